@@ -1,0 +1,53 @@
+// Loading a name list file into a NameTable.
+//
+// A name list has one entry per line: the name in columns 1 to 14, filled up
+// with spaces, and its frequency in percent in columns 15 to 20; the rest of
+// the line is ignored. Lines end at CR, CR LF or LF; a 0x1A byte ends the
+// text. Each line's name fills SlotCountFromFrequency(frequency) slots, in
+// file order, starting right after the running total of the lines before it.
+
+#ifndef OSTRELLE_CORE_NAME_LIST_LOADER_H_
+#define OSTRELLE_CORE_NAME_LIST_LOADER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/name_table.h"
+#include "core/platform.h"
+
+namespace ostrelle {
+
+// The program's two lists and the capacities of their tables.
+inline constexpr char kLastNamesFileName[] = "LASTNAMES.TXT";
+inline constexpr char kFirstNamesFileName[] = "FIRSTNAMES.TXT";
+inline constexpr int32_t kLastNameCapacity = 168369;
+inline constexpr int32_t kFirstNameCapacity = 91272;
+
+// What loading a list achieved, for a caller that must not report success
+// for a failure.
+struct NameListLoad {
+  NameTable table;
+  bool opened = false;       // whether the file could be opened
+  std::string open_failure;  // the system's reason when it could not
+  int32_t names_stored = 0;  // non-empty names that hold at least one slot
+};
+
+// Loads `file_name` into a new table of `capacity` slots. A file that cannot
+// be opened leaves every slot empty. REQUIRES: capacity >= 1.
+NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity);
+
+// Loads an already opened list; reads it to its end.
+NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity);
+
+// The name and frequency that one line of a list gives.
+struct NameListEntry {
+  std::string_view name;  // at most kMaxNameLength bytes, outer spaces removed
+  long double frequency = 0;
+};
+// REQUIRES: `line_start` holds the line's first min(line length, 20) bytes.
+NameListEntry ParseNameListLine(std::string_view line_start);
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CORE_NAME_LIST_LOADER_H_

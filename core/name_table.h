@@ -1,0 +1,77 @@
+// NameTable: the weighted table a name list is loaded into. Slots are
+// numbered 1 to a fixed capacity; every name of the list fills a run of
+// consecutive slots as long as its weight, so a slot drawn uniformly at random
+// yields names in proportion to their frequency.
+//
+// Storage is compact, since the tables are a run's main memory cost: each slot
+// is a 4-byte reference to one shared copy of its name, and names are kept
+// back to back, each behind a length byte. Slot 0 of that store is the empty
+// text, which every slot refers to until it is filled.
+
+#ifndef OSTRELLE_CORE_NAME_TABLE_H_
+#define OSTRELLE_CORE_NAME_TABLE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrelle {
+
+// The longest name a slot holds: a name list's name field is 14 characters.
+constexpr size_t kMaxNameLength = 14;
+
+class NameTable {
+ public:
+  // A table with no slots, as after ReleaseNameTable.
+  NameTable() = default;
+  // REQUIRES: capacity >= 1. Every slot holds the empty text.
+  explicit NameTable(int32_t capacity);
+
+  NameTable(NameTable&&) = default;
+  NameTable& operator=(NameTable&&) = default;
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
+
+  int32_t capacity() const { return capacity_; }
+  // The running total after the last line stored, clamped to 0..capacity.
+  int32_t filled_total() const { return filled_total_; }
+
+  // The text of slot `slot`. REQUIRES: 1 <= slot <= capacity().
+  std::string_view SlotText(int32_t slot) const {
+    const char* record = names_.data() + slots_[static_cast<size_t>(slot) - 1];
+    return std::string_view(record + 1, static_cast<unsigned char>(record[0]));
+  }
+
+  // Stores `name` in every slot from first_slot to first_slot + count - 1 that
+  // lies within 1..capacity; slots outside are skipped.
+  // REQUIRES: name.size() <= kMaxNameLength.
+  void StoreRun(int64_t first_slot, int64_t count, std::string_view name);
+  // Records the running total after the last line.
+  void SetFilledTotal(int64_t running_total);
+
+  // How many runs of a non-empty name slots 1 to filled_total() hold.
+  int32_t CountStoredNames() const;
+
+  // Frees every slot and name; the table then holds no slots.
+  void Release();
+
+ private:
+  uint32_t AddName(std::string_view name);
+  // Drops the names no slot refers to any more, so that a list that keeps
+  // overwriting its own slots cannot grow the store without bound.
+  void DropUnusedNames();
+
+  int32_t capacity_ = 0;
+  int32_t filled_total_ = 0;
+  std::vector<uint32_t> slots_;  // offsets into names_, one per slot
+  std::string names_;            // length byte + bytes, per name
+  size_t name_count_ = 0;
+};
+
+// Frees the table's slots and names.
+void ReleaseNameTable(NameTable& table);
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CORE_NAME_TABLE_H_

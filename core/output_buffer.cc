@@ -1,0 +1,37 @@
+#include "core/output_buffer.h"
+
+namespace ostrelle {
+
+OutputBuffer::OutputBuffer(OutputFile& file)
+    : file_(file), data_(new char[kSize]) {}
+
+void OutputBuffer::Flush() {
+  WriteOut(data_.get(), used_);
+  used_ = 0;
+}
+
+void OutputBuffer::AppendSlowly(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (used_ == kSize) Flush();
+    const size_t taken = std::min(bytes.size(), kSize - used_);
+    std::memcpy(data_.get() + used_, bytes.data(), taken);
+    used_ += taken;
+    bytes.remove_prefix(taken);
+  }
+}
+
+void OutputBuffer::WriteOut(const char* data, size_t size) {
+  while (size > 0) {
+    IoResult written = file_.Write(data, size);
+    if (!written.ok || written.bytes == 0) {
+      if (failure_.empty()) {
+        failure_ = written.ok ? "the file took no more bytes" : written.reason;
+      }
+      return;
+    }
+    data += written.bytes;
+    size -= written.bytes;
+  }
+}
+
+}  // namespace ostrelle

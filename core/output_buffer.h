@@ -1,0 +1,57 @@
+// A fixed buffer in front of an OutputFile: bytes are collected and written
+// out when it is full and when it is flushed, so that writing costs a few
+// system calls instead of two a line, and memory stays the same whatever the
+// amount written.
+
+#ifndef OSTRELLE_CORE_OUTPUT_BUFFER_H_
+#define OSTRELLE_CORE_OUTPUT_BUFFER_H_
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/platform.h"
+
+namespace ostrelle {
+
+class OutputBuffer {
+ public:
+  static constexpr size_t kSize = 64 * 1024;
+
+  explicit OutputBuffer(OutputFile& file);
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  void Append(std::string_view bytes) {
+    if (bytes.size() > kSize - used_) {
+      AppendSlowly(bytes);
+      return;
+    }
+    std::memcpy(data_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+
+  // Writes out what is collected. After a failed write the later ones are
+  // still attempted, so that whatever can reach the file does.
+  void Flush();
+
+  // Whether every byte handed over so far has reached the file.
+  bool ok() const { return failure_.empty(); }
+  // The system's reason for the first failed write.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void AppendSlowly(std::string_view bytes);
+  void WriteOut(const char* data, size_t size);
+
+  OutputFile& file_;
+  std::unique_ptr<char[]> data_;
+  size_t used_ = 0;
+  std::string failure_;
+};
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CORE_OUTPUT_BUFFER_H_

@@ -1,0 +1,143 @@
+// POSIX side of the platform seam, for the native build.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "core/platform.h"
+
+namespace ostrelle {
+namespace {
+
+std::string PosixError(int error_number) { return std::strerror(error_number); }
+
+IoResult Failure(int error_number) {
+  IoResult result;
+  result.ok = false;
+  result.reason = PosixError(error_number);
+  return result;
+}
+
+class PosixInputFile final : public InputFile {
+ public:
+  explicit PosixInputFile(int fd) : fd_(fd) {}
+  ~PosixInputFile() override { ::close(fd_); }
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+  IoResult Read(char* buffer, size_t size) override {
+    for (;;) {
+      ssize_t n = ::read(fd_, buffer, size);
+      if (n >= 0) {
+        IoResult result;
+        result.bytes = static_cast<size_t>(n);
+        return result;
+      }
+      if (errno != EINTR) return Failure(errno);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixOutputFile final : public OutputFile {
+ public:
+  PosixOutputFile(int fd, bool is_disk_file, bool owns_fd)
+      : fd_(fd), is_disk_file_(is_disk_file), owns_fd_(owns_fd) {}
+  ~PosixOutputFile() override {
+    if (fd_ >= 0) Close();
+  }
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  IoResult Write(const char* data, size_t size) override {
+    for (;;) {
+      ssize_t n = ::write(fd_, data, size);
+      if (n >= 0) {
+        IoResult result;
+        result.bytes = static_cast<size_t>(n);
+        return result;
+      }
+      if (errno != EINTR) return Failure(errno);
+    }
+  }
+
+  IoResult Close() override {
+    IoResult result;
+    if (is_disk_file_) {
+      off_t end = ::lseek(fd_, 0, SEEK_CUR);
+      if (end < 0 || ::ftruncate(fd_, end) != 0) result = Failure(errno);
+    }
+    if (owns_fd_ && ::close(fd_) != 0 && result.ok) result = Failure(errno);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+  bool is_disk_file_;
+  bool owns_fd_;
+};
+
+bool IsDiskFile(int fd) {
+  struct stat status;
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
+                                         std::string* reason) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *reason = PosixError(errno);
+    return nullptr;
+  }
+  return std::make_unique<PosixInputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
+                                             std::string* reason) {
+  // No O_TRUNC: a device or pipe must not be truncated, so a disk file is
+  // emptied explicitly once we know what was opened.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *reason = PosixError(errno);
+    return nullptr;
+  }
+  bool is_disk_file = IsDiskFile(fd);
+  if (is_disk_file && ::ftruncate(fd, 0) != 0) {
+    *reason = PosixError(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixOutputFile>(fd, is_disk_file, /*owns_fd=*/true);
+}
+
+std::unique_ptr<OutputFile> StandardOutputFile() {
+  // Never truncated: the shell decided what standard output is.
+  return std::make_unique<PosixOutputFile>(STDOUT_FILENO, /*is_disk_file=*/false,
+                                           /*owns_fd=*/false);
+}
+
+TimeOfDay LocalTimeOfDay() {
+  struct timeval now;
+  ::gettimeofday(&now, nullptr);
+  time_t seconds = now.tv_sec;
+  struct tm local;
+  ::localtime_r(&seconds, &local);
+  TimeOfDay time;
+  time.hour = local.tm_hour;
+  time.minute = local.tm_min;
+  time.second = local.tm_sec;
+  time.millisecond = static_cast<int>(now.tv_usec / 1000);
+  return time;
+}
+
+}  // namespace ostrelle

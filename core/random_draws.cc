@@ -1,0 +1,61 @@
+#include "core/random_draws.h"
+
+#include <cstring>
+
+namespace ostrelle {
+namespace {
+
+// SplitMix64 (Steele, Lea and Flood): small, fast, and its sequence is fixed
+// by its state alone, so a seed gives the same names on every build and in
+// every release.
+class SplitMix64 {
+ public:
+  void Seed(uint64_t state) { state_ = state; }
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+
+ private:
+  uint64_t state_ = 0;
+};
+
+SplitMix64 random_source;
+
+}  // namespace
+
+float SeedValueFromTime(const TimeOfDay& time) {
+  const int32_t milliseconds = time.hour * 3600000 + time.minute * 60000 +
+                               time.second * 1000 + time.millisecond;
+  // The quotient is exact in double to far more bits than single precision
+  // needs, so rounding it once more to float is the single correct rounding.
+  return static_cast<float>(milliseconds / 1000.0);
+}
+
+void SeedNameDraws() { SeedNameDrawsWith(SeedValueFromTime(LocalTimeOfDay())); }
+
+void SeedNameDrawsWith(float seed_value) {
+  uint32_t bits;
+  std::memcpy(&bits, &seed_value, sizeof bits);
+  random_source.Seed(bits);
+}
+
+double NextRandomValue() {
+  // The top 31 bits, as a multiple of 2^-31.
+  return static_cast<double>(random_source.Next() >> 33) / 2147483648.0;
+}
+
+int32_t SlotForRandomValue(int32_t capacity, double r) {
+  // With r of 31 bits and a capacity below 2^22 the product and the sum are
+  // exact in double, so no rounding can carry capacity + 1 - ε up to
+  // capacity + 1; truncation of a value >= 1 is the floor. Only larger
+  // capacities can round up, and they are held to their last slot.
+  const int32_t slot = static_cast<int32_t>(1.0 + capacity * r);
+  return slot > capacity ? capacity : slot;
+}
+
+int32_t DrawSlot(int32_t capacity) { return SlotForRandomValue(capacity, NextRandomValue()); }
+
+}  // namespace ostrelle

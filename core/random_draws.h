@@ -1,0 +1,41 @@
+// The random source and the slot draws.
+//
+// One process-wide generator yields reals r with 0 <= r < 1 in steps of 2^-31.
+// It is seeded at every run from the local time of day, as seconds since
+// midnight rounded to single precision, and the same seed value always gives
+// the same sequence, so a run can be replayed from its seed.
+
+#ifndef OSTRELLE_CORE_RANDOM_DRAWS_H_
+#define OSTRELLE_CORE_RANDOM_DRAWS_H_
+
+#include <cstdint>
+
+#include "core/platform.h"
+
+namespace ostrelle {
+
+// The largest value the source yields.
+inline constexpr double kLargestRandomValue = 1.0 - 1.0 / 2147483648.0;
+
+// The seed value for a time of day: its milliseconds since midnight divided
+// by 1000, rounded to the nearest single-precision real.
+float SeedValueFromTime(const TimeOfDay& time);
+
+// Seeds the random source with the local time of day.
+void SeedNameDraws();
+// Seeds the random source with a given seed value, to replay a run.
+void SeedNameDrawsWith(float seed_value);
+
+// The next value of the random source.
+double NextRandomValue();
+
+// The slot that random value r picks among `capacity` slots: 1 + ⌊capacity × r⌋.
+// REQUIRES: capacity >= 1, 0 <= r < 1 with at most 31 significant bits.
+int32_t SlotForRandomValue(int32_t capacity, double r);
+
+// Draws a slot from 1 to `capacity` with the next random value.
+int32_t DrawSlot(int32_t capacity);
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CORE_RANDOM_DRAWS_H_
