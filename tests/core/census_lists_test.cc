@@ -1,0 +1,73 @@
+// The Census Bureau's 1990 lists, read from the shared data folder: they are
+// the lists the program is made for, so they pin the slot arithmetic and the
+// weights of the draws on real data.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/name_list_loader.h"
+#include "core/name_writer.h"
+#include "core/random_draws.h"
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+class CensusListsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = CensusFolder();
+    if (folder_.empty()) {
+      GTEST_SKIP() << "the census lists are not at " << OSTRELLE_CENSUS_DIR
+                   << "; skipping the tests on real lists";
+    }
+  }
+  std::string PathOf(const char* name) const { return folder_ + "/" + name; }
+
+  std::string folder_;
+};
+
+TEST_F(CensusListsTest, BothListsLoadAndFillTheirTables) {
+  const NameListLoad first = LoadNameTable(PathOf("dist.male.first"), kFirstNameCapacity);
+  ASSERT_TRUE(first.opened) << first.open_failure;
+  EXPECT_EQ(first.table.filled_total(), 91271);
+  EXPECT_EQ(first.names_stored, 1219);
+  EXPECT_EQ(first.table.SlotText(1), "JAMES");
+  EXPECT_EQ(first.table.SlotText(3319), "JAMES");  // 3.318 % gives 3319 slots
+  EXPECT_EQ(first.table.SlotText(3320), "JOHN");
+  EXPECT_EQ(first.table.SlotText(91272), "");
+
+  // The surname list asks for 168389 slots, 20 more than its table holds.
+  const NameListLoad last = LoadNameTable(PathOf("dist.all.last"), kLastNameCapacity);
+  ASSERT_TRUE(last.opened) << last.open_failure;
+  EXPECT_EQ(last.table.filled_total(), kLastNameCapacity);
+  EXPECT_EQ(last.table.SlotText(1), "SMITH");
+  EXPECT_FALSE(last.table.SlotText(kLastNameCapacity).empty());
+}
+
+TEST_F(CensusListsTest, DrawsFollowTheWeights) {
+  const NameListLoad first = LoadNameTable(PathOf("dist.male.first"), kFirstNameCapacity);
+  ASSERT_TRUE(first.opened);
+  constexpr int kDraws = 400000;
+  std::map<std::string, int> drawn;
+  SeedNameDrawsWith(31415.0f);
+  const int32_t range = DrawRange(first.table);
+  for (int i = 0; i < kDraws; ++i) ++drawn[std::string(first.table.SlotText(DrawSlot(range)))];
+
+  // Slot counts of the most common names: frequency × 1000 + 1.
+  const std::map<std::string, int> slots = {
+      {"JAMES", 3319}, {"JOHN", 3272}, {"ROBERT", 3144}, {"MICHAEL", 2630}, {"WILLIAM", 2452}};
+  for (const auto& [name, count] : slots) {
+    SCOPED_TRACE(name);
+    const double p = static_cast<double>(count) / 91271;
+    const double sigma = std::sqrt(p * (1 - p) / kDraws);
+    EXPECT_NEAR(static_cast<double>(drawn[name]) / kDraws, p, 5 * sigma);
+  }
+  EXPECT_EQ(drawn.count(""), 0u) << "a draw fell beyond the filled slots";
+}
+
+}  // namespace
+}  // namespace ostrelle

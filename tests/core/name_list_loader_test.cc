@@ -1,0 +1,228 @@
+#include "core/name_list_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+// One list line: the name filled up to 14 columns, the frequency right-aligned
+// in the next 6, as the census lists write them.
+std::string Line(const std::string& name, const std::string& frequency) {
+  std::string line = name;
+  line.resize(14, ' ');
+  return line + std::string(6 - frequency.size(), ' ') + frequency;
+}
+
+// The table's slots as runs of equal text: "SMITH 1-907, JONES 908, '' 909-1000".
+std::string DescribeSlots(const NameTable& table) {
+  std::string description;
+  int32_t run_start = 1;
+  for (int32_t slot = 1; slot <= table.capacity(); ++slot) {
+    const bool run_ends =
+        slot == table.capacity() || table.SlotText(slot + 1) != table.SlotText(slot);
+    if (!run_ends) continue;
+    const std::string_view text = table.SlotText(slot);
+    if (!description.empty()) description += ", ";
+    description += text.empty() ? "''" : std::string(text);
+    description += " " + std::to_string(run_start);
+    if (slot > run_start) description += "-" + std::to_string(slot);
+    run_start = slot + 1;
+  }
+  return description;
+}
+
+NameListLoad LoadBytes(const std::string& bytes, int32_t capacity, size_t chunk = 1 << 20) {
+  MemoryInputFile file(bytes, chunk);
+  return LoadNameTableFrom(file, capacity);
+}
+
+struct LoadCase {
+  const char* what;
+  std::string bytes;
+  int32_t capacity;
+  std::string slots;
+  int32_t filled_total;
+};
+
+void ExpectLoads(const std::vector<LoadCase>& cases) {
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NameListLoad load = LoadBytes(c.bytes, c.capacity);
+    EXPECT_EQ(DescribeSlots(load.table), c.slots);
+    EXPECT_EQ(load.table.filled_total(), c.filled_total);
+  }
+}
+
+TEST(NameListLoaderTest, NamesFillRunsInFileOrder) {
+  ExpectLoads({
+      {"empty file", "", 1000, "'' 1-1000", 0},
+      {"one census line", Line("SMITH", "0.906") + "\r\n", 1000, "SMITH 1-907, '' 908-1000", 907},
+      {"two lines", Line("A", "0.500") + "\r\n" + Line("B", "0.250") + "\r\n", 1000,
+       "A 1-501, B 502-752, '' 753-1000", 752},
+      {"the rest of a line is ignored", Line("JAMES", "0.002") + " 3.318      1\r\n", 10,
+       "JAMES 1-3, '' 4-10", 3},
+      {"a line of 14 characters or fewer has frequency 0", "JOHN\r\n", 5, "JOHN 1, '' 2-5", 1},
+      {"a short frequency field", "PAUL          0.00\r\n", 5, "PAUL 1, '' 2-5", 1},
+      {"a frequency without blanks before it", "PAUL          0.001\r\n", 5, "PAUL 1-2, '' 3-5", 2},
+      {"an empty line is one empty slot", Line("A", "0.001") + "\r\n\r\n" + Line("B", "0"), 5,
+       "A 1-2, '' 3, B 4, '' 5", 4},
+      {"the same name on two lines", Line("A", "0.001") + "\r\n" + Line("A", "0.001"), 5,
+       "A 1-4, '' 5", 4},
+  });
+}
+
+TEST(NameListLoaderTest, NameFieldKeepsInnerBlanksTabsAndCase) {
+  ExpectLoads({
+      {"outer blanks go, inner ones stay", "  Mc Do\tnald  0.001", 3, "Mc Do\tnald 1-2, '' 3", 2},
+      {"bytes above 0x7F stay", "M\xDCLLER        0.001", 3, "M\xDCLLER 1-2, '' 3", 2},
+      {"a 15th character opens the frequency field", "ABCDEFGHIJKLMNOPQ 0.5", 3,
+       "ABCDEFGHIJKLMN 1, '' 2-3", 1},
+      {"... and counts when it begins a number", "ABCDEFGHIJKLMN0.002", 4,
+       "ABCDEFGHIJKLMN 1-3, '' 4", 3},
+      {"a UTF-8 byte-order mark is part of the first name", "\xEF\xBB\xBF" + Line("A", "0.001"),
+       3, "\xEF\xBB\xBF" "A 1, '' 2-3", 1},
+  });
+}
+
+TEST(NameListLoaderTest, LineEnds) {
+  ExpectLoads({
+      {"CR LF", "A\r\nB\r\nC", 4, "A 1, B 2, C 3, '' 4", 3},
+      {"CR alone", "A\rB\rC\r", 4, "A 1, B 2, C 3, '' 4", 3},
+      {"LF alone", "A\nB\nC\n", 4, "A 1, B 2, C 3, '' 4", 3},
+      {"LF then CR is two line ends", "A\n\rB", 4, "A 1, '' 2, B 3, '' 4", 3},
+      {"CR CR LF is an empty line", "A\r\r\nB", 4, "A 1, '' 2, B 3, '' 4", 3},
+      {"no line end after the last line", "A\r\nB", 3, "A 1, B 2, '' 3", 2},
+      {"0x1A after the last line end changes nothing", "A\r\nB\r\n\x1A", 3, "A 1, B 2, '' 3", 2},
+      {"0x1A ends the text mid-file", "A\r\nB\x1A\r\nC\r\n", 3, "A 1, B 2, '' 3", 2},
+      {"0x1A at the start of a line", "A\r\n\x1A" "B\r\n", 3, "A 1, '' 2-3", 1},
+      {"0x1A first", "\x1A" "A", 3, "'' 1-3", 0},
+      {"a file that ends inside CR LF", "A\r", 3, "A 1, '' 2-3", 1},
+      {"NUL bytes are characters", std::string("A\0B", 3) + "\r\n", 2,
+       std::string("A\0B", 3) + " 1, '' 2", 1},
+  });
+}
+
+TEST(NameListLoaderTest, NegativeAndZeroCountsMoveTheRunningTotal) {
+  ExpectLoads({
+      {"slot count 0 stores nothing", Line("A", "0.001") + "\r\n" + Line("Z", "-0.001") + "\r\n" +
+                                          Line("B", "0"),
+       4, "A 1-2, B 3, '' 4", 3},
+      {"a negative count lowers the total and the next run overwrites",
+       Line("A", "0.002") + "\r\n" + Line("Z", "-0.002") + "\r\n" + Line("C", "0"), 5,
+       "A 1-2, C 3, '' 4-5", 3},
+      {"slots above a lowered final total keep their names",
+       Line("A", "0.004") + "\r\n" + Line("Z", "-0.003"), 6, "A 1-5, '' 6", 3},
+      {"below 0, only the slots from 1 on are stored",
+       Line("Z", "-0.005") + "\r\n" + Line("B", "0.005"), 10, "B 1-2, '' 3-10", 2},
+      {"a total that stays below 0 is a filled total of 0", Line("Z", "-0.005"), 3, "'' 1-3", 0},
+  });
+}
+
+TEST(NameListLoaderTest, SlotsBeyondTheCapacityAreSkipped) {
+  ExpectLoads({
+      {"a total above the capacity is held at it",
+       Line("A", "0.005") + "\r\n" + Line("B", "0.005") + "\r\n" + Line("C", "0.005"), 10,
+       "A 1-6, B 7-10", 10},
+      {"a huge frequency", Line("A", "1e300") + "\r\n" + Line("B", "1e300"), 3, "A 1-3", 3},
+      {"coming back below the capacity", Line("A", "0.011") + "\r\n" + Line("Z", "-0.005") +
+                                             "\r\n" + Line("B", "0"),
+       10, "A 1-8, B 9, A 10", 9},
+  });
+}
+
+TEST(NameListLoaderTest, BufferBoundariesDoNotChangeTheLines) {
+  std::string bytes;
+  for (int i = 0; i < 40; ++i) {
+    const char* end = i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n";
+    bytes += Line("NAME" + std::to_string(i), "0.00" + std::to_string(i % 10)) + end;
+  }
+  bytes += "\r\n" + std::string(100000, 'X') + "\r\nLAST           0.003";
+  const std::string expected = DescribeSlots(LoadBytes(bytes, 400).table);
+  for (size_t chunk : {1, 2, 3, 7, 19, 21, 64}) {
+    SCOPED_TRACE("reads of " + std::to_string(chunk) + " bytes");
+    EXPECT_EQ(DescribeSlots(LoadBytes(bytes, 400, chunk).table), expected);
+  }
+  EXPECT_NE(expected.find("XXXXXXXXXXXXXX"), std::string::npos);
+  EXPECT_NE(expected.find("LAST"), std::string::npos);
+}
+
+TEST(NameListLoaderTest, AFailedReadDropsThePartialLineAndCountsItEmpty) {
+  // Reads of 4 bytes: "A\r\nB", "BBBB", then a failure that loses those five
+  // B's; the next read goes on with the sixth.
+  const std::string bytes = "A\r\nBBBBBB\r\nC\r\n";
+  {
+    SCOPED_TRACE("one failed read");
+    MemoryInputFile file(bytes, 4, {2});
+    const NameListLoad load = LoadNameTableFrom(file, 6);
+    EXPECT_EQ(DescribeSlots(load.table), "A 1, '' 2, B 3, C 4, '' 5-6");
+  }
+  {
+    SCOPED_TRACE("two failed reads in a row end the file");
+    MemoryInputFile file(bytes, 4, {2, 3});
+    const NameListLoad load = LoadNameTableFrom(file, 6);
+    EXPECT_EQ(DescribeSlots(load.table), "A 1, '' 2-6");
+    EXPECT_EQ(load.table.filled_total(), 2);
+  }
+}
+
+TEST(NameListLoaderTest, OverwrittenNamesDoNotPileUp) {
+  // Each pair of lines stores a new name over slots 1-2 and steps back, so
+  // the store must drop names no slot refers to any more.
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) {
+    bytes += Line("N" + std::to_string(i), "0.001") + "\r\n" + Line("Z", "-0.003") + "\r\n";
+  }
+  bytes += Line("KEEP", "0.001");
+  const NameListLoad load = LoadBytes(bytes, 3);
+  EXPECT_EQ(DescribeSlots(load.table), "KEEP 1-2, '' 3");
+  EXPECT_EQ(load.names_stored, 1);
+}
+
+TEST(NameListLoaderTest, CountsTheNamesItStored) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32_t names;
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"blank names only", "\r\n\r\n" + Line("", "0.500") + "\r\n", 0},
+      {"two names and a blank", Line("A", "0.001") + "\r\n\r\n" + Line("B", "0.001"), 2},
+      {"a name pushed past the capacity", Line("A", "0.009") + "\r\n" + Line("B", "0.001"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LoadBytes(c.bytes, 10).names_stored, c.names);
+  }
+}
+
+TEST(NameListLoaderTest, ReadsFilesAndReportsOnesThatCannotBeOpened) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("LASTNAMES.TXT", Line("SMITH", "0.906") + "\r\n");
+  const NameListLoad loaded = LoadNameTable(path, 1000);
+  EXPECT_TRUE(loaded.opened);
+  EXPECT_EQ(loaded.names_stored, 1);
+  EXPECT_EQ(DescribeSlots(loaded.table), "SMITH 1-907, '' 908-1000");
+
+  const NameListLoad missing = LoadNameTable(folder.PathOf("FIRSTNAMES.TXT"), 5);
+  EXPECT_FALSE(missing.opened);
+  EXPECT_FALSE(missing.open_failure.empty());
+  EXPECT_EQ(missing.table.capacity(), 5);
+  EXPECT_EQ(DescribeSlots(missing.table), "'' 1-5");
+  EXPECT_EQ(missing.table.filled_total(), 0);
+}
+
+TEST(NameListLoaderTest, ReleaseLeavesNoSlots) {
+  NameListLoad load = LoadBytes(Line("A", "0.001"), 5);
+  ReleaseNameTable(load.table);
+  EXPECT_EQ(load.table.capacity(), 0);
+  EXPECT_EQ(load.table.filled_total(), 0);
+}
+
+}  // namespace
+}  // namespace ostrelle

@@ -1,0 +1,193 @@
+#include "core/name_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/name_list_loader.h"
+#include "core/random_draws.h"
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+// A table of `capacity` slots whose lines each give one slot to a name.
+NameTable TableOf(const std::vector<std::string>& names, int32_t capacity) {
+  std::string bytes;
+  for (const std::string& name : names) bytes += name + "\r\n";
+  MemoryInputFile file(bytes, 1 << 16);
+  return LoadNameTableFrom(file, capacity).table;
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  EXPECT_EQ(start, bytes.size()) << "the output does not end with CR LF";
+  return lines;
+}
+
+std::string WriteToMemory(int32_t count, const NameTable& first, const NameTable& last,
+                          float seed = 1.5f) {
+  SeedNameDrawsWith(seed);
+  MemoryOutputFile file;
+  const WriteReport report = WriteRandomNamesTo(file, count, first, last);
+  EXPECT_TRUE(report.created && report.complete) << report.failure;
+  EXPECT_TRUE(file.closed());
+  return file.bytes();
+}
+
+TEST(NameWriterTest, LineKUsesRandomValue2KMinus1ForTheSurnameAnd2KForTheFirstName) {
+  const NameTable first = TableOf({"ANN", "BOB", "CY"}, 3);
+  const NameTable last = TableOf({"DOE", "ROE", "POE", "LOW", "FEW"}, 5);
+  const std::vector<std::string> lines = Lines(WriteToMemory(200, first, last, 777.25f));
+
+  SeedNameDrawsWith(777.25f);
+  ASSERT_EQ(lines.size(), 200u);
+  for (const std::string& line : lines) {
+    const int32_t surname_slot = SlotForRandomValue(5, NextRandomValue());
+    const int32_t first_name_slot = SlotForRandomValue(3, NextRandomValue());
+    EXPECT_EQ(line, std::string(first.SlotText(first_name_slot)) + " " +
+                        std::string(last.SlotText(surname_slot)));
+  }
+}
+
+TEST(NameWriterTest, DrawsCoverTheFilledSlotsOnly) {
+  // One name in a table of 1000 slots: drawing over the capacity would give
+  // an empty name almost every time.
+  const NameTable first = TableOf({"JOHN"}, 91272);
+  const NameTable last = TableOf({"SMITH", "JONES"}, 168369);
+  for (const std::string& line : Lines(WriteToMemory(500, first, last))) {
+    ASSERT_TRUE(line == "JOHN SMITH" || line == "JOHN JONES") << line;
+  }
+}
+
+TEST(NameWriterTest, EmptyTablesGiveEmptyNamesAroundTheSpace) {
+  const NameTable empty(10);
+  const NameTable first = TableOf({"JOHN"}, 1);
+  const NameTable last = TableOf({"SMITH"}, 1);
+  struct Case {
+    const char* what;
+    const NameTable& first;
+    const NameTable& last;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no first names", empty, last, " SMITH"},
+      {"no surnames", first, empty, "JOHN "},
+      {"neither", empty, empty, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WriteToMemory(2, c.first, c.last), std::string(c.line) + "\r\n" + c.line + "\r\n");
+  }
+}
+
+TEST(NameWriterTest, BytesReachTheFileUnchanged) {
+  const NameTable first = TableOf({"J\xD6RG"}, 1);
+  const NameTable last = TableOf({"M\xDCLLER-\xC9tienne"}, 1);
+  EXPECT_EQ(WriteToMemory(1, first, last), "J\xD6RG M\xDCLLER-\xC9tienne\r\n");
+}
+
+TEST(NameWriterTest, TheSameSeedGivesTheSameFile) {
+  const NameTable first = TableOf({"A", "B", "C", "D"}, 4);
+  const NameTable last = TableOf({"E", "F", "G", "H"}, 4);
+  EXPECT_EQ(WriteToMemory(300, first, last, 42.0f), WriteToMemory(300, first, last, 42.0f));
+  EXPECT_NE(WriteToMemory(300, first, last, 42.0f), WriteToMemory(300, first, last, 43.0f));
+}
+
+TEST(NameWriterTest, WritesThroughAFixedBuffer) {
+  const NameTable first = TableOf({"MAXIMILIANUSXX"}, 1);
+  const NameTable last = TableOf({"WOLFESCHLEGELS"}, 1);
+  SeedNameDrawsWith(0.0f);
+  MemoryOutputFile file;
+  ASSERT_TRUE(WriteRandomNamesTo(file, kMaxNameCount, first, last).complete);
+  const size_t line_size = 14 + 1 + 14 + 2;
+  EXPECT_EQ(file.bytes().size(), kMaxNameCount * line_size);
+  EXPECT_EQ(file.writes(), static_cast<int>((kMaxNameCount * line_size + 65535) / 65536));
+}
+
+TEST(NameWriterTest, AFullDiskIsReportedAndWhatFitsIsKept) {
+  const NameTable first = TableOf({"JOHN"}, 1);
+  const NameTable last = TableOf({"SMITH"}, 1);
+  MemoryOutputFile file(/*capacity=*/25);
+  const WriteReport report = WriteRandomNamesTo(file, 10, first, last);
+  EXPECT_TRUE(report.created);
+  EXPECT_FALSE(report.complete);
+  EXPECT_EQ(report.failure, "There is not enough space on the disk.");
+  EXPECT_EQ(file.bytes(), "JOHN SMITH\r\nJOHN SMITH\r\nJ");
+  EXPECT_TRUE(file.closed());
+}
+
+class NameWriterFileTest : public ::testing::Test {
+ protected:
+  NameTable first_ = TableOf({"JOHN"}, 1);
+  NameTable last_ = TableOf({"SMITH"}, 1);
+  ScratchFolder folder_;
+};
+
+TEST_F(NameWriterFileTest, CountsOfZeroAndBelowEmptyTheFile) {
+  for (int16_t count : {int16_t{0}, int16_t{-1}, int16_t{-32768}}) {
+    SCOPED_TRACE(count);
+    const std::string path = folder_.Write("names.txt", "an older and longer file\r\n");
+    const WriteReport report = WriteRandomNames(path, count, first_, last_);
+    EXPECT_TRUE(report.created && report.complete) << report.failure;
+    EXPECT_EQ(ReadWholeFile(path), "");
+  }
+}
+
+TEST_F(NameWriterFileTest, ALongerExistingFileKeepsNoneOfItsBytes) {
+  const std::string path = folder_.Write("names.txt", std::string(5000, 'x'));
+  ASSERT_TRUE(WriteRandomNames(path, 2, first_, last_).complete);
+  EXPECT_EQ(ReadWholeFile(path), "JOHN SMITH\r\nJOHN SMITH\r\n");
+}
+
+TEST_F(NameWriterFileTest, CreatesAMissingFile) {
+  const std::string path = folder_.PathOf("new.txt");
+  ASSERT_TRUE(WriteRandomNames(path, 1, first_, last_).complete);
+  EXPECT_EQ(ReadWholeFile(path), "JOHN SMITH\r\n");
+}
+
+TEST_F(NameWriterFileTest, WritesTheMostLinesARunCanAskFor) {
+  const std::string path = folder_.PathOf("many.txt");
+  ASSERT_TRUE(WriteRandomNames(path, 32767, first_, last_).complete);
+  EXPECT_EQ(Lines(ReadWholeFile(path)).size(), 32767u);
+}
+
+TEST_F(NameWriterFileTest, AFileThatCannotBeOpenedIsReportedAndNothingIsCreated) {
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"a missing folder", folder_.PathOf("missing/names.txt")},
+      {"a folder", folder_.path()},
+      {"an empty path", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WriteReport report = WriteRandomNames(c.path, 5, first_, last_);
+    EXPECT_FALSE(report.created);
+    EXPECT_FALSE(report.complete);
+    EXPECT_FALSE(report.failure.empty());
+  }
+  EXPECT_FALSE(FileExists(folder_.PathOf("missing")));
+}
+
+#ifndef _WIN32
+TEST(NameWriterDeviceTest, AFullDeviceIsReported) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "/dev/full is not on this system";
+  const NameTable first = TableOf({"JOHN"}, 1);
+  const NameTable last = TableOf({"SMITH"}, 1);
+  const WriteReport report = WriteRandomNames("/dev/full", 3, first, last);
+  EXPECT_TRUE(report.created);
+  EXPECT_FALSE(report.complete);
+  EXPECT_NE(report.failure.find("space"), std::string::npos) << report.failure;
+}
+#endif
+
+}  // namespace
+}  // namespace ostrelle
