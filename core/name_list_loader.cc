@@ -96,10 +96,22 @@ class NameListReader {
     LineEndFinder finder(p, end);
     while (p < end) {
       const char* line_end = finder.Next(p);
-      AppendToLine(p, line_end);
-      if (line_end == end) return true;  // the line goes on in the next buffer
-      if (*line_end == kEndOfText) return false;
-      EndLine();
+      if (line_end == end) {
+        AppendToLine(p, line_end);  // the line goes on in the next buffer
+        return true;
+      }
+      if (*line_end == kEndOfText) {
+        AppendToLine(p, line_end);
+        return false;
+      }
+      if (line_length_ == 0) {
+        // The whole line is in this buffer: read its fields where they are.
+        const size_t length = static_cast<size_t>(line_end - p);
+        HandleLine(std::string_view(p, std::min(length, kFrequencyFieldEnd)));
+      } else {
+        AppendToLine(p, line_end);
+        EndLine();
+      }
       p = line_end + 1;
       if (*line_end == '\r') {
         if (p == end) {
@@ -121,13 +133,17 @@ class NameListReader {
     line_length_ = std::min(line_length_ + length, kFrequencyFieldEnd + 1);
   }
 
+  // Ends a line that was collected across buffers.
   void EndLine() {
-    const size_t kept = std::min(line_length_, kFrequencyFieldEnd);
-    const NameListEntry entry = ParseNameListLine(std::string_view(line_start_.data(), kept));
+    HandleLine(std::string_view(line_start_.data(), std::min(line_length_, kFrequencyFieldEnd)));
+    line_length_ = 0;
+  }
+
+  void HandleLine(std::string_view line_start) {
+    const NameListEntry entry = ParseNameListLine(line_start);
     const int32_t slot_count = SlotCountFromFrequency(entry.frequency);
     if (slot_count > 0) table_.StoreRun(running_total_ + 1, slot_count, entry.name);
     running_total_ = SaturatingAdd(running_total_, slot_count);
-    line_length_ = 0;
   }
 
   NameTable table_;

@@ -1,29 +1,53 @@
 #include "core/name_table.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstring>
+#include <vector>
 
 namespace ostrelle {
 namespace {
 
 // Offset of the empty text, which the store always begins with.
 constexpr uint32_t kEmptyName = 0;
+constexpr size_t kRecordLimit = 1 + kMaxNameLength;
+
+// Room for the names of a table of `capacity` slots: every name that is
+// still referred to holds at least one slot, so the names in use never take
+// more than half of it, and dropping unused ones always frees at least half.
+size_t NameRoomFor(int32_t capacity) {
+  return 2 * (static_cast<size_t>(capacity) + 1) * kRecordLimit;
+}
 
 }  // namespace
 
 NameTable::NameTable(int32_t capacity)
     : capacity_(capacity),
-      slots_(static_cast<size_t>(capacity), kEmptyName),
-      names_(1, '\0') {}
+      memory_(static_cast<size_t>(capacity) * sizeof(uint32_t) + NameRoomFor(capacity)),
+      slots_(reinterpret_cast<uint32_t*>(memory_.data())),
+      names_(memory_.data() + static_cast<size_t>(capacity) * sizeof(uint32_t)),
+      names_used_(1),  // the empty text: a zero length byte, already in place
+      names_room_(NameRoomFor(capacity)) {}
+
+NameTable& NameTable::operator=(NameTable&& other) noexcept {
+  if (this != &other) {
+    capacity_ = std::exchange(other.capacity_, 0);
+    filled_total_ = std::exchange(other.filled_total_, 0);
+    memory_ = std::move(other.memory_);
+    slots_ = std::exchange(other.slots_, nullptr);
+    names_ = std::exchange(other.names_, nullptr);
+    names_used_ = std::exchange(other.names_used_, 0);
+    names_room_ = std::exchange(other.names_room_, 0);
+  }
+  return *this;
+}
 
 void NameTable::StoreRun(int64_t first_slot, int64_t count, std::string_view name) {
   const int64_t first = std::max<int64_t>(first_slot, 1);
   const int64_t last = std::min<int64_t>(first_slot + count - 1, capacity_);
   if (first > last) return;
   const uint32_t offset = AddName(name);
-  // Both ends now lie within 1..capacity, so they fit in size_t.
-  std::fill(slots_.data() + static_cast<size_t>(first - 1), slots_.data() + static_cast<size_t>(last),
-            offset);
+  // Both ends now lie within 1..capacity.
+  std::fill(slots_ + (first - 1), slots_ + last, offset);
 }
 
 void NameTable::SetFilledTotal(int64_t running_total) {
@@ -31,51 +55,56 @@ void NameTable::SetFilledTotal(int64_t running_total) {
 }
 
 int32_t NameTable::CountStoredNames() const {
-  int32_t names = 0;
-  uint32_t previous = kEmptyName;
-  for (int32_t i = 0; i < filled_total_; ++i) {
-    const uint32_t offset = slots_[static_cast<size_t>(i)];
-    if (offset != kEmptyName && offset != previous) ++names;
-    previous = offset;
+  if (filled_total_ == 0) return 0;
+  // Branch-free, so that the compiler can vectorise the pass.
+  int32_t names = slots_[0] != kEmptyName;
+  for (int32_t i = 1; i < filled_total_; ++i) {
+    names += (slots_[i] != kEmptyName) & (slots_[i] != slots_[i - 1]);
   }
   return names;
 }
 
 void NameTable::Release() {
-  std::vector<uint32_t>().swap(slots_);
-  std::string().swap(names_);
+  memory_.Release();
   capacity_ = 0;
   filled_total_ = 0;
-  name_count_ = 0;
+  slots_ = nullptr;
+  names_ = nullptr;
+  names_used_ = 0;
+  names_room_ = 0;
 }
 
 uint32_t NameTable::AddName(std::string_view name) {
   if (name.empty()) return kEmptyName;
-  // Every stored name takes at least one slot, so more names than twice the
-  // slots means most of them have been overwritten.
-  if (name_count_ >= 2 * slots_.size() + 16) DropUnusedNames();
-  const uint32_t offset = static_cast<uint32_t>(names_.size());
-  names_.push_back(static_cast<char>(name.size()));
-  names_.append(name);
-  ++name_count_;
+  if (names_used_ + 1 + name.size() > names_room_) DropUnusedNames();
+  const uint32_t offset = static_cast<uint32_t>(names_used_);
+  names_[names_used_] = static_cast<char>(name.size());
+  std::memcpy(names_ + names_used_ + 1, name.data(), name.size());
+  names_used_ += 1 + name.size();
   return offset;
 }
 
 void NameTable::DropUnusedNames() {
-  std::unordered_map<uint32_t, uint32_t> moved;
-  std::string kept(1, '\0');
-  for (uint32_t& slot : slots_) {
-    if (slot == kEmptyName) continue;
-    auto [entry, is_new] = moved.try_emplace(slot, static_cast<uint32_t>(kept.size()));
-    if (is_new) {
-      const size_t length = 1 + static_cast<unsigned char>(names_[slot]);
-      kept.append(names_, slot, length);
-    }
-    slot = entry->second;
+  std::vector<uint32_t> live(slots_, slots_ + capacity_);
+  std::sort(live.begin(), live.end());
+  live.erase(std::unique(live.begin(), live.end()), live.end());
+  // Moving the names that are still used down in order of their offsets
+  // never overwrites one that has yet to move.
+  std::vector<uint32_t> moved_to(live.size());
+  size_t used = 1;
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (live[i] == kEmptyName) continue;
+    const size_t length = 1 + static_cast<unsigned char>(names_[live[i]]);
+    std::memmove(names_ + used, names_ + live[i], length);
+    moved_to[i] = static_cast<uint32_t>(used);
+    used += length;
   }
-  names_.swap(kept);
-  std::string(names_).swap(names_);  // give back what the dropped names used
-  name_count_ = moved.size();
+  for (int32_t i = 0; i < capacity_; ++i) {
+    if (slots_[i] == kEmptyName) continue;
+    slots_[i] = moved_to[static_cast<size_t>(
+        std::lower_bound(live.begin(), live.end(), slots_[i]) - live.begin())];
+  }
+  names_used_ = used;
 }
 
 void ReleaseNameTable(NameTable& table) { table.Release(); }

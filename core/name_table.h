@@ -4,9 +4,10 @@
 // yields names in proportion to their frequency.
 //
 // Storage is compact, since the tables are a run's main memory cost: each slot
-// is a 4-byte reference to one shared copy of its name, and names are kept
-// back to back, each behind a length byte. Slot 0 of that store is the empty
-// text, which every slot refers to until it is filled.
+// is a 4-byte offset of one shared copy of its name, and names are kept back
+// to back, each behind a length byte. Offset 0 of that store is the empty
+// text, which every slot refers to until it is filled. Slots and names share
+// one block of zeroed memory, obtained at once when the table is created.
 
 #ifndef OSTRELLE_CORE_NAME_TABLE_H_
 #define OSTRELLE_CORE_NAME_TABLE_H_
@@ -14,7 +15,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "core/platform.h"
 
 namespace ostrelle {
 
@@ -28,8 +30,8 @@ class NameTable {
   // REQUIRES: capacity >= 1. Every slot holds the empty text.
   explicit NameTable(int32_t capacity);
 
-  NameTable(NameTable&&) = default;
-  NameTable& operator=(NameTable&&) = default;
+  NameTable(NameTable&& other) noexcept { *this = std::move(other); }
+  NameTable& operator=(NameTable&& other) noexcept;
   NameTable(const NameTable&) = delete;
   NameTable& operator=(const NameTable&) = delete;
 
@@ -39,7 +41,7 @@ class NameTable {
 
   // The text of slot `slot`. REQUIRES: 1 <= slot <= capacity().
   std::string_view SlotText(int32_t slot) const {
-    const char* record = names_.data() + slots_[static_cast<size_t>(slot) - 1];
+    const char* record = names_ + slots_[slot - 1];
     return std::string_view(record + 1, static_cast<unsigned char>(record[0]));
   }
 
@@ -59,14 +61,16 @@ class NameTable {
  private:
   uint32_t AddName(std::string_view name);
   // Drops the names no slot refers to any more, so that a list that keeps
-  // overwriting its own slots cannot grow the store without bound.
+  // overwriting its own slots never runs out of room for names.
   void DropUnusedNames();
 
   int32_t capacity_ = 0;
   int32_t filled_total_ = 0;
-  std::vector<uint32_t> slots_;  // offsets into names_, one per slot
-  std::string names_;            // length byte + bytes, per name
-  size_t name_count_ = 0;
+  ZeroedMemory memory_;
+  uint32_t* slots_ = nullptr;  // capacity_ offsets into names_
+  char* names_ = nullptr;      // length byte + bytes, per name
+  size_t names_used_ = 0;
+  size_t names_room_ = 0;
 };
 
 // Frees the table's slots and names.

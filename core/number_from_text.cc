@@ -26,10 +26,23 @@ int DigitValue(char c) {
   return -1;
 }
 
-// 10^k by repeated squaring. Exact up to 10^27, whose odd factor 5^27 still
-// fits in the 64-bit significand; beyond that within a few units in the last
-// place, the same on every build since all of them use x87 extended precision.
+// 10^0 to 10^27 are exact in extended precision (5^27 still fits in the
+// 64-bit significand), and list frequencies only ever need these.
+constexpr int kExactPowers = 28;
+struct ExactPowersOfTen {
+  long double values[kExactPowers];
+  constexpr ExactPowersOfTen() : values() {
+    long double power = 1;
+    for (int k = 0; k < kExactPowers; ++k, power *= 10) values[k] = power;
+  }
+};
+constexpr ExactPowersOfTen kPowersOfTen;
+
+// 10^k: exact up to 10^27; beyond, by repeated squaring within a few units in
+// the last place, the same on every build since all of them use x87 extended
+// precision.
 long double PowerOfTen(int64_t k) {
+  if (k < kExactPowers) return kPowersOfTen.values[k];
   long double result = 1;
   long double square = 10;
   while (k > 0) {
@@ -161,24 +174,33 @@ NumberReading ReadDecimal(std::string_view text, size_t start) {
   uint64_t mantissa = 0;
   int significant = 0;
   int64_t exponent = 0;
-  bool seen_point = false;
   bool has_digits = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '.' && !seen_point) {
-      seen_point = true;
-      continue;
-    }
-    if (!IsDecimalDigit(c)) break;
+  // Leading zeros are not significant; they only show that a digit was read.
+  for (; i < text.size() && text[i] == '0'; ++i) has_digits = true;
+  for (; i < text.size() && IsDecimalDigit(text[i]); ++i) {
     has_digits = true;
-    if (mantissa == 0 && c == '0') {
-      if (seen_point) --exponent;  // a leading zero only shifts the point
-    } else if (significant < kSignificantDigits) {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    if (significant < kSignificantDigits) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
       ++significant;
-      if (seen_point) --exponent;
-    } else if (!seen_point) {
+    } else {
       exponent = SaturatingAdd(exponent, 1);  // an uncounted digit still scales
+    }
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (mantissa == 0) {
+      for (; i < text.size() && text[i] == '0'; ++i) {
+        has_digits = true;
+        exponent = SaturatingAdd(exponent, -1);  // a leading zero only shifts the point
+      }
+    }
+    for (; i < text.size() && IsDecimalDigit(text[i]); ++i) {
+      has_digits = true;
+      if (significant < kSignificantDigits) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
+        ++significant;
+        --exponent;
+      }
     }
   }
   NumberReading reading;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace ostrelle {
 
@@ -57,6 +58,42 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
 // The process's standard output as an OutputFile; closing it flushes nothing
 // and leaves the stream open for the process.
 std::unique_ptr<OutputFile> StandardOutputFile();
+
+// Zeroed memory for a name table, committed page by page as it is first
+// touched, so that reserving more than a list needs costs only address space.
+// Where the system offers it, a large block is backed by huge pages: filling
+// a table then takes a handful of page faults instead of hundreds, which is
+// most of the cost of loading a list on machines where faults are slow.
+class ZeroedMemory {
+ public:
+  ZeroedMemory() = default;
+  // Throws std::bad_alloc when the memory cannot be had.
+  explicit ZeroedMemory(size_t bytes);
+  ~ZeroedMemory() { Release(); }
+  ZeroedMemory(ZeroedMemory&& other) noexcept { *this = std::move(other); }
+  ZeroedMemory& operator=(ZeroedMemory&& other) noexcept {
+    if (this != &other) {
+      Release();
+      std::swap(mapping_, other.mapping_);
+      std::swap(mapping_size_, other.mapping_size_);
+      std::swap(data_, other.data_);
+      std::swap(size_, other.size_);
+    }
+    return *this;
+  }
+  ZeroedMemory(const ZeroedMemory&) = delete;
+  ZeroedMemory& operator=(const ZeroedMemory&) = delete;
+
+  char* data() const { return data_; }
+  size_t size() const { return size_; }
+  void Release();
+
+ private:
+  void* mapping_ = nullptr;  // what the system handed out
+  size_t mapping_size_ = 0;
+  char* data_ = nullptr;     // the usable, possibly aligned, part of it
+  size_t size_ = 0;
+};
 
 // The local time of day.
 struct TimeOfDay {

@@ -1,6 +1,7 @@
 // POSIX side of the platform seam, for the native build.
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "core/platform.h"
 
@@ -124,6 +126,34 @@ std::unique_ptr<OutputFile> StandardOutputFile() {
   // Never truncated: the shell decided what standard output is.
   return std::make_unique<PosixOutputFile>(STDOUT_FILENO, /*is_disk_file=*/false,
                                            /*owns_fd=*/false);
+}
+
+ZeroedMemory::ZeroedMemory(size_t bytes) {
+  // Huge pages cover 2 MiB ranges that are aligned to 2 MiB, so the mapping
+  // is made large enough to hold such a range.
+  constexpr size_t kHugePage = 2 * 1024 * 1024;
+  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  mapping_size_ = rounded + kHugePage;
+  mapping_ = ::mmap(nullptr, mapping_size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                    -1, 0);
+  if (mapping_ == MAP_FAILED) {
+    mapping_ = nullptr;
+    throw std::bad_alloc();
+  }
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapping_);
+  data_ = reinterpret_cast<char*>((start + kHugePage - 1) / kHugePage * kHugePage);
+  size_ = bytes;
+#ifdef MADV_HUGEPAGE
+  ::madvise(data_, rounded, MADV_HUGEPAGE);  // advice only: small pages work too
+#endif
+}
+
+void ZeroedMemory::Release() {
+  if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);
+  mapping_ = nullptr;
+  mapping_size_ = 0;
+  data_ = nullptr;
+  size_ = 0;
 }
 
 TimeOfDay LocalTimeOfDay() {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <new>
 #include <string>
 
 #include "core/platform.h"
@@ -210,6 +211,23 @@ std::unique_ptr<OutputFile> StandardOutputFile() {
   HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
   return std::make_unique<WindowsOutputFile>(handle, /*is_disk_file=*/false,
                                              /*owns_handle=*/false);
+}
+
+ZeroedMemory::ZeroedMemory(size_t bytes) {
+  // Committed memory is zeroed and only takes physical pages when touched.
+  mapping_ = ::VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (mapping_ == nullptr) throw std::bad_alloc();
+  mapping_size_ = bytes;
+  data_ = static_cast<char*>(mapping_);
+  size_ = bytes;
+}
+
+void ZeroedMemory::Release() {
+  if (mapping_ != nullptr) ::VirtualFree(mapping_, 0, MEM_RELEASE);
+  mapping_ = nullptr;
+  mapping_size_ = 0;
+  data_ = nullptr;
+  size_ = 0;
 }
 
 TimeOfDay LocalTimeOfDay() {

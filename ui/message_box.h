@@ -1,0 +1,20 @@
+// ShowMessage: the one way the program tells the user something.
+
+#ifndef OSTRELLE_UI_MESSAGE_BOX_H_
+#define OSTRELLE_UI_MESSAGE_BOX_H_
+
+#include <string>
+
+namespace ostrelle {
+
+// The caption of every message the program shows.
+inline constexpr char kMessageCaption[] = "Quandrel";
+
+// Shows `text` (ANSI code page) with an OK button and no icon, task-modal so
+// that the main dialog is disabled until it is closed, and brought to the
+// foreground. Returns when it is closed.
+void ShowMessage(const std::string& text);
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_UI_MESSAGE_BOX_H_

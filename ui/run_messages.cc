@@ -1,0 +1,55 @@
+#include "ui/run_messages.h"
+
+namespace ostrelle {
+namespace {
+
+constexpr char kFinishedPrefix[] = " Finished creating the file ";
+// Message boxes break lines at CR LF.
+constexpr char kLineEnd[] = "\r\n";
+
+}  // namespace
+
+std::optional<UnusableNameList> FindNameListProblem(const std::string& file_name,
+                                                    const NameListLoad& load) {
+  if (!load.opened) {
+    return UnusableNameList{file_name, "could not be read (" + load.open_failure + ")"};
+  }
+  if (load.names_stored == 0) return UnusableNameList{file_name, "holds no names"};
+  return std::nullopt;
+}
+
+std::string UnusableNameListsMessage(const std::vector<UnusableNameList>& lists,
+                                     const std::string& folder) {
+  std::string text = "No names can be made: ";
+  text += lists.size() == 1 ? "a name list is" : "the name lists are";
+  text += " missing or unusable.";
+  text += kLineEnd;
+  text += kLineEnd;
+  for (const UnusableNameList& list : lists) {
+    text += list.file_name + " " + list.problem + kLineEnd;
+  }
+  text += kLineEnd;
+  text += "The lists are looked for in the folder ";
+  text += folder;
+  text += kLineEnd;
+  text += "Nothing was written.";
+  return text;
+}
+
+std::string ClosingMessage(const std::string& output_path, const WriteReport& report) {
+  if (report.created && report.complete) return kFinishedPrefix + output_path;
+  std::string text = report.created ? "The file could not be written completely:"
+                                    : "The file could not be written:";
+  text += kLineEnd;
+  text += output_path;
+  text += kLineEnd;
+  text += kLineEnd;
+  text += "Reason: " + report.failure;
+  if (report.created) {
+    text += kLineEnd;
+    text += "It may hold only some of the names.";
+  }
+  return text;
+}
+
+}  // namespace ostrelle

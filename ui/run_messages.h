@@ -1,0 +1,41 @@
+// The texts a generation run shows the user, built from what the run's steps
+// reported.
+
+#ifndef OSTRELLE_UI_RUN_MESSAGES_H_
+#define OSTRELLE_UI_RUN_MESSAGES_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/name_list_loader.h"
+#include "core/name_writer.h"
+
+namespace ostrelle {
+
+// Shown each time the save dialog ends without a path.
+inline constexpr char kNoFileChosenMessage[] = "No filename provided or selected!";
+
+// A name list a run cannot draw from, and why.
+struct UnusableNameList {
+  std::string file_name;
+  std::string problem;  // "could not be read (<system's reason>)" or "holds no names"
+};
+
+// Why `load` of `file_name` gives no names to draw, or nothing when it does.
+std::optional<UnusableNameList> FindNameListProblem(const std::string& file_name,
+                                                    const NameListLoad& load);
+
+// One message naming every unusable list and the folder the lists were
+// looked for in. REQUIRES: !lists.empty().
+std::string UnusableNameListsMessage(const std::vector<UnusableNameList>& lists,
+                                     const std::string& folder);
+
+// The closing message: " Finished creating the file " and the path on
+// success; on failure the path, that it could not be written, and the
+// system's reason.
+std::string ClosingMessage(const std::string& output_path, const WriteReport& report);
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_UI_RUN_MESSAGES_H_
