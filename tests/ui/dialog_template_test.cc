@@ -27,7 +27,9 @@ class TemplateReader {
     return text;
   }
   void AlignToDword() {
-    if (position_ % 2 != 0) EXPECT_EQ(Word(), 0) << "padding must be zero";
+    if (position_ % 2 != 0) {
+      EXPECT_EQ(Word(), 0) << "padding must be zero";
+    }
   }
   size_t position() const { return position_; }
   bool AtEnd() const { return position_ == words_.size(); }

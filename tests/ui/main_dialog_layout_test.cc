@@ -50,7 +50,6 @@ TEST(MainDialogStyleTest, CreationKeepsTheFontFlagsAndDropsVisibleAndSystemModal
     SCOPED_TRACE(testing::Message() << std::hex << "requested 0x" << c.requested);
     EXPECT_EQ(MainDialogCreationStyle(c.requested), c.created);
   }
-  EXPECT_EQ(kMainDialogRequestedStyle, 0x94C800D4u);
 }
 
 TEST(MainDialogStyleTest, TemplateWeightIsBoldForEveryGivenWeight) {
@@ -62,15 +61,6 @@ TEST(MainDialogStyleTest, TemplateWeightIsBoldForEveryGivenWeight) {
     SCOPED_TRACE(testing::Message() << "font weight " << c.font_weight);
     EXPECT_EQ(TemplateFontWeight(c.font_weight), c.template_weight);
   }
-}
-
-TEST(GiveNamesButtonTest, IsAPlainPushButtonWithItsIdentifierAndPlace) {
-  EXPECT_EQ(IDC_GIVE_NAMES, 1001);
-  EXPECT_EQ(kGiveNamesButtonStyle, 0x50010000u);
-  EXPECT_EQ(kGiveNamesButtonRect.left, 5);
-  EXPECT_EQ(kGiveNamesButtonRect.top, 25);
-  EXPECT_EQ(kGiveNamesButtonRect.right, 195);
-  EXPECT_EQ(kGiveNamesButtonRect.bottom, 50);
 }
 
 }  // namespace

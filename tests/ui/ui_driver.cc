@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -358,7 +359,8 @@ std::string Units(const Fields& f) {
   const DWORD style = WS_POPUP | DS_SETFONT;
   words.push_back(LOWORD(style));
   words.push_back(HIWORD(style));
-  for (WORD w : {0, 0, 0, 100, 100, 0, 0, 0}) words.push_back(w);  // items, x, y, cx, cy, menu, class, title
+  // No items, x 0, y 0, cx 100, cy 100, no menu, the system class, no title.
+  for (WORD w : std::initializer_list<WORD>{0, 0, 0, 100, 100, 0, 0, 0}) words.push_back(w);
   words.push_back(static_cast<WORD>(std::stoi(f.at(1))));
   words.push_back(static_cast<WORD>(std::stoi(f.at(2))));
   words.push_back(0);  // italic, charset
