@@ -6,7 +6,7 @@ set -e
 
 OSTRELLE_PACKAGES="cmake make g++ libgtest-dev googletest libbenchmark-dev \
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool \
-  x11-apps imagemagick time python3"
+  x11-apps imagemagick time python3 python3-fake-factory"
 
 missing=""
 for package in $OSTRELLE_PACKAGES; do
