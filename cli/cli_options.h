@@ -1,5 +1,7 @@
 // The command line of ostrelle-cli:
-//   ostrelle-cli [--count TEXT] [--output PATH] [--lists DIR] [--seed SECONDS]
+//   ostrelle-cli [--count TEXT] [--unique] [--case as-is|title|upper]
+//                [--format txt|csv|json] [--output PATH] [--lists DIR] [--seed SECONDS]
+//   ostrelle-cli --check [--lists DIR]
 //   ostrelle-cli --help | --version
 
 #ifndef OSTRELLE_CLI_CLI_OPTIONS_H_
@@ -10,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/name_case.h"
+#include "cli/output_formats.h"
+
 namespace ostrelle {
 
 struct CliOptions {
@@ -17,6 +22,10 @@ struct CliOptions {
   std::optional<std::string> output_path;  // standard output when absent
   std::string lists_folder = ".";
   std::optional<float> seed_value;         // the time of day when absent
+  bool unique = false;                     // no full name twice in one run
+  NameCase name_case = NameCase::kAsIs;
+  OutputFormat format = OutputFormat::kTxt;
+  bool check_lists = false;                // report on the lists, write no names
   bool show_help = false;
   bool show_version = false;
 };

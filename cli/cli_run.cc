@@ -1,5 +1,9 @@
 #include "cli/cli_run.h"
 
+#include "cli/list_check.h"
+#include "cli/list_check_report.h"
+#include "cli/name_generation.h"
+#include "cli/unique_draws.h"
 #include "core/name_list_loader.h"
 #include "core/name_writer.h"
 #include "core/random_draws.h"
@@ -13,11 +17,15 @@ namespace {
 
 constexpr char kMessagePrefix[] = "ostrelle-cli: ";
 
+std::string ListHeading(const std::string& folder, const char* file_name) {
+  return std::string(file_name) + " in folder '" + folder + "'";
+}
+
 // Loads one list; on failure says why, naming the file and the folder.
 bool LoadList(const std::string& folder, const char* file_name, int32_t capacity,
               NameListLoad* load, std::ostream& errors) {
   *load = LoadNameTable(PathInFolder(folder, file_name), capacity);
-  const std::string where = std::string(file_name) + " in folder '" + folder + "'";
+  const std::string where = ListHeading(folder, file_name);
   if (!load->opened) {
     errors << kMessagePrefix << "cannot read the name list " << where << ": "
            << load->open_failure << '\n';
@@ -28,6 +36,23 @@ bool LoadList(const std::string& folder, const char* file_name, int32_t capacity
     return false;
   }
   return true;
+}
+
+// Whether the lists can give `options.name_count` different full names; if
+// not, says how many they can give.
+bool CanGiveUniqueNames(const CliOptions& options, const NameTable& first_names,
+                        const NameTable& last_names, std::ostream& errors) {
+  const NameSpelling spelling = SpellingFor(options.name_case, options.format);
+  if (CountDistinctFullNames(first_names, last_names, spelling, options.name_count) >=
+      options.name_count) {
+    return true;
+  }
+  const int64_t first = CountDistinctNames(first_names, spelling, INT64_MAX);
+  const int64_t last = CountDistinctNames(last_names, spelling, INT64_MAX);
+  errors << kMessagePrefix << "--unique: the lists can give " << first * last
+         << " different full names (" << first << " first names x " << last
+         << " surnames), fewer than the " << options.name_count << " asked for\n";
+  return false;
 }
 
 }  // namespace
@@ -48,6 +73,11 @@ int RunCli(const CliOptions& options, std::ostream& errors) {
   const bool first_names_usable = LoadList(options.lists_folder, kFirstNamesFileName,
                                            kFirstNameCapacity, &first_names, errors);
   if (!last_names_usable || !first_names_usable) return kExitNameListUnusable;
+  // Refused before the output is created, so that nothing is lost.
+  if (options.unique &&
+      !CanGiveUniqueNames(options, first_names.table, last_names.table, errors)) {
+    return kExitBadArguments;
+  }
 
   if (options.seed_value) {
     SeedNameDrawsWith(*options.seed_value);
@@ -55,13 +85,20 @@ int RunCli(const CliOptions& options, std::ostream& errors) {
     SeedNameDraws();
   }
 
+  NameStyle style;
+  style.unique = options.unique;
+  style.name_case = options.name_case;
+  style.format = options.format;
   WriteReport report;
+  std::unique_ptr<OutputFile> out;
   if (options.output_path) {
-    report = WriteRandomNames(*options.output_path, options.name_count, first_names.table,
-                              last_names.table);
+    out = CreateOutputFile(*options.output_path, &report.failure);
   } else {
-    std::unique_ptr<OutputFile> out = StandardOutputFile();
-    report = WriteRandomNamesTo(*out, options.name_count, first_names.table, last_names.table);
+    out = StandardOutputFile();
+  }
+  if (out != nullptr) {
+    report = WriteStyledNamesTo(*out, options.name_count, style, first_names.table,
+                                last_names.table);
   }
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"
@@ -71,6 +108,17 @@ int RunCli(const CliOptions& options, std::ostream& errors) {
     return kExitOutputFailed;
   }
   return kExitWritten;
+}
+
+int RunListCheck(const std::string& folder, std::ostream& out) {
+  const ListCheck last_names =
+      CheckNameList(PathInFolder(folder, kLastNamesFileName), kLastNameCapacity);
+  WriteListCheckReport(ListHeading(folder, kLastNamesFileName), last_names, out);
+  out << '\n';
+  const ListCheck first_names =
+      CheckNameList(PathInFolder(folder, kFirstNamesFileName), kFirstNameCapacity);
+  WriteListCheckReport(ListHeading(folder, kFirstNamesFileName), first_names, out);
+  return last_names.usable() && first_names.usable() ? kExitWritten : kExitNameListUnusable;
 }
 
 int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors) {
@@ -87,6 +135,7 @@ int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::o
     out << "ostrelle-cli " << OSTRELLE_VERSION << '\n';
     return kExitWritten;
   }
+  if (parse.options.check_lists) return RunListCheck(parse.options.lists_folder, out);
   return RunCli(parse.options, errors);
 }
 

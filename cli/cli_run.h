@@ -1,5 +1,5 @@
-// One run of ostrelle-cli: load both name lists, seed, write the names, and
-// tell the user plainly what failed.
+// One run of ostrelle-cli: load both name lists, seed, write the names (or
+// report on the lists), and tell the user plainly what failed.
 
 #ifndef OSTRELLE_CLI_CLI_RUN_H_
 #define OSTRELLE_CLI_CLI_RUN_H_
@@ -20,8 +20,13 @@ enum CliExitCode {
 };
 
 // Runs with parsed options; messages go to `errors`, each line beginning
-// "ostrelle-cli: ". Nothing is written when a list is unusable.
+// "ostrelle-cli: ". Nothing is written when a list is unusable or a --unique
+// count is more than the lists can give (kExitBadArguments).
 int RunCli(const CliOptions& options, std::ostream& errors);
+
+// --check: reports on both lists of `folder` to `out`. Returns kExitWritten
+// when a run could use both, kExitNameListUnusable when it could not.
+int RunListCheck(const std::string& folder, std::ostream& out);
 
 // Parses `arguments` (after the program name), handles --help and --version
 // on `out`, and runs.

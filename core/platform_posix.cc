@@ -13,6 +13,17 @@
 
 #include "core/platform.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTRELLE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTRELLE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef OSTRELLE_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace ostrelle {
 namespace {
 
@@ -87,6 +98,27 @@ class PosixOutputFile final : public OutputFile {
   bool owns_fd_;
 };
 
+// A table's block is mapped by hand with room to spare around it, so a stray
+// access just outside the table would land in mapped memory and go unseen.
+// Under AddressSanitizer that room is poisoned, and such an access reported.
+void PoisonAround(char* mapping, size_t mapping_size, char* data, size_t size) {
+#ifdef OSTRELLE_ADDRESS_SANITIZER
+  ASAN_POISON_MEMORY_REGION(mapping, static_cast<size_t>(data - mapping));
+  ASAN_POISON_MEMORY_REGION(data + size, mapping_size - static_cast<size_t>(data - mapping) - size);
+#else
+  (void)mapping, (void)mapping_size, (void)data, (void)size;
+#endif
+}
+
+// Unmapped memory may be handed out again, so its poison must go first.
+void Unpoison(char* mapping, size_t mapping_size) {
+#ifdef OSTRELLE_ADDRESS_SANITIZER
+  ASAN_UNPOISON_MEMORY_REGION(mapping, mapping_size);
+#else
+  (void)mapping, (void)mapping_size;
+#endif
+}
+
 bool IsDiskFile(int fd) {
   struct stat status;
   return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
@@ -99,6 +131,15 @@ std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *reason = PosixError(errno);
+    return nullptr;
+  }
+  // POSIX opens a folder for reading and fails only its reads, which would
+  // make a folder look like an empty list; Windows refuses to open one, and
+  // so do we, with the reason.
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    *reason = PosixError(EISDIR);
+    ::close(fd);
     return nullptr;
   }
   return std::make_unique<PosixInputFile>(fd);
@@ -146,10 +187,14 @@ ZeroedMemory::ZeroedMemory(size_t bytes) {
 #ifdef MADV_HUGEPAGE
   ::madvise(data_, rounded, MADV_HUGEPAGE);  // advice only: small pages work too
 #endif
+  PoisonAround(static_cast<char*>(mapping_), mapping_size_, data_, size_);
 }
 
 void ZeroedMemory::Release() {
-  if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);
+  if (mapping_ != nullptr) {
+    Unpoison(static_cast<char*>(mapping_), mapping_size_);
+    ::munmap(mapping_, mapping_size_);
+  }
   mapping_ = nullptr;
   mapping_size_ = 0;
   data_ = nullptr;

@@ -17,6 +17,10 @@ for preset in native win32 win64; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
+echo "== release: the 32-bit Windows ZIP"
+cmake --build --preset win32 --target package >/dev/null
+python3 tests/packaging/check_release_zip.py build/win32/Ostrelle-*-win32.zip
+
 echo "== tests: native"
 ctest --preset native
 echo "== tests: win64 under Wine"

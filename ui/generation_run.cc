@@ -35,7 +35,7 @@ constexpr char kSaveDefaultExtension[] = "TXT";
 constexpr int kSaveDialogX = 100;
 constexpr int kSaveDialogY = 100;
 
-void SetSystemCursor(LPCWSTR cursor_id) {
+void ShowSharedCursor(LPCWSTR cursor_id) {
   HANDLE cursor = LoadImageW(nullptr, cursor_id, IMAGE_CURSOR, 0, 0,
                              LR_SHARED | LR_DEFAULTSIZE | LR_LOADMAP3DCOLORS);
   SetCursor(static_cast<HCURSOR>(cursor));
@@ -82,7 +82,7 @@ void ReleaseTables(NameListLoad& first_names, NameListLoad& last_names) {
 }  // namespace
 
 void RunGeneration() {
-  SetSystemCursor(IDC_WAIT);
+  ShowSharedCursor(IDC_WAIT);
   NameListLoad last_names = LoadNameTable(kLastNamesFileName, kLastNameCapacity);
   NameListLoad first_names = LoadNameTable(kFirstNamesFileName, kFirstNameCapacity);
   // The seed records the moment loading ended, never the user's answering.
@@ -90,7 +90,7 @@ void RunGeneration() {
 
   const std::vector<UnusableNameList> unusable = UnusableLists(last_names, first_names);
   if (!unusable.empty()) {
-    SetSystemCursor(IDC_ARROW);
+    ShowSharedCursor(IDC_ARROW);
     ShowMessage(UnusableNameListsMessage(unusable, CurrentFolder()));
     ReleaseTables(first_names, last_names);
     return;
@@ -106,7 +106,7 @@ void RunGeneration() {
   const WriteReport report =
       WriteRandomNames(output_path, NameCount, first_names.table, last_names.table);
 
-  SetSystemCursor(IDC_ARROW);
+  ShowSharedCursor(IDC_ARROW);
   ShowMessage(ClosingMessage(output_path, report));
   ReleaseTables(first_names, last_names);
 }

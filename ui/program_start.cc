@@ -7,15 +7,15 @@
 #include "ui/program_main.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  using namespace ostrelle;
-  if (!IsNtFamily(RunningPlatformId())) {
-    MessageBoxA(nullptr, kUnsupportedPlatformMessage, nullptr, MB_TASKMODAL | MB_SETFOREGROUND);
-    ExitProcess(kUnsupportedPlatformExitCode);
+  if (!ostrelle::IsNtFamily(ostrelle::RunningPlatformId())) {
+    MessageBoxA(nullptr, ostrelle::kUnsupportedPlatformMessage, nullptr,
+                MB_TASKMODAL | MB_SETFOREGROUND);
+    ExitProcess(ostrelle::kUnsupportedPlatformExitCode);
   }
-  SetProgramInstance(GetModuleHandleW(nullptr));
+  ostrelle::SetProgramInstance(GetModuleHandleW(nullptr));
   // The common save dialog relies on COM on the calling thread.
   CoInitialize(nullptr);
-  const int32_t exit_code = ProgramMain();
+  const int32_t exit_code = ostrelle::ProgramMain();
   CoUninitialize();
   ExitProcess(static_cast<UINT>(exit_code));
 }

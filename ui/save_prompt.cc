@@ -29,6 +29,8 @@ DWORD SystemMajorVersion() {
 
 }  // namespace
 
+// The run wants a path or nothing; OPENFILENAMEA, its buffers and the hook
+// stay in here.
 std::string PromptForSavePath(const std::string& caption, const std::string& initial_folder,
                               const std::string& filter, const std::string& initial_file_name,
                               const std::string& default_extension, int x, int y) {

@@ -15,6 +15,24 @@ TEST(CliOptionsTest, Defaults) {
   EXPECT_FALSE(parse.options.output_path.has_value());
   EXPECT_EQ(parse.options.lists_folder, ".");
   EXPECT_FALSE(parse.options.seed_value.has_value());
+  EXPECT_FALSE(parse.options.unique);
+  EXPECT_EQ(parse.options.name_case, NameCase::kAsIs);
+  EXPECT_EQ(parse.options.format, OutputFormat::kTxt);
+  EXPECT_FALSE(parse.options.check_lists);
+}
+
+TEST(CliOptionsTest, OptionsThatShapeTheNames) {
+  const CliParse parse =
+      ParseCliArguments({"--unique", "--case", "title", "--format=json", "--count", "6"});
+  ASSERT_EQ(parse.error, "");
+  EXPECT_TRUE(parse.options.unique);
+  EXPECT_EQ(parse.options.name_case, NameCase::kTitle);
+  EXPECT_EQ(parse.options.format, OutputFormat::kJson);
+  EXPECT_EQ(parse.options.name_count, 6);
+  const CliParse check = ParseCliArguments({"--check", "--lists", "census"});
+  ASSERT_EQ(check.error, "");
+  EXPECT_TRUE(check.options.check_lists);
+  EXPECT_EQ(check.options.lists_folder, "census");
 }
 
 TEST(CliOptionsTest, CountIsReadAsTheProgramReadsItsPrompt) {
@@ -66,6 +84,13 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--lists", ""}, "--lists needs a non-empty value"},
       {{"--colour", "red"}, "unknown argument '--colour'"},
       {{"names.txt"}, "unknown argument 'names.txt'"},
+      {{"--case", "lower"}, "--case must be as-is, title or upper, not 'lower'"},
+      {{"--case"}, "--case needs a value"},
+      {{"--format", "xml"}, "--format must be txt, csv or json, not 'xml'"},
+      {{"--unique=yes"}, "unknown argument '--unique=yes'"},
+      {{"--check", "--count", "5"}, "--check writes no names and takes only --lists, not --count"},
+      {{"--unique", "--check"}, "--check writes no names and takes only --lists, not --unique"},
+      {{"--check", "--format=csv"}, "--check writes no names and takes only --lists, not --format"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +122,74 @@ TEST_F(CliRunTest, HelpAndVersion) {
   EXPECT_EQ(Run({"--version"}), kExitWritten);
   EXPECT_EQ(out_.rfind("ostrelle-cli ", 0), 0u);
   EXPECT_EQ(errors_, "");
+}
+
+// Lists of 2 first names and 3 surnames: 6 full names.
+const char kThreeLastNames[] =
+    "SMITH          1.006\r\nJOHNSON        0.810\r\nWILLIAMS       0.699\r\n";
+
+TEST_F(CliRunTest, UniqueGivesEveryFullNameOnceUpToTheLimitAndRefusesMore) {
+  WriteLists(kThreeLastNames, kFirstNames);
+  const std::string path = output_folder_.PathOf("names.txt");
+  ASSERT_EQ(Run(WithLists({"--unique", "--count", "6", "--output", path, "--seed", "9"})),
+            kExitWritten)
+      << errors_;
+  std::istringstream lines(ReadWholeFile(path));
+  std::set<std::string> names;
+  for (std::string line; std::getline(lines, line);) names.insert(line);
+  EXPECT_EQ(names, (std::set<std::string>{"JAMES SMITH\r", "JAMES JOHNSON\r", "JAMES WILLIAMS\r",
+                                          "JOHN SMITH\r", "JOHN JOHNSON\r", "JOHN WILLIAMS\r"}));
+
+  const std::string refused = output_folder_.Write("refused.txt", "keep me\r\n");
+  EXPECT_EQ(Run(WithLists({"--unique", "--count", "7", "--output", refused})), kExitBadArguments);
+  EXPECT_EQ(errors_,
+            "ostrelle-cli: --unique: the lists can give 6 different full names (2 first names x 3 "
+            "surnames), fewer than the 7 asked for\n");
+  EXPECT_EQ(ReadWholeFile(refused), "keep me\r\n") << "a refused run must not touch the output";
+}
+
+TEST_F(CliRunTest, CapitalsAndFormatsDrawTheNamesOfAPlainRun) {
+  WriteLists(kThreeLastNames, kFirstNames);
+  const std::string plain = output_folder_.PathOf("plain.txt");
+  const std::string upper = output_folder_.PathOf("upper.txt");
+  const std::string title = output_folder_.PathOf("title.csv");
+  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", plain})), kExitWritten);
+  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", upper, "--case", "upper"})),
+            kExitWritten);
+  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", title, "--case", "title",
+                           "--format", "csv"})),
+            kExitWritten);
+  // The lists are upper case already, so only the general writer differs.
+  EXPECT_EQ(ReadWholeFile(upper), ReadWholeFile(plain));
+  const std::map<std::string, std::string> title_case = {
+      {"JAMES", "James"}, {"JOHN", "John"}, {"SMITH", "Smith"}, {"JOHNSON", "Johnson"},
+      {"WILLIAMS", "Williams"}};
+  std::string expected = "first,last\r\n";
+  std::istringstream lines(ReadWholeFile(plain));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t space = line.find(' ');
+    const size_t end = line.size() - 1;  // before the CR
+    expected += title_case.at(line.substr(0, space)) + "," +
+                title_case.at(line.substr(space + 1, end - space - 1)) + "\r\n";
+  }
+  EXPECT_EQ(ReadWholeFile(title), expected);
+}
+
+TEST_F(CliRunTest, CheckReportsBothListsAndExitsOneWhenOneIsUnusable) {
+  WriteLists(kThreeLastNames, kFirstNames);
+  EXPECT_EQ(Run(WithLists({"--check"})), kExitWritten);
+  EXPECT_EQ(out_.rfind("LASTNAMES.TXT in folder '" + lists_.path() + "'\n", 0), 0u) << out_;
+  EXPECT_NE(out_.find("\nFIRSTNAMES.TXT in folder '"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("  lines read                      3\n"), std::string::npos) << out_;
+  EXPECT_EQ(errors_, "");
+
+  lists_.Write("FIRSTNAMES.TXT", "\r\n");
+  EXPECT_EQ(Run(WithLists({"--check"})), kExitNameListUnusable);
+  EXPECT_NE(out_.find("usable                          no: it holds no names"), std::string::npos)
+      << out_;
+  ScratchFolder empty;
+  EXPECT_EQ(Run({"--check", "--lists", empty.path()}), kExitNameListUnusable);
+  EXPECT_NE(out_.find("no: it cannot be read: "), std::string::npos) << out_;
 }
 
 TEST(PathInFolderTest, JoinsWithOneSeparator) {

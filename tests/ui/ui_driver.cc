@@ -376,12 +376,16 @@ std::string Units(const Fields& f) {
   return RectText(rect);
 }
 
+// Empty fields count, the last one too: an empty text is a value.
 Fields Split(const std::string& line) {
   Fields fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, '\t')) fields.push_back(field);
-  return fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
 }
 
 }  // namespace

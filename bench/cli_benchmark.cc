@@ -1,0 +1,80 @@
+// ostrelle-cli's options on the census lists, with Google Benchmark: a run
+// of 32767 names plain and with --unique (the bound is 1.5 times the
+// plain run), the same with capitals and JSON, and --check on the surname
+// list. Run: build/native/bench/ostrelle_cli_bench
+//   (--benchmark_repetitions=10 --benchmark_report_aggregates_only=true for medians)
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "cli/list_check.h"
+#include "cli/name_generation.h"
+#include "core/name_list_loader.h"
+#include "core/random_draws.h"
+
+namespace ostrelle {
+namespace {
+
+std::string CensusPath(const char* name) { return std::string(OSTRELLE_CENSUS_DIR) + "/" + name; }
+
+// Takes the bytes and drops them: the file system is not what is measured.
+class DiscardingFile : public OutputFile {
+ public:
+  IoResult Write(const char*, size_t size) override {
+    IoResult result;
+    result.bytes = size;
+    return result;
+  }
+  IoResult Close() override { return IoResult(); }
+};
+
+void WriteNames(benchmark::State& state, const NameStyle& style) {
+  const NameListLoad last = LoadNameTable(CensusPath("dist.all.last"), kLastNameCapacity);
+  const NameListLoad first = LoadNameTable(CensusPath("dist.male.first"), kFirstNameCapacity);
+  if (!last.opened || !first.opened) {
+    state.SkipWithError("the census lists are missing");
+    return;
+  }
+  for (auto _ : state) {
+    SeedNameDrawsWith(1.0f);
+    DiscardingFile file;
+    const WriteReport report =
+        WriteStyledNamesTo(file, 32767, style, first.table, last.table);
+    if (!report.complete) state.SkipWithError(report.failure.c_str());
+  }
+}
+
+void BM_Write32767NamesPlain(benchmark::State& state) { WriteNames(state, NameStyle()); }
+BENCHMARK(BM_Write32767NamesPlain)->Unit(benchmark::kMillisecond);
+
+void BM_Write32767NamesUnique(benchmark::State& state) {
+  NameStyle style;
+  style.unique = true;
+  WriteNames(state, style);
+}
+BENCHMARK(BM_Write32767NamesUnique)->Unit(benchmark::kMillisecond);
+
+void BM_Write32767NamesUniqueTitleJson(benchmark::State& state) {
+  NameStyle style;
+  style.unique = true;
+  style.name_case = NameCase::kTitle;
+  style.format = OutputFormat::kJson;
+  WriteNames(state, style);
+}
+BENCHMARK(BM_Write32767NamesUniqueTitleJson)->Unit(benchmark::kMillisecond);
+
+void BM_CheckCensusSurnames(benchmark::State& state) {
+  const std::string path = CensusPath("dist.all.last");
+  for (auto _ : state) {
+    const ListCheck check = CheckNameList(path, kLastNameCapacity);
+    if (!check.opened) state.SkipWithError(("cannot read " + path).c_str());
+    benchmark::DoNotOptimize(check.lines_read);
+  }
+}
+BENCHMARK(BM_CheckCensusSurnames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ostrelle
+
+BENCHMARK_MAIN();

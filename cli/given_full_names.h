@@ -1,0 +1,70 @@
+// The full names a --unique run has given so far. A name is kept as the pair
+// of slots it was drawn from, 12 bytes in one flat table, and found again by
+// the hash of its spelling: a run of 32767 names then touches a fraction of
+// the memory a set of strings would, and no allocation per name. The table
+// lives in the core's zeroed memory, which comes in huge pages where the
+// system has them: on machines where page faults are slow, faulting in a
+// fresh table page by page cost more than all the draws of a run.
+
+#ifndef OSTRELLE_CLI_GIVEN_FULL_NAMES_H_
+#define OSTRELLE_CLI_GIVEN_FULL_NAMES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "cli/name_spelling.h"
+#include "core/name_table.h"
+#include "core/platform.h"
+
+namespace ostrelle {
+
+class GivenFullNames {
+ public:
+  // Room for `expected` names without growing. The tables must outlive this.
+  GivenFullNames(const NameTable& first_names, const NameTable& last_names,
+                 const NameSpelling& spelling, int32_t expected);
+
+  // Adds the full name of two slots, spelled `first` and `last`. Returns
+  // false, adding nothing, when a name spelled the same was given before.
+  bool Add(int32_t first_slot, int32_t surname_slot, std::string_view first,
+           std::string_view last);
+
+  // Calls visit(first_slot, surname_slot) for every name given, in no
+  // particular order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (size_t i = 0; i < entry_count_; ++i) {
+      if (entries_[i].first_slot != 0) visit(entries_[i].first_slot, entries_[i].surname_slot);
+    }
+  }
+
+  int32_t size() const { return size_; }
+
+ private:
+  // All zero bytes is a free entry, as the memory comes.
+  struct Entry {
+    uint32_t hash;
+    int32_t first_slot;  // 0: the entry is free; slots count from 1
+    int32_t surname_slot;
+  };
+
+  bool IsSameName(const Entry& entry, int32_t first_slot, int32_t surname_slot,
+                  std::string_view first, std::string_view last) const;
+  bool SpellsAs(const NameTable& table, int32_t slot, std::string_view spelled) const;
+  void Allocate(size_t entry_count);
+  void Grow();
+  void Place(const Entry& entry);
+
+  const NameTable& first_names_;
+  const NameTable& last_names_;
+  NameSpelling spelling_;
+  ZeroedMemory memory_;
+  Entry* entries_ = nullptr;  // open addressing
+  size_t entry_count_ = 0;    // a power of two
+  int32_t size_ = 0;
+};
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_GIVEN_FULL_NAMES_H_

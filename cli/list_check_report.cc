@@ -1,0 +1,79 @@
+#include "cli/list_check_report.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace ostrelle {
+namespace {
+
+// Line numbers, comma separated, with what is left over as a count.
+std::string JoinLines(const ProblemLines& lines) {
+  std::string text;
+  for (int32_t line : lines.shown()) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(line);
+  }
+  const int64_t more = lines.count() - static_cast<int64_t>(lines.shown().size());
+  if (more > 0) text += " and " + std::to_string(more) + " more";
+  return text;
+}
+
+std::string DescribeSlotsNotFitting(const ListCheck& check) {
+  if (check.slots_not_fitting == 0) return "none";
+  return std::to_string(check.slots_not_fitting) + ", from " +
+         DescribeProblemLines(check.lines_not_fitting);
+}
+
+std::string DescribeRepeatedNames(const ListCheck& check) {
+  if (check.repeated_name_count == 0) return "none";
+  std::string text = std::to_string(check.repeated_name_count) + ": ";
+  for (size_t i = 0; i < check.repeated_names.size(); ++i) {
+    if (i > 0) text += "; ";
+    text += check.repeated_names[i].name + " on lines " + JoinLines(check.repeated_names[i].lines);
+  }
+  const int64_t more =
+      check.repeated_name_count - static_cast<int64_t>(check.repeated_names.size());
+  if (more > 0) text += "; and " + std::to_string(more) + " more names";
+  return text;
+}
+
+std::string Percent(long double value) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(3) << static_cast<double>(value) << " %";
+  return text.str();
+}
+
+void Row(std::ostream& out, const char* label, const std::string& value) {
+  out << "  " << std::left << std::setw(32) << label << value << '\n';
+}
+
+}  // namespace
+
+std::string DescribeProblemLines(const ProblemLines& lines) {
+  if (lines.count() == 0) return "none";
+  return std::to_string(lines.count()) + (lines.count() == 1 ? " line: " : " lines: ") +
+         JoinLines(lines);
+}
+
+void WriteListCheckReport(const std::string& heading, const ListCheck& check, std::ostream& out) {
+  out << heading << '\n';
+  if (!check.opened) {
+    Row(out, "usable", "no: it cannot be read: " + check.open_failure);
+    return;
+  }
+  if (!check.read_failure.empty()) Row(out, "reading stopped early", check.read_failure);
+  Row(out, "lines read", std::to_string(check.lines_read));
+  Row(out, "names stored", std::to_string(check.names_stored));
+  Row(out, "slots filled", std::to_string(check.slots_filled) + " of " +
+                               std::to_string(check.capacity));
+  Row(out, "people covered", Percent(check.frequency_sum) + " (the sum of the frequencies)");
+  Row(out, "slots that did not fit", DescribeSlotsNotFitting(check));
+  Row(out, "frequencies with no number", DescribeProblemLines(check.frequencies_without_number));
+  Row(out, "negative frequencies (no slot)", DescribeProblemLines(check.negative_frequencies));
+  Row(out, "names cut at 14 characters", DescribeProblemLines(check.cut_names));
+  Row(out, "names on more than one line", DescribeRepeatedNames(check));
+  Row(out, "blank names", DescribeProblemLines(check.blank_names));
+  Row(out, "usable", check.usable() ? "yes" : "no: it holds no names");
+}
+
+}  // namespace ostrelle

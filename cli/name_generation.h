@@ -1,0 +1,32 @@
+// Writing a run's names with the options that shape them: no repeats,
+// capitals, format. A run with none of them is the core's own writer, so its
+// bytes are the program's for the same seed.
+
+#ifndef OSTRELLE_CLI_NAME_GENERATION_H_
+#define OSTRELLE_CLI_NAME_GENERATION_H_
+
+#include <cstdint>
+
+#include "cli/name_case.h"
+#include "cli/output_formats.h"
+#include "core/name_table.h"
+#include "core/name_writer.h"
+#include "core/platform.h"
+
+namespace ostrelle {
+
+struct NameStyle {
+  bool unique = false;
+  NameCase name_case = NameCase::kAsIs;
+  OutputFormat format = OutputFormat::kTxt;
+};
+
+// Writes `name_count` names to `file`, drawn with the process's random
+// source, and closes it. REQUIRES: with style.unique, name_count is at most
+// CountDistinctFullNames for the style's spelling.
+WriteReport WriteStyledNamesTo(OutputFile& file, int32_t name_count, const NameStyle& style,
+                               const NameTable& first_names, const NameTable& last_names);
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_NAME_GENERATION_H_

@@ -1,0 +1,98 @@
+#include "cli/output_formats.h"
+
+namespace ostrelle {
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+bool NeedsCsvQuotes(std::string_view field) {
+  return field.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<OutputFormat> OutputFormatFromText(std::string_view text) {
+  if (text == "txt") return OutputFormat::kTxt;
+  if (text == "csv") return OutputFormat::kCsv;
+  if (text == "json") return OutputFormat::kJson;
+  return std::nullopt;
+}
+
+NameRecordWriter::NameRecordWriter(OutputBuffer& buffer, OutputFormat format)
+    : buffer_(buffer), format_(format) {}
+
+void NameRecordWriter::Begin() {
+  if (format_ == OutputFormat::kCsv) {
+    buffer_.Append("first,last");
+    buffer_.Append(kLineEnd);
+  } else if (format_ == OutputFormat::kJson) {
+    buffer_.Append("[");
+  }
+}
+
+void NameRecordWriter::Write(std::string_view first, std::string_view last) {
+  switch (format_) {
+    case OutputFormat::kTxt:
+      buffer_.Append(first);
+      buffer_.Append(" ");
+      buffer_.Append(last);
+      buffer_.Append(kLineEnd);
+      break;
+    case OutputFormat::kCsv:
+      AppendCsvField(first);
+      buffer_.Append(",");
+      AppendCsvField(last);
+      buffer_.Append(kLineEnd);
+      break;
+    case OutputFormat::kJson:
+      buffer_.Append(wrote_record_ ? ",\r\n  {\"first\": " : "\r\n  {\"first\": ");
+      AppendJsonString(first);
+      buffer_.Append(", \"last\": ");
+      AppendJsonString(last);
+      buffer_.Append("}");
+      break;
+  }
+  wrote_record_ = true;
+}
+
+void NameRecordWriter::End() {
+  if (format_ != OutputFormat::kJson) return;
+  if (wrote_record_) buffer_.Append(kLineEnd);
+  buffer_.Append("]");
+  buffer_.Append(kLineEnd);
+}
+
+void NameRecordWriter::AppendCsvField(std::string_view field) {
+  if (!NeedsCsvQuotes(field)) {
+    buffer_.Append(field);
+    return;
+  }
+  buffer_.Append("\"");
+  for (size_t quote; (quote = field.find('"')) != std::string_view::npos;) {
+    buffer_.Append(field.substr(0, quote + 1));
+    buffer_.Append("\"");  // a quote inside a quoted field is doubled
+    field.remove_prefix(quote + 1);
+  }
+  buffer_.Append(field);
+  buffer_.Append("\"");
+}
+
+void NameRecordWriter::AppendJsonString(std::string_view text) {
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  buffer_.Append("\"");
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      const char escaped[2] = {'\\', c};
+      buffer_.Append(std::string_view(escaped, 2));
+    } else if (byte < 0x20) {
+      const char escaped[6] = {'\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+      buffer_.Append(std::string_view(escaped, 6));
+    } else {
+      buffer_.Append(std::string_view(&c, 1));
+    }
+  }
+  buffer_.Append("\"");
+}
+
+}  // namespace ostrelle

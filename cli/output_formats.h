@@ -1,0 +1,50 @@
+// The formats names are written in: the program's own "first last" lines, CSV
+// for spreadsheets and JSON for programs. Every line ends in CR LF, as the
+// program's own format does.
+
+#ifndef OSTRELLE_CLI_OUTPUT_FORMATS_H_
+#define OSTRELLE_CLI_OUTPUT_FORMATS_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/output_buffer.h"
+
+namespace ostrelle {
+
+enum class OutputFormat {
+  kTxt,   // first last
+  kCsv,   // a first,last header, then RFC 4180 rows
+  kJson,  // [{"first": ..., "last": ...}, ...]
+};
+
+// "txt", "csv" or "json"; nothing for any other text.
+std::optional<OutputFormat> OutputFormatFromText(std::string_view text);
+
+// Writes full names, already spelled, as records of one format.
+class NameRecordWriter {
+ public:
+  NameRecordWriter(OutputBuffer& buffer, OutputFormat format);
+  NameRecordWriter(const NameRecordWriter&) = delete;
+  NameRecordWriter& operator=(const NameRecordWriter&) = delete;
+
+  // What comes before the first record (the CSV header, JSON's bracket).
+  void Begin();
+  // REQUIRES: for JSON, both names are UTF-8.
+  void Write(std::string_view first, std::string_view last);
+  // What comes after the last record.
+  void End();
+
+ private:
+  void AppendCsvField(std::string_view field);
+  void AppendJsonString(std::string_view text);
+
+  OutputBuffer& buffer_;
+  OutputFormat format_;
+  bool wrote_record_ = false;
+};
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_OUTPUT_FORMATS_H_

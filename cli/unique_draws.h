@@ -1,0 +1,87 @@
+// Full names drawn without repeats, each in proportion to its weight among
+// the full names not yet given: the weight of "first last" is the product of
+// the slots that give the first name and the slots that give the surname.
+//
+// Draws begin as plain draws, which use the random values exactly as a plain
+// run does, and a draw that gives an empty name or a name already given is
+// drawn again. That is exact and, while few full names are used up, about as
+// fast as a plain run. When one name takes kPlainDrawsPerName draws, the
+// lists are nearly used up for this run's weights, and the rest of the run
+// draws exactly instead: a first name by its weight times the weight of the
+// surnames it has not been given with (a Fenwick tree), then one of those
+// surnames by weight (its used surnames taken out of the range). Each name
+// then costs a few tree steps whatever is left, so a run always ends, up to
+// the very last full name the lists can give.
+//
+// Both ways depend on the seed alone, and output for a seed must never
+// change: the order of random values, the switch rule and the exact method
+// are fixed.
+
+#ifndef OSTRELLE_CLI_UNIQUE_DRAWS_H_
+#define OSTRELLE_CLI_UNIQUE_DRAWS_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/distinct_names.h"
+#include "cli/excluded_ranges.h"
+#include "cli/given_full_names.h"
+#include "cli/name_spelling.h"
+#include "cli/weight_tree.h"
+#include "core/name_table.h"
+
+namespace ostrelle {
+
+// Plain draws tried for one name before the run turns to exact draws.
+inline constexpr int kPlainDrawsPerName = 32;
+
+struct FullName {
+  std::string first;  // spelled
+  std::string last;
+};
+
+// How many different full names two lists can give: different non-empty
+// first names times different non-empty surnames, as spelled, counting no
+// further than `enough` (0 counts them all).
+int64_t CountDistinctFullNames(const NameTable& first_names, const NameTable& last_names,
+                               const NameSpelling& spelling, int64_t enough = 0);
+
+class UniqueNameDraws {
+ public:
+  // The tables must outlive this object. `expected` names are drawn
+  // without the bookkeeping growing.
+  UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
+                  const NameSpelling& spelling, int32_t expected);
+  ~UniqueNameDraws();
+  UniqueNameDraws(const UniqueNameDraws&) = delete;
+  UniqueNameDraws& operator=(const UniqueNameDraws&) = delete;
+
+  // The next full name, using the process's random source; valid until the
+  // next call. REQUIRES: fewer names drawn than CountDistinctFullNames gives.
+  const FullName& Next();
+
+  // Whether the run has turned to exact draws.
+  bool drawing_exactly() const { return exact_ != nullptr; }
+
+ private:
+  struct ExactState;
+
+  bool TryPlainDraw();
+  void StartExactDraws();
+  void ExactDraw();
+
+  const NameTable& first_names_;
+  const NameTable& last_names_;
+  NameSpelling spelling_;
+  int32_t first_name_range_;
+  int32_t last_name_range_;
+  GivenFullNames given_;  // while drawing plainly
+  std::unique_ptr<ExactState> exact_;
+  FullName name_;  // the last one drawn; its strings keep their room
+};
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_UNIQUE_DRAWS_H_

@@ -1,0 +1,19 @@
+# The Windows release: Ostrelle-<version>-win32.zip with both programs, the
+# default name lists next to them and a README for Windows users.
+#   cmake --build --preset win32 --target package
+
+install(TARGETS Ostrelle ostrelle-cli RUNTIME DESTINATION .)
+install(FILES ${OSTRELLE_DEFAULT_LISTS} DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.txt DESTINATION .)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(OSTRELLE_PACKAGE_PLATFORM win32)
+else()
+  set(OSTRELLE_PACKAGE_PLATFORM win64)
+endif()
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Ostrelle)
+set(CPACK_PACKAGE_VENDOR "Ostrelle")
+set(CPACK_PACKAGE_FILE_NAME "Ostrelle-${PROJECT_VERSION}-${OSTRELLE_PACKAGE_PLATFORM}")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)

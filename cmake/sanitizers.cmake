@@ -1,0 +1,33 @@
+# Sanitizer builds: the `asan` preset instruments every target of ours with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the `fuzz` preset does the
+# same for libFuzzer targets, and the `memcheck` preset builds a plain
+# ostrelle-cli that valgrind can follow into the C library.
+
+set(OSTRELLE_SANITIZE "" CACHE STRING
+    "Sanitizers for every target of ours, as for -fsanitize= (e.g. address,undefined)")
+option(OSTRELLE_LINK_CLI_DYNAMICALLY
+       "Link ostrelle-cli against shared libraries, so that valgrind can replace malloc" OFF)
+option(OSTRELLE_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
+
+if(OSTRELLE_SANITIZE)
+  # Stop at the first report: a finding that only prints would let a run pass.
+  target_compile_options(ostrelle_build_options INTERFACE
+    -fsanitize=${OSTRELLE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(ostrelle_build_options INTERFACE -fsanitize=${OSTRELLE_SANITIZE})
+endif()
+
+if(OSTRELLE_BUILD_FUZZERS)
+  # The code under test gets libFuzzer's coverage hooks; only the fuzz targets
+  # link its main().
+  target_compile_options(ostrelle_build_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# Sanitizer runtimes and valgrind's malloc replacement both need a program
+# linked against shared libraries, so such builds drop the tool's -static.
+function(ostrelle_link_dynamically target)
+  get_target_property(options ${target} LINK_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options -static)
+    set_target_properties(${target} PROPERTIES LINK_OPTIONS "${options}")
+  endif()
+endfunction()

@@ -1,0 +1,86 @@
+#!/bin/sh
+# Hardening checks, run by scripts/test.sh: the tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer (leaks included), each libFuzzer target for a
+# short while, and valgrind's memcheck on ostrelle-cli with the census lists.
+#
+#   OSTRELLE_FUZZ_SECONDS   seconds per fuzz target (default 25)
+#   OSTRELLE_CENSUS_DIR     the census lists (default ../shared/data/census-1990)
+set -e
+cd "$(dirname "$0")/.."
+
+# clang and its runtimes (libFuzzer, the sanitizers), and valgrind.
+missing=""
+for package in clang libclang-rt-14-dev valgrind; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+    missing="$missing $package"
+  fi
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+fuzz_seconds="${OSTRELLE_FUZZ_SECONDS:-25}"
+census="${OSTRELLE_CENSUS_DIR:-$PWD/../shared/data/census-1990}"
+export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+echo "== hardening: tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan
+
+echo "== hardening: fuzzing, ${fuzz_seconds} s per target"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+for target in number_from_text name_list_loader cli_arguments; do
+  # New inputs go to a corpus under build/, seeded from the committed one,
+  # so that the repository keeps only the hand-made seeds.
+  corpus="build/fuzz/corpus/$target"
+  artifacts="build/fuzz/artifacts/$target/"
+  mkdir -p "$corpus" "$artifacts"
+  log="build/fuzz/$target.log"
+  if ! "build/fuzz/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts" \
+      "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "fuzz_$target failed; the input is in $artifacts (full log: $log)"
+    exit 1
+  fi
+  echo "fuzz_$target: $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") executions, no failure"
+done
+
+echo "== hardening: valgrind memcheck of ostrelle-cli"
+if [ ! -f "$census/dist.all.last" ] || [ ! -f "$census/dist.male.first" ]; then
+  echo "SKIPPED: the census lists are not in $census"
+else
+  cmake --preset memcheck >/dev/null
+  cmake --build --preset memcheck -j "$jobs" --target ostrelle-cli
+  scratch="$(mktemp -d)"
+  trap 'rm -rf "$scratch"' EXIT
+  mkdir "$scratch/lists" "$scratch/empty"
+  ln -s "$census/dist.all.last" "$scratch/lists/LASTNAMES.TXT"
+  ln -s "$census/dist.male.first" "$scratch/lists/FIRSTNAMES.TXT"
+  # Exit code 99 means valgrind found an error or a leak; every other code is
+  # the tool's own, checked against what each run must give.
+  memcheck() {
+    expected="$1"
+    shift
+    status=0
+    valgrind --quiet --error-exitcode=99 --leak-check=full \
+      --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect \
+      build/memcheck/cli/ostrelle-cli "$@" 2>"$scratch/valgrind.log" || status=$?
+    if [ "$status" -ne "$expected" ]; then
+      cat "$scratch/valgrind.log"
+      echo "valgrind: ostrelle-cli $* gave exit code $status, expected $expected (99: memcheck found errors)"
+      exit 1
+    fi
+  }
+  memcheck 0 --count 32767 --seed 1 --lists "$scratch/lists" --output "$scratch/names.txt"
+  memcheck 1 --lists "$scratch/empty" --output "$scratch/unwritten.txt"
+  memcheck 3 --count 32767 --lists "$scratch/lists" --output /dev/full
+  echo "valgrind memcheck: no error and no leak, on a full run and on two failures"
+fi
+echo "Hardening checks passed."

@@ -1,0 +1,53 @@
+// Seeds stay valid: the same seed, lists and options must give the same
+// bytes in every release. Each case's output was written once and kept
+// beside this test; a change here is a change users' saved seeds will see,
+// and needs a release note, not an updated file.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+std::string GoldenPath(const std::string& name) { return std::string(OSTRELLE_GOLDEN_DIR) + "/" + name; }
+
+TEST(GoldenOutputTest, SeedsGiveTheSameBytesAsWhenTheyWereKept) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> options;
+  };
+  // Lists of 5 first names and 6 surnames with hyphens, spaces, an
+  // apostrophe, a comma, the prefix MC and Windows-1252 letters.
+  const Case cases[] = {
+      {"plain_seed_1.txt", {"--count", "20", "--seed", "1"}},
+      {"plain_seed_86399.999.txt", {"--count", "20", "--seed", "86399.999"}},
+      {"unique_title_csv_seed_45296.789.csv",
+       {"--unique", "--count", "25", "--seed", "45296.789", "--case", "title", "--format", "csv"}},
+      {"upper_json_seed_7.json",
+       {"--count", "10", "--seed", "7", "--case", "upper", "--format", "json"}},
+      // Every full name the lists can give: the run ends in exact draws.
+      {"unique_all_seed_1.txt", {"--unique", "--count", "30", "--seed", "1"}},
+      {"unique_title_json_seed_2024.5.json",
+       {"--unique", "--count", "12", "--seed", "2024.5", "--case", "title", "--format", "json"}},
+  };
+  ScratchFolder output;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = output.PathOf(c.file);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"--lists", GoldenPath("lists"), "--output", path});
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_EQ(CliMain(arguments, out, errors), kExitWritten) << errors.str();
+    EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(GoldenPath(c.file)));
+  }
+}
+
+}  // namespace
+}  // namespace ostrelle

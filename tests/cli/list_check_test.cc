@@ -1,0 +1,141 @@
+#include "cli/list_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/list_check_report.h"
+#include "core/name_list_loader.h"
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+// One line of each problem, in a table of 12 slots. Lines and their slots:
+//  1 SMITH         2 slots       (1-2)
+//  2 JONES         no number: 1 slot (3)
+//  3 ABCDEFGHIJKLMNOPQ  cut, and so no number: 1 slot (4)
+//  4 SMITH again   2 slots (5-6)
+//  5 blank name    1 slot (7)
+//  6 BROWN         -0.003: no slot, and the total goes back to 5
+//  7 TAYLOR        9 slots (6-14): 2 do not fit; slot 7 and the second
+//                  SMITH's slot 6 are overwritten
+//  8 (empty line)  blank, no number: 1 slot, beyond the table
+const char kProblemList[] =
+    "SMITH          0.001\r\n"
+    "JONES          n/a\r\n"
+    "ABCDEFGHIJKLMNOPQ0.5\r\n"
+    "SMITH          0.001\r\n"
+    "               0.000\r\n"
+    "BROWN         -0.003\r\n"
+    "TAYLOR         0.008\r\n"
+    "\r\n";
+
+std::vector<int32_t> Lines(const ProblemLines& lines) { return lines.shown(); }
+
+TEST(ListCheckTest, EachProblemIsFoundOnItsLine) {
+  const ListCheck check = CheckNameListBytes(kProblemList, 12);
+  EXPECT_TRUE(check.opened);
+  EXPECT_EQ(check.lines_read, 8);
+  EXPECT_EQ(check.slots_filled, 12);
+  EXPECT_EQ(check.capacity, 12);
+  EXPECT_EQ(check.slots_not_fitting, 3);
+  EXPECT_EQ(Lines(check.lines_not_fitting), (std::vector<int32_t>{7, 8}));
+  EXPECT_EQ(Lines(check.frequencies_without_number), (std::vector<int32_t>{2, 3, 8}));
+  EXPECT_EQ(Lines(check.negative_frequencies), (std::vector<int32_t>{6}));
+  EXPECT_EQ(Lines(check.cut_names), (std::vector<int32_t>{3}));
+  EXPECT_EQ(Lines(check.blank_names), (std::vector<int32_t>{5, 8}));
+  ASSERT_EQ(check.repeated_name_count, 1);
+  EXPECT_EQ(check.repeated_names[0].name, "SMITH");
+  EXPECT_EQ(Lines(check.repeated_names[0].lines), (std::vector<int32_t>{1, 4}));
+  EXPECT_NEAR(static_cast<double>(check.frequency_sum), 0.001 + 0.001 - 0.003 + 0.008, 1e-9);
+  EXPECT_TRUE(check.usable());
+}
+
+// The check splits lines itself; the slots the loader fills show that it
+// sees the same lines (ANN takes 1001 slots, BOB 501, an empty line 1).
+TEST(ListCheckTest, LinesAreSplitAsTheLoaderSplitsThem) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32_t lines;
+    int32_t slots;
+  };
+  const Case cases[] = {
+      {"CR LF", "ANN            1.000\r\nBOB            0.500\r\n", 2, 1502},
+      {"LF", "ANN            1.000\nBOB            0.500\n", 2, 1502},
+      {"CR", "ANN            1.000\rBOB            0.500\r", 2, 1502},
+      {"no line end at the end", "ANN            1.000\r\nBOB            0.500", 2, 1502},
+      {"an empty line at the end", "ANN            1.000\r\n\r\n", 2, 1002},
+      {"0x1A ends the text", "ANN            1.000\r\n\x1A" "BOB            0.500\r\n", 1, 1001},
+      {"0x1A inside a line", "ANN            1.000\r\nBOB  \x1A  0.500\r\n", 2, 1002},
+      {"LF CR is two line ends", "ANN            1.000\n\rBOB            0.500", 3, 1503},
+      {"nothing", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    constexpr int32_t kCapacity = 3000;
+    const ListCheck check = CheckNameListBytes(c.bytes, kCapacity);
+    MemoryInputFile file(c.bytes, 7);  // line ends split across reads
+    const NameListLoad load = LoadNameTableFrom(file, kCapacity);
+    EXPECT_EQ(check.lines_read, c.lines);
+    EXPECT_EQ(load.table.filled_total(), c.slots);
+    EXPECT_EQ(check.slots_filled, c.slots);
+    EXPECT_EQ(check.names_stored, load.names_stored);
+  }
+}
+
+TEST(ListCheckTest, ReportNamesTheFirstLinesThenACount) {
+  struct Case {
+    std::vector<int32_t> lines;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{}, "none"},
+      {{4}, "1 line: 4"},
+      {{4, 9, 12}, "3 lines: 4, 9, 12"},
+      {{1, 2, 3, 4, 5, 6, 7}, "7 lines: 1, 2, 3, 4, 5 and 2 more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ProblemLines lines;
+    for (int32_t line : c.lines) lines.Add(line);
+    EXPECT_EQ(DescribeProblemLines(lines), c.text);
+  }
+}
+
+TEST(ListCheckTest, ReportOfTheProblemList) {
+  std::ostringstream out;
+  WriteListCheckReport("LASTNAMES.TXT in folder 'x'", CheckNameListBytes(kProblemList, 12), out);
+  EXPECT_EQ(out.str(),
+            "LASTNAMES.TXT in folder 'x'\n"
+            "  lines read                      8\n"
+            "  names stored                    5\n"
+            "  slots filled                    12 of 12\n"
+            "  people covered                  0.007 % (the sum of the frequencies)\n"
+            "  slots that did not fit          3, from 2 lines: 7, 8\n"
+            "  frequencies with no number      3 lines: 2, 3, 8\n"
+            "  negative frequencies (no slot)  1 line: 6\n"
+            "  names cut at 14 characters      1 line: 3\n"
+            "  names on more than one line     1: SMITH on lines 1, 4\n"
+            "  blank names                     2 lines: 5, 8\n"
+            "  usable                          yes\n");
+}
+
+TEST(ListCheckTest, AListThatCannotBeOpenedIsNotUsable) {
+  ScratchFolder folder;
+  const ListCheck check = CheckNameList(folder.PathOf("MISSING.TXT"), 10);
+  EXPECT_FALSE(check.opened);
+  EXPECT_FALSE(check.open_failure.empty());
+  EXPECT_FALSE(check.usable());
+  std::ostringstream out;
+  WriteListCheckReport("MISSING.TXT", check, out);
+  EXPECT_NE(out.str().find("usable                          no: it cannot be read: "),
+            std::string::npos)
+      << out.str();
+}
+
+}  // namespace
+}  // namespace ostrelle

@@ -1,0 +1,67 @@
+#include "cli/output_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+std::string Written(OutputFormat format, const std::vector<std::pair<std::string, std::string>>& names) {
+  MemoryOutputFile file;
+  {
+    OutputBuffer buffer(file);
+    NameRecordWriter records(buffer, format);
+    records.Begin();
+    for (const auto& [first, last] : names) records.Write(first, last);
+    records.End();
+    buffer.Flush();
+  }
+  return file.bytes();
+}
+
+TEST(OutputFormatsTest, RecordsOfEachFormat) {
+  struct Case {
+    const char* what;
+    OutputFormat format;
+    std::vector<std::pair<std::string, std::string>> names;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"txt", OutputFormat::kTxt, {{"JAMES", "SMITH"}, {"JOHN", "DOE"}},
+       "JAMES SMITH\r\nJOHN DOE\r\n"},
+      {"csv plain", OutputFormat::kCsv, {{"JAMES", "SMITH"}}, "first,last\r\nJAMES,SMITH\r\n"},
+      {"csv comma and quote", OutputFormat::kCsv, {{"JR, JAMES", "\"BIG\" SMITH"}},
+       "first,last\r\n\"JR, JAMES\",\"\"\"BIG\"\" SMITH\"\r\n"},
+      {"csv byte above 0x7F left as it is", OutputFormat::kCsv, {{"JOS\xC9", "M\xDCLLER"}},
+       "first,last\r\nJOS\xC9,M\xDCLLER\r\n"},
+      {"csv empty name", OutputFormat::kCsv, {{"", "SMITH"}}, "first,last\r\n,SMITH\r\n"},
+      {"json", OutputFormat::kJson, {{"James", "Smith"}, {"John", "Doe"}},
+       "[\r\n  {\"first\": \"James\", \"last\": \"Smith\"},\r\n"
+       "  {\"first\": \"John\", \"last\": \"Doe\"}\r\n]\r\n"},
+      {"json escapes", OutputFormat::kJson, {{"A\"B\\C", std::string("D\x01\x1F\x7F", 4)}},
+       "[\r\n  {\"first\": \"A\\\"B\\\\C\", \"last\": \"D\\u0001\\u001f\x7F\"}\r\n]\r\n"},
+      {"json UTF-8 passed on", OutputFormat::kJson, {{"Jos\xC3\xA9", "M\xC3\xBCller"}},
+       "[\r\n  {\"first\": \"Jos\xC3\xA9\", \"last\": \"M\xC3\xBCller\"}\r\n]\r\n"},
+      {"json without names", OutputFormat::kJson, {}, "[]\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Written(c.format, c.names), c.written);
+  }
+}
+
+TEST(OutputFormatsTest, NamesOfTheFormats) {
+  EXPECT_EQ(OutputFormatFromText("txt"), OutputFormat::kTxt);
+  EXPECT_EQ(OutputFormatFromText("csv"), OutputFormat::kCsv);
+  EXPECT_EQ(OutputFormatFromText("json"), OutputFormat::kJson);
+  EXPECT_FALSE(OutputFormatFromText("JSON").has_value());
+  EXPECT_FALSE(OutputFormatFromText("xml").has_value());
+}
+
+}  // namespace
+}  // namespace ostrelle

@@ -1,0 +1,175 @@
+#include "cli/unique_draws.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/name_list_loader.h"
+#include "core/name_writer.h"
+#include "core/random_draws.h"
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+// A table whose names take the given numbers of slots, in order.
+NameTable TableOf(const std::vector<std::pair<std::string, int>>& names) {
+  std::string bytes;
+  int32_t capacity = 0;
+  for (const auto& [name, slots] : names) {
+    // Frequency f gives f × 1000 + 1 slots.
+    char frequency[16];
+    std::snprintf(frequency, sizeof frequency, "%6.3f", (slots - 1) / 1000.0);
+    std::string line = name;
+    line.resize(14, ' ');
+    bytes += line + frequency + "\r\n";
+    capacity += slots;
+  }
+  MemoryInputFile file(bytes, 1 << 16);
+  NameListLoad load = LoadNameTableFrom(file, capacity);
+  EXPECT_EQ(load.table.filled_total(), capacity);
+  return std::move(load.table);
+}
+
+using Names = std::vector<std::pair<std::string, std::string>>;
+
+Names DrawUnique(const NameTable& first, const NameTable& last, int32_t count, float seed,
+                 const NameSpelling& spelling = {}, bool* went_exact = nullptr) {
+  SeedNameDrawsWith(seed);
+  UniqueNameDraws draws(first, last, spelling, count);
+  Names names;
+  for (int32_t i = 0; i < count; ++i) {
+    const FullName& name = draws.Next();
+    names.emplace_back(name.first, name.last);
+  }
+  if (went_exact != nullptr) *went_exact = draws.drawing_exactly();
+  return names;
+}
+
+TEST(UniqueDrawsTest, TheLimitIsFirstNamesTimesSurnamesWithoutEmptyOnes) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int>> first;
+    std::vector<std::pair<std::string, int>> last;
+    NameCase name_case;
+    int64_t limit;
+  };
+  const Case cases[] = {
+      {"2 x 3", {{"ANN", 5}, {"BOB", 2}}, {{"DOE", 1}, {"ROE", 9}, {"POE", 3}}, NameCase::kAsIs, 6},
+      {"a name on two lines counts once", {{"ANN", 5}, {"BOB", 2}, {"ANN", 1}},
+       {{"DOE", 1}}, NameCase::kAsIs, 2},
+      {"blank names do not count", {{"", 5}, {"BOB", 2}}, {{"DOE", 1}, {"", 3}},
+       NameCase::kAsIs, 1},
+      {"names written alike count once", {{"ANN", 1}}, {{"SMITH", 1}, {"Smith", 1}},
+       NameCase::kTitle, 1},
+      {"as-is keeps them apart", {{"ANN", 1}}, {{"SMITH", 1}, {"Smith", 1}}, NameCase::kAsIs, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NameSpelling spelling;
+    spelling.name_case = c.name_case;
+    EXPECT_EQ(CountDistinctFullNames(TableOf(c.first), TableOf(c.last), spelling), c.limit);
+  }
+}
+
+TEST(UniqueDrawsTest, CountingStopsOnceEnoughSurnamesAreSeen) {
+  const NameTable first = TableOf({{"ANN", 1}, {"BOB", 1}});
+  const NameTable last = TableOf({{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}});
+  EXPECT_EQ(CountDistinctFullNames(first, last, {}, 5), 6);  // 3 surnames are enough
+  EXPECT_EQ(CountDistinctFullNames(first, last, {}, 3), 4);
+  EXPECT_EQ(CountDistinctFullNames(first, last, {}, 100), 12);
+}
+
+TEST(UniqueDrawsTest, EveryFullNameOnceUpToTheLimitWhateverTheWeights) {
+  // Weights far apart: plain draws soon fail and the exact draws finish.
+  const NameTable first = TableOf({{"ANN", 4000}, {"BOB", 1}, {"CY", 3}});
+  const NameTable last = TableOf({{"DOE", 1}, {"ROE", 9000}, {"POE", 2}, {"LOW", 1}});
+  for (float seed : {1.0f, 2.5f, 86399.0f}) {
+    SCOPED_TRACE(seed);
+    bool went_exact = false;
+    const Names names = DrawUnique(first, last, 12, seed, {}, &went_exact);
+    EXPECT_TRUE(went_exact);
+    const std::set<std::pair<std::string, std::string>> different(names.begin(), names.end());
+    EXPECT_EQ(different.size(), 12u);
+    EXPECT_EQ(DrawUnique(first, last, 12, seed), names) << "the same seed must give the same names";
+  }
+}
+
+// While plain draws succeed, a unique run is the plain run with its repeats
+// left out: the same values, in the same order.
+TEST(UniqueDrawsTest, APlainRunWithoutItsRepeats) {
+  std::vector<std::pair<std::string, int>> names;
+  for (int i = 0; i < 40; ++i) names.push_back({"N" + std::to_string(i), 1 + i % 7});
+  const NameTable first = TableOf(names);
+  const NameTable last = TableOf(names);
+  bool went_exact = true;
+  const Names unique = DrawUnique(first, last, 300, 31.5f, {}, &went_exact);
+  ASSERT_FALSE(went_exact);
+
+  SeedNameDrawsWith(31.5f);
+  std::set<std::pair<std::string, std::string>> seen;
+  Names plain_without_repeats;
+  int plain_lines = 0;
+  while (plain_without_repeats.size() < unique.size()) {
+    const std::string_view surname = last.SlotText(DrawSlot(DrawRange(last)));
+    const std::string_view first_name = first.SlotText(DrawSlot(DrawRange(first)));
+    ++plain_lines;
+    const std::pair<std::string, std::string> name(first_name, surname);
+    if (seen.insert(name).second) plain_without_repeats.push_back(name);
+  }
+  EXPECT_GT(plain_lines, 310) << "the plain run should repeat some names";
+  EXPECT_EQ(unique, plain_without_repeats);
+}
+
+TEST(UniqueDrawsTest, ExactDrawsKeepTheWeightsOfTheNamesLeft) {
+  // ANN takes nearly every draw, so once ANN DOE is given the plain draws
+  // fail and the second name is drawn exactly: CY three times as often as BOB.
+  const NameTable first = TableOf({{"ANN", 20000}, {"BOB", 1}, {"CY", 3}});
+  const NameTable last = TableOf({{"DOE", 1}});
+  constexpr int kRuns = 2000;
+  int runs_with_ann_first = 0;
+  int cy = 0;
+  int exact = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    bool went_exact = false;
+    const Names names = DrawUnique(first, last, 2, static_cast<float>(run), {}, &went_exact);
+    if (names[0].first != "ANN") continue;  // 1 run in 5000
+    ++runs_with_ann_first;
+    cy += names[1].first == "CY";
+    exact += went_exact;
+  }
+  EXPECT_GT(exact, runs_with_ann_first * 9 / 10);
+  const double n = runs_with_ann_first;
+  const double sigma = std::sqrt(0.75 * 0.25 / n);
+  EXPECT_NEAR(cy / n, 0.75, 5 * sigma);
+}
+
+TEST(UniqueDrawsTest, PlainDrawsKeepTheWeightsOfTheNamesLeft) {
+  // After ANN DOE, the second name is BOB DOE or ANN ROE, drawn plainly:
+  // weights 1 × 3 and 3 × 1 among the names left, so each half the time.
+  const NameTable first = TableOf({{"ANN", 3}, {"BOB", 1}});
+  const NameTable last = TableOf({{"DOE", 3}, {"ROE", 1}});
+  constexpr int kRuns = 4000;
+  std::map<std::string, int> second;
+  int runs_with_ann_doe_first = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const Names names = DrawUnique(first, last, 2, static_cast<float>(run) + 0.25f);
+    if (names[0] != std::make_pair(std::string("ANN"), std::string("DOE"))) continue;
+    ++runs_with_ann_doe_first;
+    ++second[names[1].first + " " + names[1].second];
+  }
+  const double p_bob_doe = 3.0 / 7.0;  // 3 of the 7 left: BOB DOE 3, ANN ROE 3, BOB ROE 1
+  const double n = runs_with_ann_doe_first;
+  const double sigma = std::sqrt(p_bob_doe * (1 - p_bob_doe) / n);
+  EXPECT_NEAR(second["BOB DOE"] / n, p_bob_doe, 5 * sigma);
+  EXPECT_EQ(second.count("ANN DOE"), 0u);
+}
+
+}  // namespace
+}  // namespace ostrelle

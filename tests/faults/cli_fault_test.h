@@ -1,0 +1,64 @@
+// The fixture the CLI fault tests share: good lists in a scratch folder, a
+// scratch folder for outputs, and checks that a refused run said why and
+// lost nothing.
+
+#ifndef OSTRELLE_TESTS_FAULTS_CLI_FAULT_TEST_H_
+#define OSTRELLE_TESTS_FAULTS_CLI_FAULT_TEST_H_
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "tests/test_files.h"
+
+namespace ostrelle {
+
+inline constexpr char kGoodLastNames[] = "SMITH          1.006\r\nJOHNSON        0.810\r\n";
+inline constexpr char kGoodFirstNames[] = "JAMES          3.318\r\nJOHN           3.271\r\n";
+inline constexpr char kExistingOutput[] = "an earlier run's names\r\nthat must survive\r\n";
+
+class CliFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lists_.Write("LASTNAMES.TXT", kGoodLastNames);
+    lists_.Write("FIRSTNAMES.TXT", kGoodFirstNames);
+  }
+  int Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--lists", lists_.path(), "--seed", "1"});
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int exit_code = CliMain(arguments, out, errors);
+    errors_ = errors.str();
+    return exit_code;
+  }
+  // The run must fail with exit code 3 and the system's reason.
+  void ExpectOutputRefused(const std::string& path) {
+    EXPECT_EQ(Run({"--count", "5", "--output", path}), kExitOutputFailed);
+    const std::string message = "ostrelle-cli: could not create '" + path + "': ";
+    EXPECT_EQ(errors_.rfind(message, 0), 0u) << errors_;
+    EXPECT_GT(errors_.size(), message.size() + 1) << "the system's reason is missing";
+  }
+  // The run must fail with exit code 1, name the list and its folder with the
+  // system's reason, and leave an existing output as it was.
+  void ExpectListRefused(const std::string& list_name) {
+    const std::string output = outputs_.Write("names.txt", kExistingOutput);
+    EXPECT_EQ(Run({"--output", output}), kExitNameListUnusable);
+    const std::string message = "ostrelle-cli: cannot read the name list " + list_name +
+                                " in folder '" + lists_.path() + "': ";
+    EXPECT_EQ(errors_.rfind(message, 0), 0u) << errors_;
+    EXPECT_GT(errors_.size(), message.size() + 1) << "the system's reason is missing";
+    EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
+  }
+
+  ScratchFolder lists_;
+  ScratchFolder outputs_;
+  std::string errors_;
+};
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_TESTS_FAULTS_CLI_FAULT_TEST_H_

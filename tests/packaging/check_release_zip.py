@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Checks what the Windows release ZIP holds: both 32-bit programs, the
+default name lists and the README, in one top-level folder, and nothing else.
+
+Usage: check_release_zip.py ZIP
+"""
+import struct
+import sys
+import zipfile
+
+EXPECTED = {"Ostrelle.exe", "ostrelle-cli.exe", "LASTNAMES.TXT", "FIRSTNAMES.TXT", "README.txt"}
+I386_MACHINE = 0x014C
+
+
+def pe_machine(data):
+    """The machine field of a PE executable's COFF header."""
+    if data[:2] != b"MZ":
+        return None
+    pe_offset = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[pe_offset:pe_offset + 4] != b"PE\0\0":
+        return None
+    return struct.unpack_from("<H", data, pe_offset + 4)[0]
+
+
+def check(path):
+    problems = []
+    with zipfile.ZipFile(path) as archive:
+        files = [info for info in archive.infolist() if not info.is_dir()]
+        folders = {info.filename.split("/", 1)[0] for info in files}
+        if len(folders) != 1:
+            problems.append(f"expected one top-level folder, found {sorted(folders)}")
+        names = {info.filename.split("/", 1)[-1]: info for info in files}
+        if set(names) != EXPECTED:
+            problems.append(f"expected {sorted(EXPECTED)}, found {sorted(names)}")
+        for program in ("Ostrelle.exe", "ostrelle-cli.exe"):
+            if program in names and pe_machine(archive.read(names[program])) != I386_MACHINE:
+                problems.append(f"{program} is not a 32-bit x86 program")
+        for name_list in ("LASTNAMES.TXT", "FIRSTNAMES.TXT"):
+            if name_list in names:
+                lines = archive.read(names[name_list]).split(b"\r\n")
+                if lines[-1] != b"" or len(lines) < 100 or any(len(line) != 20 for line in lines[:-1]):
+                    problems.append(f"{name_list} is not a list of 20-column CR LF lines")
+    return problems
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    problems = check(sys.argv[1])
+    for problem in problems:
+        print(f"{sys.argv[1]}: {problem}", file=sys.stderr)
+    if problems:
+        sys.exit(1)
+    print(f"{sys.argv[1]}: contents as expected")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,835 @@
+#!/usr/bin/env python3
+"""GUI tests of Ostrelle.exe: the 64-bit build runs under wine64 with Xvfb as
+the display, in a Wine prefix this script creates, and is driven as a user
+would drive it.
+
+Our driver program (ostrelle_ui_driver.exe), running in the same prefix,
+finds windows by caption and class, reads their texts, rectangles and
+styles, and presses buttons and types through window messages. Paths that
+only real input exercises (a mouse click on the button, Enter, Escape,
+Alt+F4) go through xdotool. Screenshots of the main dialog and of each prompt
+are kept in the work folder's screenshots/.
+
+Every wait polls with a bounded timeout; nothing relies on a fixed sleep.
+"""
+
+import argparse
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+
+WINE64 = os.environ.get("OSTRELLE_WINE64", "/usr/lib/wine/wine64")
+WINESERVER = os.environ.get("OSTRELLE_WINESERVER", "/usr/lib/wine/wineserver")
+SCREEN = (1024, 768)
+
+WM_COMMAND = 0x0111
+WM_SYSCOMMAND = 0x0112
+SC_CLOSE = 0xF060
+BM_CLICK = 0x00F5
+IDOK, IDCANCEL, IDYES = 1, 2, 6
+IDC_GIVE_NAMES = 1001
+PROMPT_ENTRY_ID, PROMPT_TEXT_ID = 101, 102
+SAVE_NAME_ID = 1148  # the file name box of the Explorer-style dialog
+MESSAGE_TEXT_ID = 0xFFFF
+
+DIALOG = "#32770"
+MAIN_CAPTION = "Ostrelle"
+COUNT_CAPTION = "Player Count"
+SAVE_CAPTION = "Save File"
+MESSAGE_CAPTION = "Quandrel"
+FINISHED = " Finished creating the file "
+NO_FILE = "No filename provided or selected!"
+
+WAIT_MS = 30000  # Wine's first start in a fresh prefix is slow
+ABSENCE_SECONDS = 1.5  # how long a window that must not come is looked for
+
+# Fixture lists in the fixed-column format: the name in columns 1 to 14,
+# the frequency in percent in columns 15 to 20.
+START_FIRST = ["ADAM", "BRUNO"]
+START_LAST = ["CARTER", "DUNN"]
+OTHER_FIRST = ["XAVIER"]
+OTHER_LAST = ["YOUNG"]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def windows_path(path):
+    """Wine's Z: drive is the Unix root."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def write_list(path, names, frequency="40.000"):
+    lines = [f"{name:<14}{frequency:>6}  0.000      1\r\n" for name in names]
+    path.write_bytes("".join(lines).encode("ascii"))
+
+
+def unescape(field):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "r": "\r", "n": "\n"}.get(m[1], m[1]), field)
+
+
+class Display:
+    """A private Xvfb display."""
+
+    def __init__(self, work_dir):
+        self.number = next(n for n in range(90, 300)
+                           if not os.path.exists(f"/tmp/.X{n}-lock")
+                           and not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+        self.name = f":{self.number}"
+        self.log = open(work_dir / "xvfb.log", "w")
+        self.process = subprocess.Popen(
+            ["Xvfb", self.name, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+            stdout=self.log, stderr=subprocess.STDOUT)
+        socket = f"/tmp/.X11-unix/X{self.number}"
+        deadline = time.monotonic() + 15
+        while not os.path.exists(socket):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("Xvfb did not start; see xvfb.log")
+            time.sleep(0.05)
+        self.env = dict(os.environ, DISPLAY=self.name)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+        self.log.close()
+
+
+class Wine:
+    """A fresh Wine prefix with a virtual desktop as large as the screen, so
+    that Wine draws the title bars and owns the keyboard focus itself."""
+
+    def __init__(self, prefix, display):
+        self.env = dict(display.env, WINEPREFIX=str(prefix), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        if prefix.exists():
+            shutil.rmtree(prefix)
+        prefix.mkdir(parents=True)
+        self.run_quietly([WINE64, "wineboot", "--init"])
+        self.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
+        self.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "Default",
+                     f"{SCREEN[0]}x{SCREEN[1]}")
+        # The desktop that wineboot started is not a virtual one; the next
+        # session starts with the settings above.
+        self.run_quietly([WINESERVER, "-k"])
+        self.run_quietly([WINESERVER, "-w"])
+        # A persistent server keeps each later start of a program fast.
+        self.run_quietly([WINESERVER, "-p"])
+
+    def run_quietly(self, args):
+        subprocess.run(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=300)
+
+    def reg_add(self, key, name, value):
+        self.run_quietly([WINE64, "reg", "add", key, "/v", name, "/d", value, "/f"])
+
+    def reg_delete(self, key):
+        self.run_quietly([WINE64, "reg", "delete", key, "/f"])
+
+    def start(self, program, cwd, **kwargs):
+        return subprocess.Popen([WINE64, str(program)], cwd=cwd, env=self.env, **kwargs)
+
+    def stop(self):
+        subprocess.run([WINESERVER, "-k"], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Driver:
+    """Our driver program, one command per line."""
+
+    def __init__(self, wine, program, cwd):
+        self.process = wine.start(program, cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  text=True, encoding="utf-8", bufsize=1)
+
+    def call(self, *fields):
+        self.process.stdin.write("\t".join(map(str, fields)) + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().rstrip("\n").split("\t")
+        if answer[0] != "ok":
+            raise Failure(f"driver {fields[0]} {fields[1:]}: {' '.join(answer[1:]) or 'no answer'}")
+        return [unescape(f) for f in answer[1:]]
+
+    @staticmethod
+    def handles(fields):
+        return fields[0].split() if fields and fields[0] else []
+
+    def find(self, caption, window_class=DIALOG):
+        return self.handles(self.call("find", window_class, caption))
+
+    def wait(self, caption, window_class=DIALOG, count=1, timeout=WAIT_MS):
+        return self.handles(self.call("wait", timeout, count, window_class, caption))
+
+    def wait_new(self, caption, known, window_class=DIALOG):
+        """The window with `caption` that `known` did not hold."""
+        found = self.wait(caption, window_class, len(known) + 1)
+        new = [h for h in found if h not in known]
+        check(len(new) == 1, f"expected one new {caption!r} window, found {new}")
+        return new[0]
+
+    def info(self, handle):
+        f = self.call("info", handle)
+        return {
+            "class": f[0], "text": f[1], "style": int(f[2], 16), "exstyle": int(f[3], 16),
+            "id": int(f[4]), "rect": tuple(map(int, f[5].split())),
+            "client": tuple(map(int, f[6].split())), "visible": f[7] == "1",
+            "enabled": f[8] == "1",
+        }
+
+    def children(self, handle):
+        result = []
+        for field in self.call("children", handle):
+            child, ident, window_class = field.split(":", 2)
+            result.append((child, int(ident), window_class))
+        return result
+
+    def child(self, handle, ident, window_class=None):
+        for child, child_id, child_class in self.children(handle):
+            if child_id == ident and (window_class is None or child_class == window_class):
+                return child
+        raise Failure(f"no child {ident} ({window_class}) in {handle}")
+
+    def command(self, dialog, ident, code=0):
+        self.call("command", dialog, ident, code)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            self.process.wait(30)
+
+
+class Program:
+    """One running Ostrelle.exe."""
+
+    def __init__(self, wine, driver, executable, cwd):
+        known = driver.find(MAIN_CAPTION)
+        self.process = wine.start(executable, cwd)
+        self.driver = driver
+        self.main = driver.wait_new(MAIN_CAPTION, known)
+        self.button = driver.child(self.main, IDC_GIVE_NAMES)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def exit_code(self, timeout=30):
+        return self.process.wait(timeout)
+
+    def kill(self):
+        if self.running():
+            self.process.kill()
+            self.process.wait(30)
+
+
+class GuiTest:
+    def __init__(self, args):
+        self.args = args
+        self.work = pathlib.Path(args.work_dir).resolve()
+        self.work.mkdir(parents=True, exist_ok=True)
+        self.shots = self.work / "screenshots"
+        shutil.rmtree(self.shots, ignore_errors=True)
+        self.shots.mkdir()
+        self.lists = self.work / "lists"
+        self.elsewhere = self.work / "elsewhere"
+        self.out = self.work / "out"
+        for folder in (self.lists, self.elsewhere, self.out):
+            shutil.rmtree(folder, ignore_errors=True)
+            folder.mkdir()
+        self.write_start_lists()
+        write_list(self.elsewhere / "FIRSTNAMES.TXT", OTHER_FIRST)
+        write_list(self.elsewhere / "LASTNAMES.TXT", OTHER_LAST)
+        self.display = Display(self.work)
+        self.wine = Wine(self.work / "wineprefix", self.display)
+        self.drive_c = self.work / "wineprefix" / "drive_c"
+        self.driver = Driver(self.wine, args.driver, self.work)
+        self.current = None
+
+    def write_start_lists(self):
+        write_list(self.lists / "FIRSTNAMES.TXT", START_FIRST)
+        write_list(self.lists / "LASTNAMES.TXT", START_LAST)
+
+    # --- The program under test ---
+
+    def program(self):
+        """The running program, started in the lists folder if need be."""
+        if self.current is None or not self.current.running():
+            self.current = Program(self.wine, self.driver, self.args.program, self.lists)
+        return self.current
+
+    def forget_program(self):
+        if self.current is not None:
+            self.current.kill()
+        self.current = None
+
+    # --- Steps of a run, as a user takes them ---
+
+    def press_button(self):
+        """Presses the button through a message; returns the new count prompt."""
+        known = self.driver.find(COUNT_CAPTION)
+        self.driver.call("post", self.program().button, BM_CLICK, 0, 0)
+        return self.driver.wait_new(COUNT_CAPTION, known)
+
+    def answer_count(self, prompt, text):
+        """Types `text` and presses OK, or presses Cancel when text is None;
+        returns the save dialog that follows."""
+        known = self.save_dialogs()
+        if text is None:
+            self.driver.command(prompt, IDCANCEL)
+        else:
+            entry = self.driver.child(prompt, PROMPT_ENTRY_ID, "Edit")
+            self.driver.call("settext", entry, text)
+            self.driver.command(prompt, IDOK)
+        return self.wait_save_dialog(known)
+
+    def save_dialogs(self):
+        return [h for h in self.driver.find(SAVE_CAPTION) if self.is_save_dialog(h)]
+
+    def is_save_dialog(self, handle):
+        return any(ident == SAVE_NAME_ID and cls == "Edit"
+                   for _, ident, cls in self.driver.children(handle))
+
+    def wait_save_dialog(self, known):
+        deadline = time.monotonic() + WAIT_MS / 1000
+        while time.monotonic() < deadline:
+            new = [h for h in self.save_dialogs() if h not in known]
+            if new:
+                return new[0]
+            time.sleep(0.05)
+        raise Failure("no save dialog came")
+
+    def save_as(self, dialog, path, confirm_replace=False):
+        """Types the path into the name box and presses Save; returns the
+        message that follows."""
+        known = self.driver.find(MESSAGE_CAPTION)
+        name_box = self.driver.child(dialog, SAVE_NAME_ID, "Edit")
+        self.driver.call("settext", name_box, path)
+        known_save = self.driver.find(SAVE_CAPTION)
+        self.driver.command(dialog, IDOK)
+        if confirm_replace:
+            question = self.driver.wait_new(SAVE_CAPTION, known_save)
+            self.driver.command(question, IDYES)
+        return self.wait_message(known)
+
+    def wait_message(self, known):
+        box = self.driver.wait_new(MESSAGE_CAPTION, known)
+        return box, self.message_text(box)
+
+    def message_text(self, box):
+        return self.driver.info(self.driver.child(box, MESSAGE_TEXT_ID, "Static"))["text"]
+
+    def close_message(self, box):
+        self.driver.command(box, IDOK)
+        self.driver.call("gone", WAIT_MS, box)
+
+    def run_to_file(self, count_text, name):
+        """One whole run; returns the closing message and the file's lines."""
+        path = self.out / name
+        dialog = self.answer_count(self.press_button(), count_text)
+        box, text = self.save_as(dialog, windows_path(path))
+        self.close_message(box)
+        return text, self.lines_of(path)
+
+    def lines_of(self, path):
+        data = path.read_bytes()
+        if not data:
+            return []
+        check(data.endswith(b"\r\n"), f"{path.name} does not end with CR LF")
+        return data[:-2].decode("ascii").split("\r\n")
+
+    def check_names(self, lines, first=START_FIRST, last=START_LAST):
+        pattern = re.compile(f"^({'|'.join(first)}) ({'|'.join(last)})$")
+        for line in lines:
+            check(pattern.match(line), f"unexpected line {line!r}")
+
+    def check_no_window(self, caption):
+        deadline = time.monotonic() + ABSENCE_SECONDS
+        while time.monotonic() < deadline:
+            check(not self.driver.find(caption), f"a {caption!r} window came")
+            time.sleep(0.05)
+
+    def activate(self, handle):
+        deadline = time.monotonic() + WAIT_MS / 1000
+        while self.driver.call("foreground")[0] != handle:
+            check(time.monotonic() < deadline, f"{handle} does not come to the foreground")
+            self.driver.call("activate", handle)
+            time.sleep(0.05)
+
+    def units(self, left, top, right, bottom):
+        """Pixels for the main dialog's dialog units (MS Sans Serif 8, bold)."""
+        return tuple(map(int, self.driver.call("units", "MS Sans Serif", 8, 700,
+                                               left, top, right, bottom)[0].split()))
+
+    def shot(self, name):
+        self.display.screenshot(self.shots / f"{name}.png")
+
+    def stop(self):
+        self.forget_program()
+        try:
+            self.driver.stop()
+        finally:
+            self.wine.stop()
+            self.display.stop()
+
+
+# --- The cases ---
+
+CASES = []
+
+
+def case(function):
+    CASES.append(function)
+    return function
+
+
+@case
+def main_dialog_has_its_caption_styles_size_and_button(t):
+    program = t.program()
+    dialog = t.driver.info(program.main)
+    check_equal(dialog["class"], DIALOG, "class")
+    check_equal(dialog["text"], "Ostrelle", "caption")
+    check_equal(hex(dialog["style"]), hex(0x94C800D4), "style once shown")
+    check(dialog["exstyle"] & 0x00010000, "WS_EX_CONTROLPARENT missing")
+    # The client area's corner lies 70 dialog units from the screen's, and
+    # its size is 201 by 73 units, in MS Sans Serif 8 bold units.
+    left, top, _, _ = t.units(70, 70, 70, 70)
+    _, _, width, height = t.units(0, 0, 201, 73)
+    check_equal(dialog["client"], (left, top, left + width, top + height), "client area")
+
+    children = t.driver.children(program.main)
+    check_equal([(ident, cls) for _, ident, cls in children], [(IDC_GIVE_NAMES, "Button")],
+                "controls")
+    button = t.driver.info(program.button)
+    check_equal(button["text"], "Give Me the Names", "button text")
+    check_equal(button["exstyle"], 0, "button extended style")
+    # The dialog manager marks the focused push button as the default one.
+    check_equal(hex(button["style"] & ~0xF), hex(0x50010000), "button style")
+    check(button["style"] & 0xF in (0, 1), "not a push button")
+    b_left, b_top, b_right, b_bottom = t.units(5, 25, 195, 50)
+    check_equal(button["rect"], (left + b_left, top + b_top, left + b_right, top + b_bottom),
+                "button rectangle")
+    t.shot("main_dialog")
+
+
+@case
+def manifest_binds_version_6_common_controls(t):
+    text = t.driver.call("manifest", windows_path(pathlib.Path(t.args.program).resolve()))[0]
+    check('standalone="yes"' in text, "not standalone")
+    identity = re.search(r"<assemblyIdentity\s[^>]*>", text)
+    check(identity and 'name="Ostrelle.exe"' in identity[0], "own name missing")
+    check('type="win32"' in identity[0] and 'version="0.0.0.0"' in identity[0], "own identity")
+    check_equal(text.count('processorArchitecture="amd64"'), 2, "architectures")
+    dependency = re.search(r"<dependentAssembly>\s*<assemblyIdentity\s[^>]*>", text)
+    check(dependency, "no dependency")
+    for part in ('name="Microsoft.Windows.Common-Controls"', 'version="6.0.0.0"',
+                 'publicKeyToken="6595b64144ccf1df"', 'language="*"', 'type="win32"'):
+        check(part in dependency[0], f"dependency lacks {part}")
+    for absent in ("requestedExecutionLevel", "dpiAware", "supportedOS"):
+        check(absent not in text, f"manifest declares {absent}")
+
+
+@case
+def mouse_click_and_enter_give_ten_names(t):
+    program = t.program()
+    t.activate(program.main)
+    left, top, right, bottom = t.driver.info(program.button)["rect"]
+    known = t.driver.find(COUNT_CAPTION)
+    t.display.xdotool("mousemove", (left + right) // 2, (top + bottom) // 2, "click", "1")
+    prompt = t.driver.wait_new(COUNT_CAPTION, known)
+
+    box = t.driver.info(prompt)
+    check_equal(box["rect"][:2], (60, 60), "count prompt corner")
+    check_equal([(i, c) for _, i, c in t.driver.children(prompt)],
+                [(101, "Edit"), (IDOK, "Button"), (IDCANCEL, "Button"), (102, "Static")],
+                "count prompt controls")
+    texts = {i: t.driver.info(h)["text"] for h, i, _ in t.driver.children(prompt)}
+    check_equal(texts, {101: "10", IDOK: "OK", IDCANCEL: "Cancel",
+                        102: "How many names do you want?"}, "count prompt texts")
+    entry = t.driver.child(prompt, PROMPT_ENTRY_ID)
+    check_equal(t.driver.call("focus", prompt)[1], entry, "focus")
+    check(t.driver.info(program.main)["enabled"], "main dialog disabled by the count prompt")
+    t.shot("count_prompt")
+
+    t.activate(prompt)
+    known_save = t.save_dialogs()
+    t.display.xdotool("key", "--clearmodifiers", "Return")
+    dialog = t.wait_save_dialog(known_save)
+    check_equal(t.driver.info(dialog)["rect"][:2], (100, 100), "save dialog corner")
+    check(t.driver.info(program.main)["enabled"], "main dialog disabled by the save dialog")
+    t.shot("save_dialog")
+
+    path = windows_path(t.out / "enter.TXT")
+    box, text = t.save_as(dialog, path)
+    check_equal(text, FINISHED + path, "closing message")
+    check(not t.driver.info(program.main)["enabled"], "main dialog enabled during a message")
+    t.shot("closing_message")
+    t.close_message(box)
+    lines = t.lines_of(t.out / "enter.TXT")
+    check_equal(len(lines), 10, "lines")
+    t.check_names(lines)
+
+
+@case
+def typed_counts_give_their_number_of_names(t):
+    cases = [  # (typed text or None for Cancel, lines)
+        ("25 names", 25), ("  25 names", 25), ("12.5", 12), ("13.5", 14), ("1e3", 1000),
+        ("abc", 0), ("", 0), (None, 0), ("-7", 0), ("1,000", 1), ("32767", 32767),
+        ("40000", 32767),
+    ]
+    failures = []
+    for number, (typed, expected) in enumerate(cases):
+        name = f"count{number}.TXT"
+        text, lines = t.run_to_file(typed, name)
+        if text != FINISHED + windows_path(t.out / name):
+            failures.append(f"{typed!r}: message {text!r}")
+        if len(lines) != expected:
+            failures.append(f"{typed!r}: {len(lines)} lines, expected {expected}")
+        t.check_names(lines)
+    check(not failures, "; ".join(failures))
+
+
+@case
+def escape_in_count_prompt_gives_no_names(t):
+    prompt = t.press_button()
+    t.activate(prompt)
+    known = t.save_dialogs()
+    t.display.xdotool("key", "--clearmodifiers", "Escape")
+    dialog = t.wait_save_dialog(known)
+    box, _ = t.save_as(dialog, windows_path(t.out / "escape.TXT"))
+    t.close_message(box)
+    check_equal((t.out / "escape.TXT").read_bytes(), b"", "file after Escape")
+
+
+@case
+def cancelled_save_dialog_comes_back_until_a_file_is_chosen(t):
+    dialog = t.answer_count(t.press_button(), "4")
+    for attempt in range(3):
+        known = t.driver.find(MESSAGE_CAPTION)
+        known_save = t.save_dialogs()
+        t.driver.command(dialog, IDCANCEL)
+        box, text = t.wait_message(known)
+        check_equal(text, NO_FILE, f"message after cancel {attempt + 1}")
+        if attempt == 0:
+            t.shot("no_file_message")
+        t.close_message(box)
+        dialog = t.wait_save_dialog(known_save)
+        info = t.driver.info(dialog)
+        check_equal(info["rect"][:2], (100, 100), "save dialog corner again")
+        check_equal(t.driver.info(t.driver.child(dialog, SAVE_NAME_ID, "Edit"))["text"], "",
+                    "file name")
+        folder = t.driver.info(t.driver.child(dialog, 1137, "ComboBox"))["text"]
+        check("(C:)" in folder, f"save dialog opened in {folder!r}")
+    # A bare name lands in c:\ with the default extension.
+    for old in t.drive_c.glob("bare.*"):
+        old.unlink()
+    box, text = t.save_as(dialog, "bare")
+    t.close_message(box)
+    saved = list(t.drive_c.glob("bare.*"))
+    check_equal([p.name.lower() for p in saved], ["bare.txt"], "saved file")
+    check(text.startswith(FINISHED), f"closing message {text!r}")
+    check_equal(text[len(FINISHED):].lower(), "c:\\bare.txt", "path in the closing message")
+    check_equal(len(t.lines_of(saved[0])), 4, "lines")
+
+
+@case
+def prompts_open_at_fixed_places_wherever_the_main_dialog_is(t):
+    program = t.program()
+    original = t.driver.info(program.main)["rect"]
+    try:
+        for corner in ((420, 330), (5, 500)):
+            t.driver.call("move", program.main, *corner)
+            check_equal(t.driver.info(program.main)["rect"][:2], corner, "main dialog moved")
+            prompt = t.press_button()
+            check_equal(t.driver.info(prompt)["rect"][:2], (60, 60), "count prompt corner")
+            dialog = t.answer_count(prompt, "1")
+            check_equal(t.driver.info(dialog)["rect"][:2], (100, 100), "save dialog corner")
+            box, _ = t.save_as(dialog, windows_path(t.out / "moved.TXT"), confirm_replace=(
+                (t.out / "moved.TXT").exists()))
+            t.close_message(box)
+    finally:
+        t.driver.call("move", program.main, original[0], original[1])
+
+
+@case
+def saving_elsewhere_keeps_reading_lists_from_the_start_folder(t):
+    dialog = t.answer_count(t.press_button(), "5")
+    box, _ = t.save_as(dialog, windows_path(t.elsewhere / "saved.TXT"))
+    t.close_message(box)
+    t.check_names(t.lines_of(t.elsewhere / "saved.TXT"))
+    # The other folder holds lists of other names: the next run must not
+    # read them.
+    _, lines = t.run_to_file("20", "after_elsewhere.TXT")
+    check_equal(len(lines), 20, "lines")
+    t.check_names(lines)
+
+
+@case
+def unusable_name_lists_give_one_message_and_no_prompt(t):
+    cases = [  # (what to do to the lists, files the message names)
+        ({"LASTNAMES.TXT": None}, ["LASTNAMES.TXT"]),
+        ({"FIRSTNAMES.TXT": b""}, ["FIRSTNAMES.TXT"]),
+        ({"LASTNAMES.TXT": b"   \r\n\r\n", "FIRSTNAMES.TXT": None},
+         ["LASTNAMES.TXT", "FIRSTNAMES.TXT"]),
+    ]
+    program = t.program()
+    folder = windows_path(t.lists)
+    try:
+        for changes, named in cases:
+            t.write_start_lists()
+            for name, content in changes.items():
+                if content is None:
+                    (t.lists / name).unlink()
+                else:
+                    (t.lists / name).write_bytes(content)
+            files_before = sorted(p.name for p in t.out.iterdir())
+            known = t.driver.find(MESSAGE_CAPTION)
+            t.driver.call("post", program.button, BM_CLICK, 0, 0)
+            box, text = t.wait_message(known)
+            if len(named) == 2:
+                t.shot("unusable_lists_message")
+            for name in ("LASTNAMES.TXT", "FIRSTNAMES.TXT"):
+                check_equal(name in text, name in named, f"{name} named in {text!r}")
+            check(folder.lower() in text.lower(), f"folder missing from {text!r}")
+            t.close_message(box)
+            t.check_no_window(COUNT_CAPTION)
+            t.check_no_window(SAVE_CAPTION)
+            check_equal(sorted(p.name for p in t.out.iterdir()), files_before, "files written")
+            check(t.driver.info(program.main)["enabled"], "main dialog left disabled")
+    finally:
+        t.write_start_lists()
+    # With the lists back, the next run works again.
+    _, lines = t.run_to_file("3", "lists_back.TXT")
+    check_equal(len(lines), 3, "lines once the lists are back")
+
+
+@case
+def unwritable_output_gives_failure_message_and_keeps_former_bytes(t):
+    held = t.out / "held.TXT"
+    held.write_bytes(b"FORMER BYTES\r\n")
+    t.driver.call("hold", windows_path(held))
+    try:
+        dialog = t.answer_count(t.press_button(), "5")
+        box, text = t.save_as(dialog, windows_path(held), confirm_replace=True)
+        t.shot("write_failure_message")
+        t.close_message(box)
+    finally:
+        t.driver.call("release", windows_path(held))
+    check(not text.startswith(FINISHED), f"success reported: {text!r}")
+    check(windows_path(held) in text, f"path missing from {text!r}")
+    check("could not be written" in text, f"no failure in {text!r}")
+    check(re.search(r"Reason: \S", text), f"no reason in {text!r}")
+    check_equal(held.read_bytes(), b"FORMER BYTES\r\n", "held file")
+
+
+@case
+def second_press_during_count_prompt_starts_a_nested_run(t):
+    program = t.program()
+    outer = t.press_button()
+    check(t.driver.info(program.main)["enabled"], "main dialog disabled")
+    inner = t.press_button()
+    check(t.driver.info(outer)["visible"], "outer prompt gone")
+    dialog = t.answer_count(inner, "3")
+    box, _ = t.save_as(dialog, windows_path(t.out / "inner.TXT"))
+    t.close_message(box)
+    check(t.driver.info(outer)["visible"], "outer prompt gone after the nested run")
+    dialog = t.answer_count(outer, "5")
+    box, _ = t.save_as(dialog, windows_path(t.out / "outer.TXT"))
+    t.close_message(box)
+    check_equal(len(t.lines_of(t.out / "inner.TXT")), 3, "nested run's lines")
+    check_equal(len(t.lines_of(t.out / "outer.TXT")), 5, "outer run's lines")
+
+
+@case
+def nested_run_in_save_dialog_sets_the_count_the_outer_run_writes(t):
+    # While the save dialog is open, Wine's dialog makes the folder it shows
+    # (c:\) the current directory, so a run nested there reads its lists
+    # from c:\; OFN_NOCHANGEDIR puts the directory back afterwards.
+    for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
+        shutil.copy(t.lists / name, t.drive_c / name)
+    try:
+        outer_dialog = t.answer_count(t.press_button(), "5")
+        inner_dialog = t.answer_count(t.press_button(), "2")
+        box, _ = t.save_as(inner_dialog, windows_path(t.out / "inner2.TXT"))
+        t.close_message(box)
+        box, _ = t.save_as(outer_dialog, windows_path(t.out / "outer2.TXT"))
+        t.close_message(box)
+    finally:
+        for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
+            (t.drive_c / name).unlink()
+    check_equal(len(t.lines_of(t.out / "inner2.TXT")), 2, "nested run's lines")
+    check_equal(len(t.lines_of(t.out / "outer2.TXT")), 2, "outer run's lines")
+    # The directory is back: the next run reads the start folder's lists.
+    _, lines = t.run_to_file("3", "after_nested.TXT")
+    check_equal(len(lines), 3, "lines after the nested runs")
+
+
+@case
+def escape_idok_and_other_codes_do_nothing(t):
+    program = t.program()
+    t.activate(program.main)
+    t.display.xdotool("key", "--clearmodifiers", "Escape")
+    t.driver.command(program.main, IDOK, 0)
+    t.driver.command(program.main, IDCANCEL, 0)
+    t.driver.command(program.main, IDC_GIVE_NAMES, 2)
+    t.driver.command(program.main, IDC_GIVE_NAMES, 5)
+    t.check_no_window(COUNT_CAPTION)
+    check(program.running() and t.driver.info(program.main)["visible"], "main dialog gone")
+    # Code 1, as an accelerator sends it, starts a run.
+    known = t.driver.find(COUNT_CAPTION)
+    t.driver.command(program.main, IDC_GIVE_NAMES, 1)
+    prompt = t.driver.wait_new(COUNT_CAPTION, known)
+    box, _ = t.save_as(t.answer_count(prompt, None), windows_path(t.out / "code1.TXT"))
+    t.close_message(box)
+
+
+@case
+def focus_comes_back_to_the_button_after_switching_away(t):
+    program = t.program()
+    t.activate(program.main)
+    check_equal(t.driver.call("focus", program.main)[1], program.button, "focus at start")
+    own = t.driver.call("ownwindow")[0]
+    t.activate(own)
+    t.activate(program.main)
+    deadline = time.monotonic() + 5
+    while t.driver.call("focus", program.main)[1] != program.button:
+        check(time.monotonic() < deadline, "focus not back on the button")
+        time.sleep(0.05)
+
+
+@case
+def closing_while_count_prompt_waits_ends_with_exit_code_0(t):
+    program = t.program()
+    prompt = t.press_button()
+    t.driver.call("post", program.main, WM_SYSCOMMAND, SC_CLOSE, 0)
+    t.driver.call("gone", WAIT_MS, program.main)
+    check(program.running(), "process ended before the run did")
+    dialog = t.answer_count(prompt, "2")
+    box, _ = t.save_as(dialog, windows_path(t.out / "after_close.TXT"))
+    t.close_message(box)
+    check_equal(program.exit_code(), 0, "exit code")
+    check_equal(len(t.lines_of(t.out / "after_close.TXT")), 2, "lines")
+    t.forget_program()
+
+
+@case
+def alt_f4_ends_with_exit_code_0(t):
+    program = t.program()
+    t.activate(program.main)
+    t.display.xdotool("key", "--clearmodifiers", "alt+F4")
+    check_equal(program.exit_code(), 0, "exit code")
+    t.forget_program()
+
+
+@case
+def platform_outside_nt_family_is_refused_with_exit_code_255(t):
+    key = r"HKCU\Software\Wine\AppDefaults\Ostrelle.exe"
+    t.wine.reg_add(key, "Version", "win98")
+    try:
+        known = t.driver.find("*")
+        process = t.wine.start(t.args.program, t.lists)
+        try:
+            box = t.driver.wait_new("Error", known)
+            check_equal(t.message_text(box), "Win98 No Support", "message")
+            check(not t.driver.find(MAIN_CAPTION), "main dialog shown")
+            t.shot("unsupported_platform")
+            t.driver.command(box, IDOK)
+            check_equal(process.wait(30), 255, "exit code")
+        finally:
+            if process.poll() is None:
+                process.kill()
+    finally:
+        t.wine.reg_delete(key)
+
+
+@case
+def census_lists_give_real_names(t):
+    census = pathlib.Path(t.args.census_dir)
+    first, last = census / "dist.male.first", census / "dist.all.last"
+    if not (first.exists() and last.exists()):
+        return f"SKIP: census lists not found in {census}"
+    folder = t.work / "census"
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir()
+    # Linked, not copied: the lists stay where they are kept.
+    (folder / "FIRSTNAMES.TXT").symlink_to(first)
+    (folder / "LASTNAMES.TXT").symlink_to(last)
+    t.forget_program()
+    t.current = Program(t.wine, t.driver, t.args.program, folder)
+    _, lines = t.run_to_file("25", "census.TXT")
+    check_equal(len(lines), 25, "lines")
+    first_names = {l[:15].strip() for l in first.read_text().splitlines()}
+    last_names = {l[:15].strip() for l in last.read_text().splitlines()}
+    for line in lines:
+        given, _, family = line.partition(" ")
+        check(given in first_names and family in last_names, f"{line!r} not from the lists")
+    t.forget_program()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--work-dir", required=True)
+    parser.add_argument("--census-dir", default="")
+    parser.add_argument("--only", help="run only cases whose name contains this")
+    args = parser.parse_args()
+    args.program = str(pathlib.Path(args.program).resolve())
+    args.driver = str(pathlib.Path(args.driver).resolve())
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is missing: install xvfb, xdotool and imagemagick", file=sys.stderr)
+            return 1
+
+    t = GuiTest(args)
+    passed = failed = skipped = 0
+    try:
+        for function in CASES:
+            name = function.__name__
+            if args.only and args.only not in name:
+                continue
+            started = time.monotonic()
+            try:
+                note = function(t)
+            except Exception as error:  # a failed case must not stop the others
+                failed += 1
+                print(f"FAIL {name}: {error}")
+                if not isinstance(error, Failure):
+                    traceback.print_exc(file=sys.stdout)
+                t.shot(f"failed_{name}")
+                t.forget_program()
+                continue
+            if note:
+                skipped += 1
+                print(f"{note.split(':')[0]} {name}: {note}")
+            else:
+                passed += 1
+                print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+            sys.stdout.flush()
+    finally:
+        t.stop()
+    print(f"{passed} passed, {failed} failed, {skipped} skipped")
+    print(f"screenshots: {t.shots}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
