@@ -31,6 +31,12 @@ bool LoadList(const std::string& folder, const char* file_name, int32_t capacity
            << load->open_failure << '\n';
     return false;
   }
+  if (!load->read_failure.empty()) {
+    // Names drawn from part of a list would not be the list the user chose.
+    errors << kMessagePrefix << "could not read all of the name list " << where << ": "
+           << load->read_failure << '\n';
+    return false;
+  }
   if (load->names_stored == 0) {
     errors << kMessagePrefix << "the name list " << where << " holds no names\n";
     return false;

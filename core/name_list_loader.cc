@@ -61,6 +61,9 @@ class NameListReader {
  public:
   explicit NameListReader(int32_t capacity) : table_(capacity) {}
 
+  // The system's reason for the first read that failed, if any did.
+  const std::string& read_failure() const { return read_failure_; }
+
   NameTable Read(InputFile& file) {
     std::array<char, kReadBufferSize> buffer;
     bool previous_read_failed = false;
@@ -69,6 +72,7 @@ class NameListReader {
       if (!read.ok) {
         // What was read of the current line is lost; it counts as an empty
         // line. Reading goes on unless the next read fails as well.
+        if (read_failure_.empty()) read_failure_ = read.reason;
         if (previous_read_failed) break;
         previous_read_failed = true;
         line_length_ = 0;
@@ -147,6 +151,7 @@ class NameListReader {
   }
 
   NameTable table_;
+  std::string read_failure_;
   int64_t running_total_ = 0;
   std::array<char, kFrequencyFieldEnd> line_start_{};
   size_t line_length_ = 0;  // held at 21 once past the fields
@@ -174,7 +179,9 @@ NameListEntry ParseNameListLine(std::string_view line_start) {
 NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity) {
   NameListLoad load;
   load.opened = true;
-  load.table = NameListReader(capacity).Read(file);
+  NameListReader reader(capacity);
+  load.table = reader.Read(file);
+  load.read_failure = reader.read_failure();
   load.names_stored = load.table.CountStoredNames();
   return load;
 }

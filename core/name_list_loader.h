@@ -30,7 +30,12 @@ struct NameListLoad {
   NameTable table;
   bool opened = false;       // whether the file could be opened
   std::string open_failure;  // the system's reason when it could not
+  std::string read_failure;  // the system's reason when a read failed midway
   int32_t names_stored = 0;  // non-empty names that hold at least one slot
+
+  // Whether the whole list was read and gave at least one name: what a
+  // caller needs before it writes names from it.
+  bool Usable() const { return opened && read_failure.empty() && names_stored > 0; }
 };
 
 // Loads `file_name` into a new table of `capacity` slots. A file that cannot

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/ansi_text_windows.h"
 #include "core/platform.h"
 
 namespace ostrelle {
@@ -81,16 +82,6 @@ IoResult LastErrorResult() {
   result.ok = false;
   result.reason = WindowsError(::GetLastError());
   return result;
-}
-
-std::wstring WideFromAnsi(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int length = ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text.data(),
-                                     static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text.data(),
-                        static_cast<int>(text.size()), &wide[0], length);
-  return wide;
 }
 
 class WindowsInputFile final : public InputFile {

@@ -8,19 +8,9 @@
 set -e
 cd "$(dirname "$0")/.."
 
-# clang and its runtimes (libFuzzer, the sanitizers), and valgrind.
-missing=""
-for package in clang libclang-rt-14-dev valgrind; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
-    missing="$missing $package"
-  fi
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
-fi
+# clang with its libFuzzer and sanitizer runtimes, and valgrind, come with
+# the project's other packages.
+sh scripts/install_dependencies.sh
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 fuzz_seconds="${OSTRELLE_FUZZ_SECONDS:-25}"

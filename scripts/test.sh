@@ -25,4 +25,5 @@ echo "== tests: native"
 ctest --preset native
 echo "== tests: win64 under Wine"
 ctest --preset win64
+sh scripts/hardening.sh
 echo "All tests passed."

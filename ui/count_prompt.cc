@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/ansi_text.h"
+#include "core/ansi_text_windows.h"
 #include "ui/count_prompt_template.h"
 #include "ui/program_main.h"
 

@@ -10,7 +10,7 @@
 #include "core/name_table.h"
 #include "core/name_writer.h"
 #include "core/random_draws.h"
-#include "ui/ansi_text.h"
+#include "core/ansi_text_windows.h"
 #include "ui/count_prompt.h"
 #include "ui/message_box.h"
 #include "ui/run_messages.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/ansi_text.h"
+#include "core/ansi_text_windows.h"
 #include "ui/generation_run.h"
 #include "ui/main_dialog_layout.h"
 #include "ui/program_main.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/ansi_text.h"
+#include "core/ansi_text_windows.h"
 
 namespace ostrelle {
 namespace {

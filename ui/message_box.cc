@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/ansi_text.h"
+#include "core/ansi_text_windows.h"
 
 namespace ostrelle {
 

@@ -14,6 +14,9 @@ std::optional<UnusableNameList> FindNameListProblem(const std::string& file_name
   if (!load.opened) {
     return UnusableNameList{file_name, "could not be read (" + load.open_failure + ")"};
   }
+  if (!load.read_failure.empty()) {
+    return UnusableNameList{file_name, "could not be read to its end (" + load.read_failure + ")"};
+  }
   if (load.names_stored == 0) return UnusableNameList{file_name, "holds no names"};
   return std::nullopt;
 }

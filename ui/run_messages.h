@@ -19,7 +19,9 @@ inline constexpr char kNoFileChosenMessage[] = "No filename provided or selected
 // A name list a run cannot draw from, and why.
 struct UnusableNameList {
   std::string file_name;
-  std::string problem;  // "could not be read (<system's reason>)" or "holds no names"
+  // "could not be read (<system's reason>)", "could not be read to its end
+  // (<reason>)" or "holds no names"
+  std::string problem;
 };
 
 // Why `load` of `file_name` gives no names to draw, or nothing when it does.

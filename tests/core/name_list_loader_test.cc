@@ -160,6 +160,8 @@ TEST(NameListLoaderTest, AFailedReadDropsThePartialLineAndCountsItEmpty) {
     MemoryInputFile file(bytes, 4, {2});
     const NameListLoad load = LoadNameTableFrom(file, 6);
     EXPECT_EQ(DescribeSlots(load.table), "A 1, '' 2, B 3, C 4, '' 5-6");
+    EXPECT_EQ(load.read_failure, "simulated read failure");
+    EXPECT_FALSE(load.Usable()) << "a list with a gap must not pass for a whole one";
   }
   {
     SCOPED_TRACE("two failed reads in a row end the file");
@@ -206,11 +208,14 @@ TEST(NameListLoaderTest, ReadsFilesAndReportsOnesThatCannotBeOpened) {
   const std::string path = folder.Write("LASTNAMES.TXT", Line("SMITH", "0.906") + "\r\n");
   const NameListLoad loaded = LoadNameTable(path, 1000);
   EXPECT_TRUE(loaded.opened);
+  EXPECT_TRUE(loaded.Usable());
+  EXPECT_EQ(loaded.read_failure, "");
   EXPECT_EQ(loaded.names_stored, 1);
   EXPECT_EQ(DescribeSlots(loaded.table), "SMITH 1-907, '' 908-1000");
 
   const NameListLoad missing = LoadNameTable(folder.PathOf("FIRSTNAMES.TXT"), 5);
   EXPECT_FALSE(missing.opened);
+  EXPECT_FALSE(missing.Usable());
   EXPECT_FALSE(missing.open_failure.empty());
   EXPECT_EQ(missing.table.capacity(), 5);
   EXPECT_EQ(DescribeSlots(missing.table), "'' 1-5");

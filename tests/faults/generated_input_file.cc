@@ -13,11 +13,12 @@ GeneratedInputFile::GeneratedInputFile(std::string head, std::string pattern, ui
       size_(head_.size() + pattern_.size() * repeats + tail_.size()) {}
 
 char GeneratedInputFile::ByteAt(uint64_t position) const {
-  if (position < head_.size()) return head_[position];
+  // Every index below is within a string in memory, so it fits in size_t.
+  if (position < head_.size()) return head_[static_cast<size_t>(position)];
   const uint64_t body = size_ - head_.size() - tail_.size();
   const uint64_t in_body = position - head_.size();
-  if (in_body < body) return pattern_[in_body % pattern_.size()];
-  return tail_[in_body - body];
+  if (in_body < body) return pattern_[static_cast<size_t>(in_body % pattern_.size())];
+  return tail_[static_cast<size_t>(in_body - body)];
 }
 
 IoResult GeneratedInputFile::Read(char* buffer, size_t size) {

@@ -716,18 +716,22 @@ def focus_comes_back_to_the_button_after_switching_away(t):
 
 
 @case
-def closing_while_count_prompt_waits_ends_with_exit_code_0(t):
-    program = t.program()
-    prompt = t.press_button()
-    t.driver.call("post", program.main, WM_SYSCOMMAND, SC_CLOSE, 0)
-    t.driver.call("gone", WAIT_MS, program.main)
-    check(program.running(), "process ended before the run did")
-    dialog = t.answer_count(prompt, "2")
-    box, _ = t.save_as(dialog, windows_path(t.out / "after_close.TXT"))
-    t.close_message(box)
-    check_equal(program.exit_code(), 0, "exit code")
-    check_equal(len(t.lines_of(t.out / "after_close.TXT")), 2, "lines")
-    t.forget_program()
+def closing_while_a_run_waits_in_a_prompt_ends_with_exit_code_0(t):
+    for stage in ("count prompt", "save dialog"):
+        program = t.program()
+        prompt = t.press_button()
+        dialog = t.answer_count(prompt, "2") if stage == "save dialog" else None
+        t.driver.call("post", program.main, WM_SYSCOMMAND, SC_CLOSE, 0)
+        t.driver.call("gone", WAIT_MS, program.main)
+        check(program.running(), f"process ended before the run did ({stage})")
+        if dialog is None:
+            dialog = t.answer_count(prompt, "2")
+        name = f"after_close_in_{stage.replace(' ', '_')}.TXT"
+        box, _ = t.save_as(dialog, windows_path(t.out / name))
+        t.close_message(box)
+        check_equal(program.exit_code(), 0, f"exit code ({stage})")
+        check_equal(len(t.lines_of(t.out / name)), 2, f"lines ({stage})")
+        t.forget_program()
 
 
 @case

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/ansi_text.h"
+#include "core/ansi_text_windows.h"
 #include "ui/platform_family.h"
 
 namespace ostrelle {

@@ -16,6 +16,13 @@ NameListLoad LoadResult(bool opened, const std::string& failure, int32_t names) 
   return load;
 }
 
+// A list that opened and gave names before a read failed.
+NameListLoad ReadFailedMidway() {
+  NameListLoad load = LoadResult(true, "", 5);
+  load.read_failure = "The device is not ready.";
+  return load;
+}
+
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -58,6 +65,8 @@ TEST(NameListProblemTest, ListsWithoutNamesAreUnusable) {
        "could not be read (File not found.)"},
       {"empty", LoadResult(true, "", 0), false, "holds no names"},
       {"one name", LoadResult(true, "", 1), true, ""},
+      {"a read failed midway", ReadFailedMidway(), false,
+       "could not be read to its end (The device is not ready.)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,4 +1,4 @@
-#include "ui/ansi_text.h"
+#include "core/ansi_text_windows.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // Conversions between the program's 8-bit texts, held in the system's ANSI
 // code page, and the UTF-16 texts that the wide-character Windows functions
-// take and give.
+// take and give. Windows builds only: the file layer and the dialogs share it.
 
-#ifndef OSTRELLE_UI_ANSI_TEXT_H_
-#define OSTRELLE_UI_ANSI_TEXT_H_
+#ifndef OSTRELLE_CORE_ANSI_TEXT_WINDOWS_H_
+#define OSTRELLE_CORE_ANSI_TEXT_WINDOWS_H_
 
 #include <string>
 
@@ -18,4 +18,4 @@ std::string AnsiFromWide(const std::wstring& text);
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_UI_ANSI_TEXT_H_
+#endif  // OSTRELLE_CORE_ANSI_TEXT_WINDOWS_H_
