@@ -7,41 +7,19 @@ is 1.5x).
 
 Usage: bench/cli_options_run.py [BUILD_DIR] [--runs N]
 """
-import argparse
 import os
 import statistics
-import subprocess
-import sys
-import tempfile
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CENSUS = os.path.normpath(os.path.join(HERE, "..", "..", "shared", "data", "census-1990"))
-
-
-def timed_run(command):
-    """Runs command with its output discarded; returns its wall-clock seconds."""
-    start = time.perf_counter()
-    status = subprocess.run(command, stdout=subprocess.DEVNULL).returncode
-    elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"{' '.join(command)} failed with status {status}")
-    return elapsed
+from census_runs import census_list_folder, parse_arguments, timed_run
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("build_dir", nargs="?", default=os.path.join(HERE, "..", "build", "native"))
-    parser.add_argument("--runs", type=int, default=51)
-    args = parser.parse_args()
-    if not os.path.exists(os.path.join(CENSUS, "dist.all.last")):
-        print(f"skipped: the census lists are not at {CENSUS}")
-        return
+    args = parse_arguments()
     cli = os.path.join(args.build_dir, "cli", "ostrelle-cli")
 
-    with tempfile.TemporaryDirectory() as lists:
-        os.symlink(os.path.join(CENSUS, "dist.all.last"), os.path.join(lists, "LASTNAMES.TXT"))
-        os.symlink(os.path.join(CENSUS, "dist.male.first"), os.path.join(lists, "FIRSTNAMES.TXT"))
+    with census_list_folder() as lists:
+        if lists is None:
+            return
         plain = [cli, "--count", "32767", "--seed", "1", "--lists", lists]
         runs = {
             "plain": plain,

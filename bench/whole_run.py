@@ -5,28 +5,14 @@ lists, against the bare cost of reading both lists and writing as many bytes.
 Usage: bench/whole_run.py [BUILD_DIR] [--runs N]
 Prints medians, their ratio and the peak resident memory of the CLI run.
 """
-import argparse
 import os
 import statistics
 import subprocess
-import sys
 import tempfile
-import time
+
+from census_runs import census_list_folder, parse_arguments, timed_run
 
 # Peak memory comes from GNU time (Debian package "time").
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-CENSUS = os.path.normpath(os.path.join(HERE, "..", "..", "shared", "data", "census-1990"))
-
-
-def timed_run(command, stdout):
-    """Runs command; returns its wall-clock seconds."""
-    start = time.perf_counter()
-    status = subprocess.run(command, stdout=stdout).returncode
-    elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"{command[0]} failed with status {status}")
-    return elapsed
 
 
 def peak_resident_kib(command):
@@ -39,19 +25,13 @@ def peak_resident_kib(command):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("build_dir", nargs="?", default=os.path.join(HERE, "..", "build", "native"))
-    parser.add_argument("--runs", type=int, default=51)
-    args = parser.parse_args()
-    if not os.path.exists(os.path.join(CENSUS, "dist.all.last")):
-        print(f"skipped: the census lists are not at {CENSUS}")
-        return
+    args = parse_arguments()
     cli = os.path.join(args.build_dir, "cli", "ostrelle-cli")
     bare = os.path.join(args.build_dir, "bench", "ostrelle_bare_io")
 
-    with tempfile.TemporaryDirectory() as lists:
-        os.symlink(os.path.join(CENSUS, "dist.all.last"), os.path.join(lists, "LASTNAMES.TXT"))
-        os.symlink(os.path.join(CENSUS, "dist.male.first"), os.path.join(lists, "FIRSTNAMES.TXT"))
+    with census_list_folder() as lists:
+        if lists is None:
+            return
         output = os.path.join(lists, "names.txt")
         cli_command = [cli, "--count", "32767", "--seed", "1", "--lists", lists, "--output", output]
         subprocess.run(cli_command, check=True)

@@ -1,0 +1,45 @@
+"""What the whole-process benchmarks share: their command line, a folder
+that holds the census lists under the names the tool reads, and timing one
+run of a command."""
+import argparse
+import contextlib
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CENSUS = os.path.normpath(os.path.join(HERE, "..", "..", "shared", "data", "census-1990"))
+
+
+def parse_arguments():
+    """BUILD_DIR (default build/native) and --runs N."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir", nargs="?", default=os.path.join(HERE, "..", "build", "native"))
+    parser.add_argument("--runs", type=int, default=51)
+    return parser.parse_args()
+
+
+@contextlib.contextmanager
+def census_list_folder():
+    """A scratch folder with LASTNAMES.TXT and FIRSTNAMES.TXT linked to the
+    census lists, or None (after saying so) where they are absent."""
+    if not os.path.exists(os.path.join(CENSUS, "dist.all.last")):
+        print(f"skipped: the census lists are not at {CENSUS}")
+        yield None
+        return
+    with tempfile.TemporaryDirectory() as lists:
+        os.symlink(os.path.join(CENSUS, "dist.all.last"), os.path.join(lists, "LASTNAMES.TXT"))
+        os.symlink(os.path.join(CENSUS, "dist.male.first"), os.path.join(lists, "FIRSTNAMES.TXT"))
+        yield lists
+
+
+def timed_run(command, stdout=subprocess.DEVNULL):
+    """Runs command; returns its wall-clock seconds, or stops on a failure."""
+    start = time.perf_counter()
+    status = subprocess.run(command, stdout=stdout).returncode
+    elapsed = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"{' '.join(command)} failed with status {status}")
+    return elapsed
