@@ -11,12 +11,17 @@ Alt+F4) go through xdotool. Screenshots of the main dialog and of each prompt
 are kept in the work folder's screenshots/.
 
 Every wait polls with a bounded timeout; nothing relies on a fixed sleep.
+
+Some faults need root to be set up: a full disk is a 64 KiB tmpfs mounted for
+the case, and a read-only file that root could still write is also made
+immutable. Those cases skip with a message where that cannot be done.
 """
 
 import argparse
 import os
 import pathlib
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -35,6 +40,7 @@ IDOK, IDCANCEL, IDYES = 1, 2, 6
 IDC_GIVE_NAMES = 1001
 PROMPT_ENTRY_ID, PROMPT_TEXT_ID = 101, 102
 SAVE_NAME_ID = 1148  # the file name box of the Explorer-style dialog
+SAVE_FOLDER_ID = 1137  # the save dialog's "Save in" box
 MESSAGE_TEXT_ID = 0xFFFF
 
 DIALOG = "#32770"
@@ -44,6 +50,8 @@ SAVE_CAPTION = "Save File"
 MESSAGE_CAPTION = "Quandrel"
 FINISHED = " Finished creating the file "
 NO_FILE = "No filename provided or selected!"
+FORMER_BYTES = b"FORMER BYTES\r\n"
+READ_ONLY_NAME = "read_only.TXT"
 
 WAIT_MS = 30000  # Wine's first start in a fresh prefix is slow
 ABSENCE_SECONDS = 1.5  # how long a window that must not come is looked for
@@ -54,6 +62,13 @@ START_FIRST = ["ADAM", "BRUNO"]
 START_LAST = ["CARTER", "DUNN"]
 OTHER_FIRST = ["XAVIER"]
 OTHER_LAST = ["YOUNG"]
+LIST_NAMES = ("LASTNAMES.TXT", "FIRSTNAMES.TXT")
+
+# What a fault can make of a name list besides new contents.
+MISSING, FOLDER, HELD, UNREADABLE = "missing", "a folder", "held open", "unreadable"
+# The problems the message names a list with.
+CANNOT_OPEN = r"could not be read \(\S[^)]*\)"
+NO_NAMES = "holds no names"
 
 
 class Failure(Exception):
@@ -75,9 +90,46 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def write_list(path, names, frequency="40.000"):
+def list_bytes(names, frequency="40.000"):
     lines = [f"{name:<14}{frequency:>6}  0.000      1\r\n" for name in names]
-    path.write_bytes("".join(lines).encode("ascii"))
+    return "".join(lines).encode("ascii")
+
+
+def write_list(path, names):
+    path.write_bytes(list_bytes(names))
+
+
+def can_open(path, mode):
+    """Whether this user may open `path` in `mode`. Permission bits stop
+    neither root nor Wine run by root, so faults made of them are probed."""
+    try:
+        with open(path, mode):
+            return True
+    except OSError:
+        return False
+
+
+def set_immutable(path, immutable):
+    """Sets or clears the immutable flag, which the kernel enforces against
+    root too; returns whether that worked."""
+    if not path.exists() or shutil.which("chattr") is None:
+        return False
+    flag = "+i" if immutable else "-i"
+    return subprocess.run(["chattr", flag, str(path)], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
+
+
+def unmount(folder):
+    if os.path.ismount(folder):
+        if subprocess.run(["umount", str(folder)], stderr=subprocess.DEVNULL).returncode != 0:
+            # Something still has it open; detach it now, freed once closed.
+            subprocess.run(["umount", "--lazy", str(folder)], check=True)
+
+
+def snapshot(folder):
+    """Every path under `folder` with its bytes, None for a folder."""
+    return {str(p.relative_to(folder)): None if p.is_dir() else p.read_bytes()
+            for p in sorted(folder.rglob("*"))}
 
 
 def unescape(field):
@@ -88,20 +140,32 @@ class Display:
     """A private Xvfb display."""
 
     def __init__(self, work_dir):
-        self.number = next(n for n in range(90, 300)
-                           if not os.path.exists(f"/tmp/.X{n}-lock")
-                           and not os.path.exists(f"/tmp/.X11-unix/X{n}"))
-        self.name = f":{self.number}"
         self.log = open(work_dir / "xvfb.log", "w")
+        # Xvfb picks a free display number itself and tells it once it
+        # listens: choosing one here could race another test run's server.
+        number_read, number_write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", self.name, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-            stdout=self.log, stderr=subprocess.STDOUT)
-        socket = f"/tmp/.X11-unix/X{self.number}"
+            ["Xvfb", "-displayfd", str(number_write), "-screen", "0",
+             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+            stdout=self.log, stderr=subprocess.STDOUT, pass_fds=(number_write,))
+        os.close(number_write)
+        number = b""
         deadline = time.monotonic() + 15
-        while not os.path.exists(socket):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("Xvfb did not start; see xvfb.log")
-            time.sleep(0.05)
+        try:
+            while not number.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([number_read], [], [], remaining)[0]:
+                    break
+                told = os.read(number_read, 16)
+                if not told:  # Xvfb ended
+                    break
+                number += told
+        finally:
+            os.close(number_read)
+        if not number.strip().isdigit():
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start; see xvfb.log")
+        self.name = f":{int(number)}"
         self.env = dict(os.environ, DISPLAY=self.name)
 
     def screenshot(self, path):
@@ -252,6 +316,10 @@ class GuiTest:
         self.lists = self.work / "lists"
         self.elsewhere = self.work / "elsewhere"
         self.out = self.work / "out"
+        self.small_disk = self.work / "small_disk"
+        # What an interrupted run may have left that removing cannot undo.
+        unmount(self.small_disk)
+        set_immutable(self.out / READ_ONLY_NAME, False)
         for folder in (self.lists, self.elsewhere, self.out):
             shutil.rmtree(folder, ignore_errors=True)
             folder.mkdir()
@@ -361,11 +429,90 @@ class GuiTest:
         for line in lines:
             check(pattern.match(line), f"unexpected line {line!r}")
 
-    def check_no_window(self, caption):
+    def check_no_window(self, *captions):
         deadline = time.monotonic() + ABSENCE_SECONDS
         while time.monotonic() < deadline:
-            check(not self.driver.find(caption), f"a {caption!r} window came")
+            for caption in captions:
+                check(not self.driver.find(caption), f"a {caption!r} window came")
             time.sleep(0.05)
+
+    def wait_box_of(self, owner, known):
+        """The new dialog that `owner` shows, such as a message box of the
+        save dialog's own; `known` lists the dialogs there were before."""
+        deadline = time.monotonic() + WAIT_MS / 1000
+        while time.monotonic() < deadline:
+            for handle in self.driver.find("*"):
+                if handle not in known and self.driver.call("parent", handle)[0] == owner:
+                    return handle
+            time.sleep(0.05)
+        raise Failure(f"no box of {owner} came")
+
+    def wait_until(self, condition, what):
+        deadline = time.monotonic() + WAIT_MS / 1000
+        while not condition():
+            check(time.monotonic() < deadline, f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    def check_write_refused(self, text, path, former=FORMER_BYTES):
+        """`text` is the closing message of a run that could not open `path`,
+        which must still hold `former`."""
+        check(not text.startswith(FINISHED), f"success reported: {text!r}")
+        check(text.startswith("The file could not be written:"), f"no failure in {text!r}")
+        check(windows_path(path) in text, f"path missing from {text!r}")
+        check(re.search(r"Reason: \S", text), f"no reason in {text!r}")
+        check_equal(path.read_bytes(), former, path.name)
+
+    def restore_lists(self):
+        for name in LIST_NAMES:
+            path = self.lists / name
+            if path.is_dir():
+                path.rmdir()
+            elif path.exists():
+                path.chmod(0o644)
+        self.write_start_lists()
+
+    def check_lists_refused(self, faults, problems, shot=None):
+        """Spoils the lists as `faults` says (a list's name: its new bytes,
+        MISSING, FOLDER, HELD or UNREADABLE) and presses the button. One
+        message must name each list of `problems` with its problem, and the
+        folder; no prompt may follow and nothing may be written."""
+        program = self.program()
+        held = []
+        try:
+            for name, fault in faults.items():
+                path = self.lists / name
+                if fault == HELD:
+                    self.driver.call("hold", windows_path(path))
+                    held.append(path)
+                elif fault == UNREADABLE:
+                    path.chmod(0)
+                else:
+                    path.unlink()
+                    if fault == FOLDER:
+                        path.mkdir()
+                    elif fault != MISSING:
+                        path.write_bytes(fault)
+            files_before = sorted(p.name for p in self.out.iterdir())
+            known = self.driver.find(MESSAGE_CAPTION)
+            self.driver.call("post", program.button, BM_CLICK, 0, 0)
+            box, text = self.wait_message(known)
+            if shot:
+                self.shot(shot)
+            for name in LIST_NAMES:
+                if name in problems:
+                    check(re.search(re.escape(name) + " " + problems[name], text),
+                          f"{name} not named as {problems[name]!r} in {text!r}")
+                else:
+                    check(name not in text, f"{name} named in {text!r}")
+            check(windows_path(self.lists).lower() in text.lower(), f"folder missing from {text!r}")
+            self.close_message(box)
+            self.check_no_window(COUNT_CAPTION, SAVE_CAPTION)
+            check_equal(sorted(p.name for p in self.out.iterdir()), files_before, "files written")
+            check(self.driver.info(program.main)["enabled"], "main dialog left disabled")
+        finally:
+            for path in held:
+                self.driver.call("release", windows_path(path))
+            self.restore_lists()
 
     def activate(self, handle):
         deadline = time.monotonic() + WAIT_MS / 1000
@@ -493,7 +640,8 @@ def typed_counts_give_their_number_of_names(t):
     cases = [  # (typed text or None for Cancel, lines)
         ("25 names", 25), ("  25 names", 25), ("12.5", 12), ("13.5", 14), ("1e3", 1000),
         ("abc", 0), ("", 0), (None, 0), ("-7", 0), ("1,000", 1), ("32767", 32767),
-        ("40000", 32767),
+        ("40000", 32767), ("0", 0), ("1", 1), ("32768", 32767), ("-1", 0), ("1e30", 32767),
+        ("&HFFFF", 0),  # 16 bits with the top one set: -1
     ]
     failures = []
     for number, (typed, expected) in enumerate(cases):
@@ -584,47 +732,41 @@ def saving_elsewhere_keeps_reading_lists_from_the_start_folder(t):
 
 @case
 def unusable_name_lists_give_one_message_and_no_prompt(t):
-    cases = [  # (what to do to the lists, files the message names)
-        ({"LASTNAMES.TXT": None}, ["LASTNAMES.TXT"]),
-        ({"FIRSTNAMES.TXT": b""}, ["FIRSTNAMES.TXT"]),
-        ({"LASTNAMES.TXT": b"   \r\n\r\n", "FIRSTNAMES.TXT": None},
-         ["LASTNAMES.TXT", "FIRSTNAMES.TXT"]),
+    cases = [  # (what becomes of the lists, the problem the message names each with)
+        ({"LASTNAMES.TXT": MISSING}, {"LASTNAMES.TXT": CANNOT_OPEN}),
+        ({"FIRSTNAMES.TXT": b""}, {"FIRSTNAMES.TXT": NO_NAMES}),
+        ({"LASTNAMES.TXT": b"   \r\n\r\n", "FIRSTNAMES.TXT": MISSING},
+         {"LASTNAMES.TXT": NO_NAMES, "FIRSTNAMES.TXT": CANNOT_OPEN}),
+        # Blank names that do claim slots give nothing to draw either.
+        ({"FIRSTNAMES.TXT": list_bytes(["", " ", "   "])}, {"FIRSTNAMES.TXT": NO_NAMES}),
+        ({"LASTNAMES.TXT": HELD}, {"LASTNAMES.TXT": CANNOT_OPEN}),
+        ({"FIRSTNAMES.TXT": FOLDER}, {"FIRSTNAMES.TXT": CANNOT_OPEN}),
     ]
-    program = t.program()
-    folder = windows_path(t.lists)
-    try:
-        for changes, named in cases:
-            t.write_start_lists()
-            for name, content in changes.items():
-                if content is None:
-                    (t.lists / name).unlink()
-                else:
-                    (t.lists / name).write_bytes(content)
-            files_before = sorted(p.name for p in t.out.iterdir())
-            known = t.driver.find(MESSAGE_CAPTION)
-            t.driver.call("post", program.button, BM_CLICK, 0, 0)
-            box, text = t.wait_message(known)
-            if len(named) == 2:
-                t.shot("unusable_lists_message")
-            for name in ("LASTNAMES.TXT", "FIRSTNAMES.TXT"):
-                check_equal(name in text, name in named, f"{name} named in {text!r}")
-            check(folder.lower() in text.lower(), f"folder missing from {text!r}")
-            t.close_message(box)
-            t.check_no_window(COUNT_CAPTION)
-            t.check_no_window(SAVE_CAPTION)
-            check_equal(sorted(p.name for p in t.out.iterdir()), files_before, "files written")
-            check(t.driver.info(program.main)["enabled"], "main dialog left disabled")
-    finally:
-        t.write_start_lists()
+    for faults, problems in cases:
+        t.check_lists_refused(faults, problems,
+                              shot="unusable_lists_message" if len(problems) == 2 else None)
     # With the lists back, the next run works again.
     _, lines = t.run_to_file("3", "lists_back.TXT")
     check_equal(len(lines), 3, "lines once the lists are back")
 
 
 @case
+def name_list_without_read_permission_gives_its_message(t):
+    path = t.lists / "FIRSTNAMES.TXT"
+    path.chmod(0)
+    try:
+        readable = can_open(path, "rb")
+    finally:
+        path.chmod(0o644)
+    if readable:
+        return "SKIP: this user may read files without read permission (root does)"
+    t.check_lists_refused({"FIRSTNAMES.TXT": UNREADABLE}, {"FIRSTNAMES.TXT": CANNOT_OPEN})
+
+
+@case
 def unwritable_output_gives_failure_message_and_keeps_former_bytes(t):
     held = t.out / "held.TXT"
-    held.write_bytes(b"FORMER BYTES\r\n")
+    held.write_bytes(FORMER_BYTES)
     t.driver.call("hold", windows_path(held))
     try:
         dialog = t.answer_count(t.press_button(), "5")
@@ -633,11 +775,114 @@ def unwritable_output_gives_failure_message_and_keeps_former_bytes(t):
         t.close_message(box)
     finally:
         t.driver.call("release", windows_path(held))
+    t.check_write_refused(text, held)
+
+
+@case
+def read_only_output_gives_failure_message_and_keeps_former_bytes(t):
+    path = t.out / READ_ONLY_NAME
+    path.write_bytes(FORMER_BYTES)
+    path.chmod(0o444)  # how Wine keeps a file's read-only attribute
+    immutable = False
+    try:
+        if can_open(path, "ab"):
+            # Root may write read-only files, and Wine run by root does; the
+            # immutable flag stops root too, with the same refusal.
+            immutable = set_immutable(path, True)
+            if not immutable or can_open(path, "ab"):
+                return ("SKIP: this user may write read-only files (root does) and the file "
+                        "cannot be made immutable here")
+        dialog = t.answer_count(t.press_button(), "5")
+        box, text = t.save_as(dialog, windows_path(path), confirm_replace=True)
+        t.close_message(box)
+    finally:
+        if immutable:
+            set_immutable(path, False)
+        path.chmod(0o644)
+    t.check_write_refused(text, path)
+
+
+@case
+def save_dialog_refuses_paths_that_name_no_file_and_nothing_is_written(t):
+    folder = t.out / "refused"
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir()
+    (folder / "names1.TXT").write_bytes(FORMER_BYTES)
+    (folder / "inner").mkdir()
+    before = snapshot(folder)
+    cases = [  # (typed after the folder, the dialog's refusal or the folder it then shows)
+        (r"missing\names.TXT", "Path does not exist", None),
+        # Wildcards make a filter of the name; the list then shows names1.TXT.
+        ("names*.TXT", None, "refused"),
+        ("names?.TXT", None, "refused"),
+        ("na|mes.TXT", "cannot contain", None),
+        # A folder's name opens the folder.
+        ("inner", None, "inner"),
+    ]
+    dialog = t.answer_count(t.press_button(), "4")
+    name_box = t.driver.child(dialog, SAVE_NAME_ID, "Edit")
+    folder_box = t.driver.child(dialog, SAVE_FOLDER_ID, "ComboBox")
+
+    def shown():
+        return t.driver.info(folder_box)["text"], t.driver.info(name_box)["text"]
+
+    def enter(text):
+        t.driver.call("settext", name_box, text)
+        t.driver.command(dialog, IDOK)
+
+    for typed, refusal, shown_folder in cases:
+        # Each row starts in c:\, so that a path the dialog takes as a folder
+        # or a filter shows by opening another folder.
+        if "(C:)" not in shown()[0]:
+            enter("C:\\")
+            t.wait_until(lambda: "(C:)" in shown()[0] and shown()[1] == "", "the dialog in c:\\")
+        known = t.driver.find("*")
+        enter(windows_path(folder) + "\\" + typed)
+        if refusal:
+            box = t.wait_box_of(dialog, known)
+            text = t.message_text(box)
+            check(refusal in text, f"{typed!r}: the dialog said {text!r}")
+            t.driver.command(box, IDOK)
+            t.driver.call("gone", WAIT_MS, box)
+        else:
+            t.wait_until(lambda: shown() == (shown_folder, ""), f"{typed!r} to open {shown_folder}")
+        t.check_no_window(MESSAGE_CAPTION)
+        check(t.driver.info(dialog)["visible"], f"{typed!r}: the save dialog closed")
+        check_equal(snapshot(folder), before, f"{typed!r}: files")
+    # The dialog shows the folder it opened, and a bare name is saved there.
+    box, text = t.save_as(dialog, "inside")
+    t.close_message(box)
+    check_equal(text.lower(), (FINISHED + windows_path(folder / "inner" / "inside.txt")).lower(),
+                "closing message")
+    check_equal(len(t.lines_of(folder / "inner" / "inside.txt")), 4, "lines")
+    check_equal((folder / "names1.TXT").read_bytes(), FORMER_BYTES, "names1.TXT")
+
+
+@case
+def disk_filling_while_writing_is_reported_never_called_success(t):
+    if os.geteuid() != 0:
+        return "SKIP: mounting a small file system needs root"
+    t.small_disk.mkdir(exist_ok=True)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
+                              str(t.small_disk)], capture_output=True, text=True)
+    if mounted.returncode != 0:
+        return f"SKIP: cannot mount a small file system: {mounted.stderr.strip()}"
+    path = t.small_disk / "names.TXT"
+    try:
+        # 32767 names take several times the 64 KiB there is.
+        dialog = t.answer_count(t.press_button(), "32767")
+        box, text = t.save_as(dialog, windows_path(path))
+        t.shot("disk_full_message")
+        t.close_message(box)
+        size = path.stat().st_size
+    finally:
+        unmount(t.small_disk)
     check(not text.startswith(FINISHED), f"success reported: {text!r}")
-    check(windows_path(held) in text, f"path missing from {text!r}")
-    check("could not be written" in text, f"no failure in {text!r}")
+    check(text.startswith("The file could not be written completely:"), f"no failure in {text!r}")
+    check(windows_path(path) in text, f"path missing from {text!r}")
     check(re.search(r"Reason: \S", text), f"no reason in {text!r}")
-    check_equal(held.read_bytes(), b"FORMER BYTES\r\n", "held file")
+    check("only some of the names" in text, f"no warning of a partial file in {text!r}")
+    check(0 < size <= 64 * 1024, f"{size} bytes on a 64 KiB file system")
 
 
 @case
