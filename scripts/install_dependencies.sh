@@ -5,8 +5,8 @@
 set -e
 
 OSTRELLE_PACKAGES="cmake make g++ libgtest-dev googletest libbenchmark-dev \
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool \
-  x11-apps imagemagick time python3 python3-fake-factory \
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb xdotool \
+  imagemagick time python3 python3-fake-factory \
   clang libclang-rt-14-dev valgrind"
 
 missing=""
@@ -18,7 +18,16 @@ done
 
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
-  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+  elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+  else
+    echo "These packages are missing:$missing" >&2
+    echo "Install them as root (apt-get install$missing), or install sudo, then run this again." >&2
+    exit 1
+  fi
   $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+  # Through env, since sudo drops the caller's environment.
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 fi
