@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform.h"
+
 namespace ostrelle {
 
 // Line numbers (from 1) of one kind of problem: all of them counted, the
@@ -37,7 +39,7 @@ struct RepeatedName {
 struct ListCheck {
   bool opened = false;
   std::string open_failure;  // the system's reason when it could not be opened
-  std::string read_failure;  // the system's reason when reading stopped early
+  std::string read_failure;  // the system's reason when a read failed midway
 
   int32_t lines_read = 0;
   int32_t names_stored = 0;  // as a run loads the list
@@ -54,12 +56,16 @@ struct ListCheck {
   std::vector<RepeatedName> repeated_names;  // names on more than one line, first seen first
   int64_t repeated_name_count = 0;
 
-  // As a run sees it: the list can be read and stores a name.
-  bool usable() const { return opened && names_stored > 0; }
+  // As a run sees it: the whole list can be read and stores a name.
+  bool usable_by_a_run = false;
+  bool usable() const { return usable_by_a_run; }
 };
 
 // Checks the list at `path` for a table of `capacity` slots.
 ListCheck CheckNameList(const std::string& path, int32_t capacity);
+
+// Checks an opened list, reading it to its end. REQUIRES: capacity >= 1.
+ListCheck CheckNameListFrom(InputFile& file, int32_t capacity);
 
 // Checks a list's bytes. REQUIRES: capacity >= 1.
 ListCheck CheckNameListBytes(std::string_view bytes, int32_t capacity);

@@ -61,7 +61,7 @@ void WriteListCheckReport(const std::string& heading, const ListCheck& check, st
     Row(out, "usable", "no: it cannot be read: " + check.open_failure);
     return;
   }
-  if (!check.read_failure.empty()) Row(out, "reading stopped early", check.read_failure);
+  if (!check.read_failure.empty()) Row(out, "a read failed", check.read_failure);
   Row(out, "lines read", std::to_string(check.lines_read));
   Row(out, "names stored", std::to_string(check.names_stored));
   Row(out, "slots filled", std::to_string(check.slots_filled) + " of " +
@@ -73,7 +73,13 @@ void WriteListCheckReport(const std::string& heading, const ListCheck& check, st
   Row(out, "names cut at 14 characters", DescribeProblemLines(check.cut_names));
   Row(out, "names on more than one line", DescribeRepeatedNames(check));
   Row(out, "blank names", DescribeProblemLines(check.blank_names));
-  Row(out, "usable", check.usable() ? "yes" : "no: it holds no names");
+  if (check.usable()) {
+    Row(out, "usable", "yes");
+  } else if (!check.read_failure.empty()) {
+    Row(out, "usable", "no: it could not be read to its end");
+  } else {
+    Row(out, "usable", "no: it holds no names");
+  }
 }
 
 }  // namespace ostrelle

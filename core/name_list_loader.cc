@@ -59,7 +59,8 @@ int64_t SaturatingAdd(int64_t total, int32_t count) {
 // line's first 20 bytes matter, so a line of any length costs no memory.
 class NameListReader {
  public:
-  explicit NameListReader(int32_t capacity) : table_(capacity) {}
+  NameListReader(int32_t capacity, NameListObserver* observer)
+      : table_(capacity), observer_(observer) {}
 
   // The system's reason for the first read that failed, if any did.
   const std::string& read_failure() const { return read_failure_; }
@@ -146,11 +147,16 @@ class NameListReader {
   void HandleLine(std::string_view line_start) {
     const NameListEntry entry = ParseNameListLine(line_start);
     const int32_t slot_count = SlotCountFromFrequency(entry.frequency);
-    if (slot_count > 0) table_.StoreRun(running_total_ + 1, slot_count, entry.name);
+    const int64_t stored =
+        slot_count > 0 ? table_.StoreRun(running_total_ + 1, slot_count, entry.name) : 0;
     running_total_ = SaturatingAdd(running_total_, slot_count);
+    if (observer_ != nullptr) {
+      observer_->OnLine({line_start, entry, slot_count, slot_count > 0 ? slot_count - stored : 0});
+    }
   }
 
   NameTable table_;
+  NameListObserver* observer_;
   std::string read_failure_;
   int64_t running_total_ = 0;
   std::array<char, kFrequencyFieldEnd> line_start_{};
@@ -176,17 +182,18 @@ NameListEntry ParseNameListLine(std::string_view line_start) {
   return entry;
 }
 
-NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity) {
+NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity, NameListObserver* observer) {
   NameListLoad load;
   load.opened = true;
-  NameListReader reader(capacity);
+  NameListReader reader(capacity, observer);
   load.table = reader.Read(file);
   load.read_failure = reader.read_failure();
   load.names_stored = load.table.CountStoredNames();
   return load;
 }
 
-NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity) {
+NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity,
+                           NameListObserver* observer) {
   std::string reason;
   std::unique_ptr<InputFile> file = OpenInputFile(file_name, &reason);
   if (file == nullptr) {
@@ -195,7 +202,7 @@ NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity) {
     load.open_failure = reason;
     return load;
   }
-  return LoadNameTableFrom(*file, capacity);
+  return LoadNameTableFrom(*file, capacity, observer);
 }
 
 }  // namespace ostrelle

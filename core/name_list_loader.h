@@ -38,18 +38,35 @@ struct NameListLoad {
   bool Usable() const { return opened && read_failure.empty() && names_stored > 0; }
 };
 
-// Loads `file_name` into a new table of `capacity` slots. A file that cannot
-// be opened leaves every slot empty. REQUIRES: capacity >= 1.
-NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity);
-
-// Loads an already opened list; reads it to its end.
-NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity);
-
 // The name and frequency that one line of a list gives.
 struct NameListEntry {
   std::string_view name;  // at most kMaxNameLength bytes, outer spaces removed
   long double frequency = 0;
 };
+
+// One line as loading handled it, for a caller that reports on a list.
+struct NameListLine {
+  std::string_view start;     // the line's first 20 bytes at most
+  NameListEntry entry;
+  int32_t slot_count = 0;
+  int64_t slots_outside = 0;  // of its slots, those that fell outside the table
+};
+
+// Sees every line of a list, in file order, as it is loaded.
+class NameListObserver {
+ public:
+  virtual ~NameListObserver() = default;
+  virtual void OnLine(const NameListLine& line) = 0;
+};
+
+// Loads `file_name` into a new table of `capacity` slots. A file that cannot
+// be opened leaves every slot empty. REQUIRES: capacity >= 1.
+NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity,
+                           NameListObserver* observer = nullptr);
+
+// Loads an already opened list; reads it to its end.
+NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity,
+                               NameListObserver* observer = nullptr);
 // REQUIRES: `line_start` holds the line's first min(line length, 20) bytes.
 NameListEntry ParseNameListLine(std::string_view line_start);
 

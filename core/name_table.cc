@@ -41,13 +41,14 @@ NameTable& NameTable::operator=(NameTable&& other) noexcept {
   return *this;
 }
 
-void NameTable::StoreRun(int64_t first_slot, int64_t count, std::string_view name) {
+int64_t NameTable::StoreRun(int64_t first_slot, int64_t count, std::string_view name) {
   const int64_t first = std::max<int64_t>(first_slot, 1);
   const int64_t last = std::min<int64_t>(first_slot + count - 1, capacity_);
-  if (first > last) return;
+  if (first > last) return 0;
   const uint32_t offset = AddName(name);
   // Both ends now lie within 1..capacity.
   std::fill(slots_ + (first - 1), slots_ + last, offset);
+  return last - first + 1;
 }
 
 void NameTable::SetFilledTotal(int64_t running_total) {

@@ -46,9 +46,9 @@ class NameTable {
   }
 
   // Stores `name` in every slot from first_slot to first_slot + count - 1 that
-  // lies within 1..capacity; slots outside are skipped.
-  // REQUIRES: name.size() <= kMaxNameLength.
-  void StoreRun(int64_t first_slot, int64_t count, std::string_view name);
+  // lies within 1..capacity; slots outside are skipped. Returns how many were
+  // stored. REQUIRES: name.size() <= kMaxNameLength.
+  int64_t StoreRun(int64_t first_slot, int64_t count, std::string_view name);
   // Records the running total after the last line.
   void SetFilledTotal(int64_t running_total);
 

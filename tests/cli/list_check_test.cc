@@ -54,8 +54,9 @@ TEST(ListCheckTest, EachProblemIsFoundOnItsLine) {
   EXPECT_TRUE(check.usable());
 }
 
-// The check splits lines itself; the slots the loader fills show that it
-// sees the same lines (ANN takes 1001 slots, BOB 501, an empty line 1).
+// The check counts the lines the loader reads; the slots the loader fills
+// show that both see the same lines (ANN takes 1001 slots, BOB 501, an
+// empty line 1).
 TEST(ListCheckTest, LinesAreSplitAsTheLoaderSplitsThem) {
   struct Case {
     const char* what;
@@ -122,6 +123,24 @@ TEST(ListCheckTest, ReportOfTheProblemList) {
             "  names on more than one line     1: SMITH on lines 1, 4\n"
             "  blank names                     2 lines: 5, 8\n"
             "  usable                          yes\n");
+}
+
+// A run refuses a list it could not read to its end, and so does the check.
+TEST(ListCheckTest, AListWithAFailedReadIsNotUsable) {
+  MemoryInputFile file("SMITH          0.001\r\nJONES          0.001\r\n", 8, {1});
+  const ListCheck check = CheckNameListFrom(file, 10);
+  EXPECT_TRUE(check.opened);
+  EXPECT_EQ(check.read_failure, "simulated read failure");
+  EXPECT_GT(check.names_stored, 0);
+  EXPECT_FALSE(check.usable());
+  std::ostringstream out;
+  WriteListCheckReport("LASTNAMES.TXT", check, out);
+  EXPECT_NE(out.str().find("a read failed                   simulated read failure\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("usable                          no: it could not be read to its end"),
+            std::string::npos)
+      << out.str();
 }
 
 TEST(ListCheckTest, AListThatCannotBeOpenedIsNotUsable) {
