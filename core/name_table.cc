@@ -25,8 +25,7 @@ NameTable::NameTable(int32_t capacity)
       memory_(static_cast<size_t>(capacity) * sizeof(uint32_t) + NameRoomFor(capacity)),
       slots_(reinterpret_cast<uint32_t*>(memory_.data())),
       names_(memory_.data() + static_cast<size_t>(capacity) * sizeof(uint32_t)),
-      names_used_(1),  // the empty text: a zero length byte, already in place
-      names_room_(NameRoomFor(capacity)) {}
+      names_used_(1) {}  // the empty text: a zero length byte, already in place
 
 NameTable& NameTable::operator=(NameTable&& other) noexcept {
   if (this != &other) {
@@ -36,7 +35,6 @@ NameTable& NameTable::operator=(NameTable&& other) noexcept {
     slots_ = std::exchange(other.slots_, nullptr);
     names_ = std::exchange(other.names_, nullptr);
     names_used_ = std::exchange(other.names_used_, 0);
-    names_room_ = std::exchange(other.names_room_, 0);
   }
   return *this;
 }
@@ -72,12 +70,11 @@ void NameTable::Release() {
   slots_ = nullptr;
   names_ = nullptr;
   names_used_ = 0;
-  names_room_ = 0;
 }
 
 uint32_t NameTable::AddName(std::string_view name) {
   if (name.empty()) return kEmptyName;
-  if (names_used_ + 1 + name.size() > names_room_) DropUnusedNames();
+  if (names_used_ + 1 + name.size() > NameRoomFor(capacity_)) DropUnusedNames();
   const uint32_t offset = static_cast<uint32_t>(names_used_);
   names_[names_used_] = static_cast<char>(name.size());
   std::memcpy(names_ + names_used_ + 1, name.data(), name.size());

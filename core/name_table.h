@@ -70,7 +70,6 @@ class NameTable {
   uint32_t* slots_ = nullptr;  // capacity_ offsets into names_
   char* names_ = nullptr;      // length byte + bytes, per name
   size_t names_used_ = 0;
-  size_t names_room_ = 0;
 };
 
 // Frees the table's slots and names.
