@@ -3,7 +3,6 @@
 #include "cli/name_spelling.h"
 #include "cli/unique_draws.h"
 #include "core/output_buffer.h"
-#include "core/random_draws.h"
 
 namespace ostrelle {
 namespace {
@@ -20,10 +19,9 @@ void DrawWithRepeats(int32_t count, const NameSpelling& spelling, const NameTabl
   const int32_t first_name_range = DrawRange(first_names);
   const int32_t last_name_range = DrawRange(last_names);
   for (int32_t line = 1; line <= count; ++line) {
-    const int32_t surname_slot = DrawSlot(last_name_range);
-    const int32_t first_name_slot = DrawSlot(first_name_range);
-    write(SpelledName(first_names.SlotText(first_name_slot), spelling),
-          SpelledName(last_names.SlotText(surname_slot), spelling));
+    const FullNameSlots slots = DrawFullNameSlots(first_name_range, last_name_range);
+    write(SpelledName(first_names.SlotText(slots.first_name), spelling),
+          SpelledName(last_names.SlotText(slots.surname), spelling));
   }
 }
 
@@ -50,13 +48,7 @@ WriteReport WriteStyledNamesTo(OutputFile& file, int32_t name_count, const NameS
                     });
   }
   records.End();
-  buffer.Flush();
-  const IoResult closed = file.Close();
-  WriteReport report;
-  report.created = true;
-  report.complete = buffer.ok() && closed.ok;
-  report.failure = !buffer.ok() ? buffer.failure() : closed.reason;
-  return report;
+  return FinishWriting(buffer, file);
 }
 
 }  // namespace ostrelle

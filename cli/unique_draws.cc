@@ -77,11 +77,9 @@ const FullName& UniqueNameDraws::Next() {
 }
 
 bool UniqueNameDraws::TryPlainDraw() {
-  // The order of a plain run: the surname's value first.
-  const int32_t surname_slot = DrawSlot(last_name_range_);
-  const int32_t first_name_slot = DrawSlot(first_name_range_);
-  const std::string_view last = last_names_.SlotText(surname_slot);
-  const std::string_view first = first_names_.SlotText(first_name_slot);
+  const FullNameSlots slots = DrawFullNameSlots(first_name_range_, last_name_range_);
+  const std::string_view last = last_names_.SlotText(slots.surname);
+  const std::string_view first = first_names_.SlotText(slots.first_name);
   if (first.empty() || last.empty()) return false;
   if (spelling_.keeps_bytes()) {
     name_.first.assign(first);
@@ -90,7 +88,7 @@ bool UniqueNameDraws::TryPlainDraw() {
     name_.first = SpelledName(first, spelling_);
     name_.last = SpelledName(last, spelling_);
   }
-  return given_.Add(first_name_slot, surname_slot, name_.first, name_.last);
+  return given_.Add(slots.first_name, slots.surname, name_.first, name_.last);
 }
 
 void UniqueNameDraws::StartExactDraws() {

@@ -13,28 +13,36 @@ int32_t DrawRange(const NameTable& table) {
   return table.filled_total() >= 1 ? table.filled_total() : table.capacity();
 }
 
+FullNameSlots DrawFullNameSlots(int32_t first_name_range, int32_t surname_range) {
+  FullNameSlots slots;
+  slots.surname = DrawSlot(surname_range);
+  slots.first_name = DrawSlot(first_name_range);
+  return slots;
+}
+
+WriteReport FinishWriting(OutputBuffer& buffer, OutputFile& file) {
+  buffer.Flush();
+  const IoResult closed = file.Close();
+  WriteReport report;
+  report.created = true;
+  report.complete = buffer.ok() && closed.ok;
+  report.failure = !buffer.ok() ? buffer.failure() : closed.reason;
+  return report;
+}
+
 WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
                                const NameTable& first_names, const NameTable& last_names) {
   const int32_t first_name_range = DrawRange(first_names);
   const int32_t last_name_range = DrawRange(last_names);
   OutputBuffer buffer(file);
   for (int32_t line = 1; line <= name_count; ++line) {
-    // The surname is drawn first although it is written last: line k uses
-    // random values 2k - 1 and 2k, and replayed seeds rely on that order.
-    const int32_t surname_slot = DrawSlot(last_name_range);
-    const int32_t first_name_slot = DrawSlot(first_name_range);
-    buffer.Append(first_names.SlotText(first_name_slot));
+    const FullNameSlots slots = DrawFullNameSlots(first_name_range, last_name_range);
+    buffer.Append(first_names.SlotText(slots.first_name));
     buffer.Append(" ");
-    buffer.Append(last_names.SlotText(surname_slot));
+    buffer.Append(last_names.SlotText(slots.surname));
     buffer.Append("\r\n");
   }
-  buffer.Flush();
-  IoResult closed = file.Close();
-  WriteReport report;
-  report.created = true;
-  report.complete = buffer.ok() && closed.ok;
-  report.failure = !buffer.ok() ? buffer.failure() : closed.reason;
-  return report;
+  return FinishWriting(buffer, file);
 }
 
 WriteReport WriteRandomNames(const std::string& output_path, int16_t name_count,

@@ -37,6 +37,23 @@ WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
 // The slot range a table's draws cover: its filled slots when it has any.
 int32_t DrawRange(const NameTable& table);
 
+// The two slots one line's names come from.
+struct FullNameSlots {
+  int32_t first_name = 0;
+  int32_t surname = 0;
+};
+
+// Draws one line's slots from the given ranges. The surname is drawn first
+// although it is written last: line k uses random values 2k - 1 and 2k, and
+// replayed seeds rely on that order, in every way of writing names.
+FullNameSlots DrawFullNameSlots(int32_t first_name_range, int32_t surname_range);
+
+class OutputBuffer;
+
+// Writes out what `buffer` holds and closes `file`, and says whether every
+// byte reached it.
+WriteReport FinishWriting(OutputBuffer& buffer, OutputFile& file);
+
 }  // namespace ostrelle
 
 #endif  // OSTRELLE_CORE_NAME_WRITER_H_
