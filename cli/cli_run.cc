@@ -26,20 +26,21 @@ bool LoadList(const std::string& folder, const char* file_name, int32_t capacity
               NameListLoad* load, std::ostream& errors) {
   *load = LoadNameTable(PathInFolder(folder, file_name), capacity);
   const std::string where = ListHeading(folder, file_name);
-  if (!load->opened) {
-    errors << kMessagePrefix << "cannot read the name list " << where << ": "
-           << load->open_failure << '\n';
-    return false;
-  }
-  if (!load->read_failure.empty()) {
-    // Names drawn from part of a list would not be the list the user chose.
-    errors << kMessagePrefix << "could not read all of the name list " << where << ": "
-           << load->read_failure << '\n';
-    return false;
-  }
-  if (load->names_stored == 0) {
-    errors << kMessagePrefix << "the name list " << where << " holds no names\n";
-    return false;
+  switch (load->Problem()) {
+    case NameListProblem::kCannotOpen:
+      errors << kMessagePrefix << "cannot read the name list " << where << ": "
+             << load->open_failure << '\n';
+      return false;
+    case NameListProblem::kReadFailedMidway:
+      // Names drawn from part of a list would not be the list the user chose.
+      errors << kMessagePrefix << "could not read all of the name list " << where << ": "
+             << load->read_failure << '\n';
+      return false;
+    case NameListProblem::kHoldsNoNames:
+      errors << kMessagePrefix << "the name list " << where << " holds no names\n";
+      return false;
+    case NameListProblem::kNone:
+      break;
   }
   return true;
 }

@@ -24,6 +24,14 @@ inline constexpr char kFirstNamesFileName[] = "FIRSTNAMES.TXT";
 inline constexpr int32_t kLastNameCapacity = 168369;
 inline constexpr int32_t kFirstNameCapacity = 91272;
 
+// Why a loaded list cannot serve a run, first reason first.
+enum class NameListProblem {
+  kNone,
+  kCannotOpen,        // open_failure says why
+  kReadFailedMidway,  // read_failure says why
+  kHoldsNoNames,
+};
+
 // What loading a list achieved, for a caller that must not report success
 // for a failure.
 struct NameListLoad {
@@ -33,9 +41,14 @@ struct NameListLoad {
   std::string read_failure;  // the system's reason when a read failed midway
   int32_t names_stored = 0;  // non-empty names that hold at least one slot
 
-  // Whether the whole list was read and gave at least one name: what a
-  // caller needs before it writes names from it.
-  bool Usable() const { return opened && read_failure.empty() && names_stored > 0; }
+  // A run writes names only from a list that was read whole and gave a name.
+  NameListProblem Problem() const {
+    if (!opened) return NameListProblem::kCannotOpen;
+    if (!read_failure.empty()) return NameListProblem::kReadFailedMidway;
+    if (names_stored == 0) return NameListProblem::kHoldsNoNames;
+    return NameListProblem::kNone;
+  }
+  bool Usable() const { return Problem() == NameListProblem::kNone; }
 };
 
 // The name and frequency that one line of a list gives.

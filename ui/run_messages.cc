@@ -11,13 +11,17 @@ constexpr char kLineEnd[] = "\r\n";
 
 std::optional<UnusableNameList> FindNameListProblem(const std::string& file_name,
                                                     const NameListLoad& load) {
-  if (!load.opened) {
-    return UnusableNameList{file_name, "could not be read (" + load.open_failure + ")"};
+  switch (load.Problem()) {
+    case NameListProblem::kCannotOpen:
+      return UnusableNameList{file_name, "could not be read (" + load.open_failure + ")"};
+    case NameListProblem::kReadFailedMidway:
+      return UnusableNameList{file_name,
+                              "could not be read to its end (" + load.read_failure + ")"};
+    case NameListProblem::kHoldsNoNames:
+      return UnusableNameList{file_name, "holds no names"};
+    case NameListProblem::kNone:
+      break;
   }
-  if (!load.read_failure.empty()) {
-    return UnusableNameList{file_name, "could not be read to its end (" + load.read_failure + ")"};
-  }
-  if (load.names_stored == 0) return UnusableNameList{file_name, "holds no names"};
   return std::nullopt;
 }
 
