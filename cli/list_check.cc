@@ -48,7 +48,11 @@ bool NameIsCut(std::string_view line) {
 // are exactly the lines a run loads, read once.
 class LineChecker : public NameListObserver {
  public:
-  explicit LineChecker(ListCheck& check) : check_(check) {}
+  LineChecker(ListCheck& check, int32_t capacity) : check_(check) {
+    // A list that fits its table has at most one name a slot; reserving for
+    // that spares growing the map line by line, page faults and all.
+    seen_.reserve(static_cast<size_t>(capacity));
+  }
 
   void OnLine(const NameListLine& line) override {
     const int32_t number = ++check_.lines_read;
@@ -104,7 +108,7 @@ template <typename Load>
 ListCheck CheckWhileLoading(int32_t capacity, Load load) {
   ListCheck check;
   check.capacity = capacity;
-  LineChecker checker(check);
+  LineChecker checker(check, capacity);
   const NameListLoad loaded = load(&checker);
   checker.Finish();
   check.opened = loaded.opened;
