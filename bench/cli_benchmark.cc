@@ -68,7 +68,7 @@ void BM_CheckCensusSurnames(benchmark::State& state) {
   const std::string path = CensusPath("dist.all.last");
   for (auto _ : state) {
     const ListCheck check = CheckNameList(path, kLastNameCapacity);
-    if (!check.opened) state.SkipWithError(("cannot read " + path).c_str());
+    if (!check.load.opened) state.SkipWithError(("cannot read " + path).c_str());
     benchmark::DoNotOptimize(check.lines_read);
   }
 }

@@ -3,7 +3,7 @@
 #include "cli/list_check.h"
 #include "cli/list_check_report.h"
 #include "cli/name_generation.h"
-#include "cli/unique_draws.h"
+#include "cli/unique/unique_draws.h"
 #include "core/name_list_loader.h"
 #include "core/name_writer.h"
 #include "core/random_draws.h"

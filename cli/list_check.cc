@@ -1,140 +1,164 @@
 #include "cli/list_check.h"
 
-#include <algorithm>
-#include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
-
-#include "core/name_list_loader.h"
-#include "core/number_from_text.h"
 
 namespace ostrelle {
 namespace {
 
-constexpr size_t kNameFieldLength = 14;
-constexpr size_t kFrequencyFieldLength = 6;
 constexpr size_t kRepeatedNamesShown = 5;
 
-// Hands the loader a list's bytes from memory.
-class BytesInputFile : public InputFile {
+// A 64-bit fingerprint of a name (FNV-1a, then a SplitMix64 finish so that
+// every bit depends on every byte). Two different names share one with a
+// chance of about n² / 2^65 for n names: about 1 in 4 million for a list of
+// 3 million.
+uint64_t NameFingerprint(std::string_view name) {
+  uint64_t hash = 0xCBF29CE484222325u;
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3u;
+  }
+  hash = (hash ^ (hash >> 30)) * 0xBF58476D1CE4E5B9u;
+  hash = (hash ^ (hash >> 27)) * 0x94D049BB133111EBu;
+  return hash ^ (hash >> 31);
+}
+
+// Finds the names that stand on more than one line while costing a few
+// bytes a line, however many lines and names a list has: the fingerprint of
+// each line's name, in line order, in blocks that never move (8 bytes a
+// line), and an open-addressed index from fingerprint to the first line
+// that had it (4 bytes a slot, at most 3/4 of the slots used).
+class RepeatFinder {
  public:
-  explicit BytesInputFile(std::string_view bytes) : bytes_(bytes) {}
-  IoResult Read(char* buffer, size_t size) override {
-    IoResult result;
-    result.bytes = std::min(size, bytes_.size());
-    std::memcpy(buffer, bytes_.data(), result.bytes);
-    bytes_.remove_prefix(result.bytes);
-    return result;
+  // Notes the name of the next line; a blank name is never repeated.
+  // Returns the first line that held it before, or 0 when none did; sets
+  // *first_repeat when this is its second line.
+  int64_t Note(std::string_view name, bool* first_repeat) {
+    *first_repeat = false;
+    // The index holds 32-bit line numbers; a list that long would have
+    // taken 32 GiB here.
+    if (count_ >= kMostLines) return 0;
+    const int64_t line = static_cast<int64_t>(count_) + 1;
+    if (name.empty()) {
+      Append(0);
+      return 0;
+    }
+    const uint64_t fingerprint = NameFingerprint(name) & ~kRepeatedBit;
+    if (4 * (used_ + 1) > 3 * index_.size()) GrowIndex();
+    const size_t mask = index_.size() - 1;
+    for (size_t slot = static_cast<size_t>(fingerprint) & mask;; slot = (slot + 1) & mask) {
+      const uint32_t earlier = index_[slot];
+      if (earlier == 0) {
+        index_[slot] = static_cast<uint32_t>(line);
+        ++used_;
+        Append(fingerprint);
+        return 0;
+      }
+      uint64_t& known = At(earlier);
+      if ((known & ~kRepeatedBit) != fingerprint) continue;
+      Append(fingerprint);
+      *first_repeat = (known & kRepeatedBit) == 0;
+      known |= kRepeatedBit;
+      return earlier;
+    }
   }
 
  private:
-  std::string_view bytes_;
+  static constexpr uint64_t kRepeatedBit = 1;  // on the first line's entry
+  static constexpr size_t kMostLines = UINT32_MAX;
+  static constexpr size_t kBlock = 64 * 1024;  // fingerprints per block
+
+  uint64_t& At(int64_t line) {
+    const auto index = static_cast<size_t>(line - 1);
+    return blocks_[index / kBlock][index % kBlock];
+  }
+  void Append(uint64_t fingerprint) {
+    if (count_ % kBlock == 0) blocks_.push_back(std::make_unique<uint64_t[]>(kBlock));
+    blocks_.back()[count_ % kBlock] = fingerprint;
+    ++count_;
+  }
+  void GrowIndex() {
+    std::vector<uint32_t> old = std::move(index_);
+    index_.assign(old.empty() ? 1024 : 2 * old.size(), 0);
+    const size_t mask = index_.size() - 1;
+    for (uint32_t line : old) {
+      if (line == 0) continue;
+      size_t slot = static_cast<size_t>(At(line) & ~kRepeatedBit) & mask;
+      while (index_[slot] != 0) slot = (slot + 1) & mask;
+      index_[slot] = line;
+    }
+  }
+
+  std::vector<std::unique_ptr<uint64_t[]>> blocks_;
+  size_t count_ = 0;  // fingerprints kept: one a line, 0 for a blank name
+  std::vector<uint32_t> index_;  // a line number, or 0 for a free slot
+  size_t used_ = 0;
 };
-
-bool HoldsNumber(std::string_view line) {
-  if (line.size() <= kNameFieldLength) return false;
-  return ReadNumber(line.substr(kNameFieldLength, kFrequencyFieldLength)).has_digits;
-}
-
-// The name field is full and the next column goes on with something other
-// than a blank or a number: the name was longer than the field.
-bool NameIsCut(std::string_view line) {
-  return line.size() > kNameFieldLength && line[kNameFieldLength - 1] != ' ' &&
-         line[kNameFieldLength] != ' ' && line[kNameFieldLength] != '\t' && !HoldsNumber(line);
-}
 
 // Looks at each line as the loader hands it over, so that the lines checked
 // are exactly the lines a run loads, read once.
 class LineChecker : public NameListObserver {
  public:
-  LineChecker(ListCheck& check, int32_t capacity) : check_(check) {
-    // A list that fits its table has at most one name a slot; reserving for
-    // that spares growing the map line by line, page faults and all.
-    seen_.reserve(static_cast<size_t>(capacity));
-  }
+  explicit LineChecker(ListCheck& check) : check_(check) {}
 
   void OnLine(const NameListLine& line) override {
-    const int32_t number = ++check_.lines_read;
-    check_.frequency_sum += line.entry.frequency;
+    const int64_t number = ++check_.lines_read;
+    check_.frequency_sum += line.frequency;
     if (line.slots_outside > 0) {
       check_.slots_not_fitting += line.slots_outside;
       check_.lines_not_fitting.Add(number);
     }
-    if (!HoldsNumber(line.start)) check_.frequencies_without_number.Add(number);
+    if (!line.has_number) check_.frequencies_without_number.Add(number);
     if (line.slot_count <= 0) check_.negative_frequencies.Add(number);
-    if (NameIsCut(line.start)) check_.cut_names.Add(number);
-    if (line.entry.name.empty()) {
-      check_.blank_names.Add(number);
-    } else {
-      NoteName(line.entry.name, number);
-    }
-  }
-
-  void Finish() {
-    check_.repeated_name_count = static_cast<int64_t>(repeated_.size());
-    if (repeated_.size() > kRepeatedNamesShown) repeated_.resize(kRepeatedNamesShown);
-    check_.repeated_names = std::move(repeated_);
+    if (line.name_cut) check_.cut_names.Add(number);
+    if (line.name.empty()) check_.blank_names.Add(number);
+    NoteName(line.name, number);
   }
 
  private:
-  // Most names are on one line: only their first line is kept until a
-  // second one turns up.
-  struct Seen {
-    int32_t first_line;
-    size_t repeated_index;  // into repeated_, or kNotRepeated
-  };
-  static constexpr size_t kNotRepeated = static_cast<size_t>(-1);
-
-  void NoteName(std::string_view name, int32_t line) {
-    const auto [entry, added] = seen_.try_emplace(std::string(name), Seen{line, kNotRepeated});
-    if (added) return;
-    Seen& seen = entry->second;
-    if (seen.repeated_index == kNotRepeated) {
-      seen.repeated_index = repeated_.size();
-      repeated_.push_back(RepeatedName{std::string(name), {}});
-      repeated_.back().lines.Add(seen.first_line);
+  void NoteName(std::string_view name, int64_t line) {
+    bool first_repeat = false;
+    const int64_t earlier = repeats_.Note(name, &first_repeat);
+    if (earlier == 0) return;
+    if (first_repeat) {
+      ++check_.repeated_name_count;
+      if (check_.repeated_names.size() == kRepeatedNamesShown) return;
+      check_.repeated_names.push_back(RepeatedName{std::string(name), {}});
+      check_.repeated_names.back().lines.Add(earlier);
+      check_.repeated_names.back().lines.Add(line);
+      return;
     }
-    repeated_[seen.repeated_index].lines.Add(line);
+    // Only the names shown keep their lines; there are at most five.
+    for (RepeatedName& shown : check_.repeated_names) {
+      if (shown.name == name) shown.lines.Add(line);
+    }
   }
 
   ListCheck& check_;
-  std::unordered_map<std::string, Seen> seen_;
-  std::vector<RepeatedName> repeated_;
+  RepeatFinder repeats_;
 };
 
 // Loads a list through `load`, checking each line on the way.
 template <typename Load>
-ListCheck CheckWhileLoading(int32_t capacity, Load load) {
+ListCheck CheckWhileLoading(Load load) {
   ListCheck check;
-  check.capacity = capacity;
-  LineChecker checker(check, capacity);
-  const NameListLoad loaded = load(&checker);
-  checker.Finish();
-  check.opened = loaded.opened;
-  check.open_failure = loaded.open_failure;
-  check.read_failure = loaded.read_failure;
-  check.names_stored = loaded.names_stored;
-  check.slots_filled = loaded.table.filled_total();
-  check.usable_by_a_run = loaded.Usable();
+  LineChecker checker(check);
+  check.load = load(&checker);
   return check;
 }
 
 }  // namespace
 
 ListCheck CheckNameListFrom(InputFile& file, int32_t capacity) {
-  return CheckWhileLoading(capacity, [&](NameListObserver* checker) {
+  return CheckWhileLoading([&](NameListObserver* checker) {
     return LoadNameTableFrom(file, capacity, checker);
   });
 }
 
-ListCheck CheckNameListBytes(std::string_view bytes, int32_t capacity) {
-  BytesInputFile file(bytes);
-  return CheckNameListFrom(file, capacity);
-}
-
 ListCheck CheckNameList(const std::string& path, int32_t capacity) {
-  return CheckWhileLoading(capacity, [&](NameListObserver* checker) {
+  return CheckWhileLoading([&](NameListObserver* checker) {
     return LoadNameTable(path, capacity, checker);
   });
 }

@@ -1,14 +1,15 @@
 // What a name list really holds, line by line, for --check: the figures a
-// run relies on and the lines that do not do what their author meant.
+// run relies on and the lines that do not do what their author meant. The
+// loader says what it found on each line; this only counts and remembers.
 
 #ifndef OSTRELLE_CLI_LIST_CHECK_H_
 #define OSTRELLE_CLI_LIST_CHECK_H_
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "core/name_list_loader.h"
 #include "core/platform.h"
 
 namespace ostrelle {
@@ -19,15 +20,15 @@ class ProblemLines {
  public:
   static constexpr size_t kShown = 5;
 
-  void Add(int32_t line) {
+  void Add(int64_t line) {
     if (shown_.size() < kShown) shown_.push_back(line);
     ++count_;
   }
   int64_t count() const { return count_; }
-  const std::vector<int32_t>& shown() const { return shown_; }
+  const std::vector<int64_t>& shown() const { return shown_; }
 
  private:
-  std::vector<int32_t> shown_;
+  std::vector<int64_t> shown_;
   int64_t count_ = 0;
 };
 
@@ -37,14 +38,9 @@ struct RepeatedName {
 };
 
 struct ListCheck {
-  bool opened = false;
-  std::string open_failure;  // the system's reason when it could not be opened
-  std::string read_failure;  // the system's reason when a read failed midway
+  NameListLoad load;  // the list as a run loads it
 
-  int32_t lines_read = 0;
-  int32_t names_stored = 0;  // as a run loads the list
-  int32_t slots_filled = 0;
-  int32_t capacity = 0;
+  int64_t lines_read = 0;
   long double frequency_sum = 0;  // percent of people the list covers
 
   int64_t slots_not_fitting = 0;  // slots that fell outside 1..capacity
@@ -53,12 +49,12 @@ struct ListCheck {
   ProblemLines negative_frequencies;  // take no slot and pull later names back
   ProblemLines cut_names;             // the name goes on past column 14
   ProblemLines blank_names;           // their slots write an empty name
-  std::vector<RepeatedName> repeated_names;  // names on more than one line, first seen first
+  // The first few names found on a second line, in the order their second
+  // line comes, and how many such names there are in all.
+  std::vector<RepeatedName> repeated_names;
   int64_t repeated_name_count = 0;
 
-  // As a run sees it: the whole list can be read and stores a name.
-  bool usable_by_a_run = false;
-  bool usable() const { return usable_by_a_run; }
+  bool usable() const { return load.Usable(); }
 };
 
 // Checks the list at `path` for a table of `capacity` slots.
@@ -66,9 +62,6 @@ ListCheck CheckNameList(const std::string& path, int32_t capacity);
 
 // Checks an opened list, reading it to its end. REQUIRES: capacity >= 1.
 ListCheck CheckNameListFrom(InputFile& file, int32_t capacity);
-
-// Checks a list's bytes. REQUIRES: capacity >= 1.
-ListCheck CheckNameListBytes(std::string_view bytes, int32_t capacity);
 
 }  // namespace ostrelle
 

@@ -9,7 +9,7 @@ namespace {
 // Line numbers, comma separated, with what is left over as a count.
 std::string JoinLines(const ProblemLines& lines) {
   std::string text;
-  for (int32_t line : lines.shown()) {
+  for (int64_t line : lines.shown()) {
     if (!text.empty()) text += ", ";
     text += std::to_string(line);
   }
@@ -37,10 +37,28 @@ std::string DescribeRepeatedNames(const ListCheck& check) {
   return text;
 }
 
+// Fixed decimals while they stay short; past a billion percent, which only a
+// list written by mistake reaches, powers of ten.
 std::string Percent(long double value) {
   std::ostringstream text;
-  text << std::fixed << std::setprecision(3) << static_cast<double>(value) << " %";
+  if (value < 1e9L && value > -1e9L) {
+    text << std::fixed << std::setprecision(3);
+  } else {
+    text << std::scientific << std::setprecision(3);
+  }
+  text << static_cast<double>(value) << " %";
   return text.str();
+}
+
+std::string DescribeCoverage(long double frequency_sum) {
+  std::string text = Percent(frequency_sum) + " (the sum of the frequencies";
+  // Scaled lists, such as the default ones, use the frequencies as weights;
+  // only their ratios decide how often each name comes up.
+  if (frequency_sum > 100) {
+    text += "; above 100 %, so they are weights rather than shares of people: each name "
+            "still comes up in proportion to its slots";
+  }
+  return text + ")";
 }
 
 void Row(std::ostream& out, const char* label, const std::string& value) {
@@ -57,16 +75,17 @@ std::string DescribeProblemLines(const ProblemLines& lines) {
 
 void WriteListCheckReport(const std::string& heading, const ListCheck& check, std::ostream& out) {
   out << heading << '\n';
-  if (!check.opened) {
-    Row(out, "usable", "no: it cannot be read: " + check.open_failure);
+  const NameListLoad& load = check.load;
+  if (!load.opened) {
+    Row(out, "usable", "no: it cannot be read: " + load.open_failure);
     return;
   }
-  if (!check.read_failure.empty()) Row(out, "a read failed", check.read_failure);
+  if (!load.read_failure.empty()) Row(out, "a read failed", load.read_failure);
   Row(out, "lines read", std::to_string(check.lines_read));
-  Row(out, "names stored", std::to_string(check.names_stored));
-  Row(out, "slots filled", std::to_string(check.slots_filled) + " of " +
-                               std::to_string(check.capacity));
-  Row(out, "people covered", Percent(check.frequency_sum) + " (the sum of the frequencies)");
+  Row(out, "names stored", std::to_string(load.names_stored));
+  Row(out, "slots filled", std::to_string(load.table.filled_total()) + " of " +
+                               std::to_string(load.table.capacity()));
+  Row(out, "people covered", DescribeCoverage(check.frequency_sum));
   Row(out, "slots that did not fit", DescribeSlotsNotFitting(check));
   Row(out, "frequencies with no number", DescribeProblemLines(check.frequencies_without_number));
   Row(out, "negative frequencies (no slot)", DescribeProblemLines(check.negative_frequencies));
@@ -75,7 +94,7 @@ void WriteListCheckReport(const std::string& heading, const ListCheck& check, st
   Row(out, "blank names", DescribeProblemLines(check.blank_names));
   if (check.usable()) {
     Row(out, "usable", "yes");
-  } else if (!check.read_failure.empty()) {
+  } else if (!load.read_failure.empty()) {
     Row(out, "usable", "no: it could not be read to its end");
   } else {
     Row(out, "usable", "no: it holds no names");

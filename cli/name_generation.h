@@ -1,6 +1,6 @@
 // Writing a run's names with the options that shape them: no repeats,
-// capitals, format. A run with none of them is the core's own writer, so its
-// bytes are the program's for the same seed.
+// capitals, format. The names come from the core's draws, so a run with none
+// of the options writes the program's bytes for the same seed.
 
 #ifndef OSTRELLE_CLI_NAME_GENERATION_H_
 #define OSTRELLE_CLI_NAME_GENERATION_H_

@@ -1,5 +1,7 @@
 #include "cli/output_formats.h"
 
+#include "core/name_writer.h"
+
 namespace ostrelle {
 namespace {
 
@@ -33,10 +35,7 @@ void NameRecordWriter::Begin() {
 void NameRecordWriter::Write(std::string_view first, std::string_view last) {
   switch (format_) {
     case OutputFormat::kTxt:
-      buffer_.Append(first);
-      buffer_.Append(" ");
-      buffer_.Append(last);
-      buffer_.Append(kLineEnd);
+      AppendNameLine(buffer_, first, last);
       break;
     case OutputFormat::kCsv:
       AppendCsvField(first);

@@ -4,15 +4,18 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
+#include "core/frequency_field.h"
+#include "core/name_list_format.h"
 #include "core/number_from_text.h"
 #include "core/slot_count.h"
 
 namespace ostrelle {
 namespace {
 
-constexpr size_t kNameFieldLength = 14;
-constexpr size_t kFrequencyFieldEnd = 20;  // the frequency field is columns 15 to 20
+constexpr size_t kFrequencyFieldEnd = kLineFieldsLength;
 constexpr char kEndOfText = 0x1A;
 // Files are read through one buffer of this size, whatever their lines.
 constexpr size_t kReadBufferSize = 64 * 1024;
@@ -47,7 +50,7 @@ class LineEndFinder {
   const char* next_end_of_text_;
 };
 
-int64_t SaturatingAdd(int64_t total, int32_t count) {
+int64_t AddToRunningTotal(int64_t total, int32_t count) {
   // Only a file of billions of huge lines could get here; hold the total
   // rather than wrap it.
   constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 2;
@@ -55,12 +58,18 @@ int64_t SaturatingAdd(int64_t total, int32_t count) {
   return std::clamp<int64_t>(sum, -kLimit, kLimit);
 }
 
+std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 // Splits a list into lines and stores each line's name in the table. Only a
 // line's first 20 bytes matter, so a line of any length costs no memory.
 class NameListReader {
  public:
-  NameListReader(int32_t capacity, NameListObserver* observer)
-      : table_(capacity), observer_(observer) {}
+  NameListReader(NameTable table, NameListObserver* observer)
+      : table_(std::move(table)), observer_(observer) {}
 
   // The system's reason for the first read that failed, if any did.
   const std::string& read_failure() const { return read_failure_; }
@@ -145,14 +154,36 @@ class NameListReader {
   }
 
   void HandleLine(std::string_view line_start) {
-    const NameListEntry entry = ParseNameListLine(line_start);
-    const int32_t slot_count = SlotCountFromFrequency(entry.frequency);
-    const int64_t stored =
-        slot_count > 0 ? table_.StoreRun(running_total_ + 1, slot_count, entry.name) : 0;
-    running_total_ = SaturatingAdd(running_total_, slot_count);
-    if (observer_ != nullptr) {
-      observer_->OnLine({line_start, entry, slot_count, slot_count > 0 ? slot_count - stored : 0});
+    const std::string_view name = TrimSpaces(line_start.substr(0, kNameFieldLength));
+    const std::string_view field =
+        line_start.size() > kNameFieldLength ? line_start.substr(kNameFieldLength) : "";
+    if (observer_ == nullptr) {
+      const std::optional<int32_t> common = CommonFrequencyFieldSlotCount(field);
+      Store(name, common ? *common : SlotCountFromFrequency(NumberFromText(field)));
+      return;
     }
+    // The slower way, with everything the observer is told.
+    NameListLine line;
+    line.name = name;
+    const NumberReading number = ReadNumber(field);
+    line.has_number = number.has_digits;
+    line.frequency = number.value;
+    line.name_cut = line_start.size() > kNameFieldLength &&
+                    line_start[kNameFieldLength - 1] != ' ' && field[0] != ' ' &&
+                    field[0] != '\t' && !line.has_number;
+    line.slot_count = SlotCountFromFrequency(number.value);
+    const int64_t stored = Store(name, line.slot_count);
+    line.slots_outside = line.slot_count > 0 ? line.slot_count - stored : 0;
+    observer_->OnLine(line);
+  }
+
+  // Stores the line's slots and moves the running total on; returns how
+  // many slots were stored.
+  int64_t Store(std::string_view name, int32_t slot_count) {
+    const int64_t stored =
+        slot_count > 0 ? table_.StoreRun(running_total_ + 1, slot_count, name) : 0;
+    running_total_ = AddToRunningTotal(running_total_, slot_count);
+    return stored;
   }
 
   NameTable table_;
@@ -164,45 +195,34 @@ class NameListReader {
   bool skip_line_feed_ = false;  // the last buffer ended with a CR
 };
 
-std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
-
-NameListEntry ParseNameListLine(std::string_view line_start) {
-  NameListEntry entry;
-  entry.name = TrimSpaces(line_start.substr(0, kNameFieldLength));
-  if (line_start.size() > kNameFieldLength) {
-    entry.frequency = NumberFromText(
-        line_start.substr(kNameFieldLength, kFrequencyFieldEnd - kNameFieldLength));
-  }
-  return entry;
-}
-
-NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity, NameListObserver* observer) {
+NameListLoad LoadInto(NameTable table, InputFile& file, NameListObserver* observer) {
   NameListLoad load;
   load.opened = true;
-  NameListReader reader(capacity, observer);
+  NameListReader reader(std::move(table), observer);
   load.table = reader.Read(file);
   load.read_failure = reader.read_failure();
   load.names_stored = load.table.CountStoredNames();
   return load;
 }
 
+}  // namespace
+
+NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity, NameListObserver* observer) {
+  return LoadInto(NameTable(capacity), file, observer);
+}
+
 NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity,
                            NameListObserver* observer) {
+  NameTable table(capacity);
   std::string reason;
   std::unique_ptr<InputFile> file = OpenInputFile(file_name, &reason);
   if (file == nullptr) {
     NameListLoad load;
-    load.table = NameTable(capacity);
+    load.table = std::move(table);
     load.open_failure = reason;
     return load;
   }
-  return LoadNameTableFrom(*file, capacity, observer);
+  return LoadInto(std::move(table), *file, observer);
 }
 
 }  // namespace ostrelle

@@ -1,10 +1,9 @@
 // Loading a name list file into a NameTable.
 //
-// A name list has one entry per line: the name in columns 1 to 14, filled up
-// with spaces, and its frequency in percent in columns 15 to 20; the rest of
-// the line is ignored. Lines end at CR, CR LF or LF; a 0x1A byte ends the
-// text. Each line's name fills SlotCountFromFrequency(frequency) slots, in
-// file order, starting right after the running total of the lines before it.
+// A name list has one entry per line, in the columns name_list_format.h
+// gives. Lines end at CR, CR LF or LF; a 0x1A byte ends the text. Each
+// line's name fills SlotCountFromFrequency(frequency) slots, in file order,
+// starting right after the running total of the lines before it.
 
 #ifndef OSTRELLE_CORE_NAME_LIST_LOADER_H_
 #define OSTRELLE_CORE_NAME_LIST_LOADER_H_
@@ -51,16 +50,16 @@ struct NameListLoad {
   bool Usable() const { return Problem() == NameListProblem::kNone; }
 };
 
-// The name and frequency that one line of a list gives.
-struct NameListEntry {
-  std::string_view name;  // at most kMaxNameLength bytes, outer spaces removed
-  long double frequency = 0;
-};
-
-// One line as loading handled it, for a caller that reports on a list.
+// What loading found on one line, for a caller that reports on a list.
 struct NameListLine {
-  std::string_view start;     // the line's first 20 bytes at most
-  NameListEntry entry;
+  // The name field without its outer spaces, at most kNameFieldLength bytes;
+  // empty for a blank name.
+  std::string_view name;
+  bool has_number = false;    // whether the frequency field holds a number
+  long double frequency = 0;  // its value; 0 without a number
+  // The name field is full and column 15 goes on with something other than
+  // a blank, a tab or a number: the name was longer than its field.
+  bool name_cut = false;
   int32_t slot_count = 0;
   int64_t slots_outside = 0;  // of its slots, those that fell outside the table
 };
@@ -72,16 +71,15 @@ class NameListObserver {
   virtual void OnLine(const NameListLine& line) = 0;
 };
 
-// Loads `file_name` into a new table of `capacity` slots. A file that cannot
-// be opened leaves every slot empty. REQUIRES: capacity >= 1.
+// Loads `file_name` into a new table of `capacity` slots. The table's
+// storage is obtained before the file is opened. A file that cannot be
+// opened leaves every slot empty. REQUIRES: capacity >= 1.
 NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity,
                            NameListObserver* observer = nullptr);
 
 // Loads an already opened list; reads it to its end.
 NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity,
                                NameListObserver* observer = nullptr);
-// REQUIRES: `line_start` holds the line's first min(line length, 20) bytes.
-NameListEntry ParseNameListLine(std::string_view line_start);
 
 }  // namespace ostrelle
 

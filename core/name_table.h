@@ -16,12 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/name_list_format.h"
 #include "core/platform.h"
 
 namespace ostrelle {
 
-// The longest name a slot holds: a name list's name field is 14 characters.
-constexpr size_t kMaxNameLength = 14;
+// The longest name a slot holds: a name list's whole name field.
+constexpr size_t kMaxNameLength = kNameFieldLength;
 
 class NameTable {
  public:
@@ -52,7 +53,8 @@ class NameTable {
   // Records the running total after the last line.
   void SetFilledTotal(int64_t running_total);
 
-  // How many runs of a non-empty name slots 1 to filled_total() hold.
+  // How many names a run can draw: runs of equal, non-empty slots among
+  // slots 1 to filled_total().
   int32_t CountStoredNames() const;
 
   // Frees every slot and name; the table then holds no slots.

@@ -2,23 +2,9 @@
 
 #include <memory>
 
-#include "core/output_buffer.h"
-#include "core/random_draws.h"
+#include "core/full_name_draws.h"
 
 namespace ostrelle {
-
-int32_t DrawRange(const NameTable& table) {
-  // Drawing over the whole capacity would make every list that falls short of
-  // it write mostly empty names.
-  return table.filled_total() >= 1 ? table.filled_total() : table.capacity();
-}
-
-FullNameSlots DrawFullNameSlots(int32_t first_name_range, int32_t surname_range) {
-  FullNameSlots slots;
-  slots.surname = DrawSlot(surname_range);
-  slots.first_name = DrawSlot(first_name_range);
-  return slots;
-}
 
 WriteReport FinishWriting(OutputBuffer& buffer, OutputFile& file) {
   buffer.Flush();
@@ -32,15 +18,11 @@ WriteReport FinishWriting(OutputBuffer& buffer, OutputFile& file) {
 
 WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
                                const NameTable& first_names, const NameTable& last_names) {
-  const int32_t first_name_range = DrawRange(first_names);
-  const int32_t last_name_range = DrawRange(last_names);
+  FullNameDraws draws(first_names, last_names);
   OutputBuffer buffer(file);
   for (int32_t line = 1; line <= name_count; ++line) {
-    const FullNameSlots slots = DrawFullNameSlots(first_name_range, last_name_range);
-    buffer.Append(first_names.SlotText(slots.first_name));
-    buffer.Append(" ");
-    buffer.Append(last_names.SlotText(slots.surname));
-    buffer.Append("\r\n");
+    const DrawnFullName name = draws.Next();
+    AppendNameLine(buffer, name.first_name, name.surname);
   }
   return FinishWriting(buffer, file);
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/name_table.h"
+#include "core/output_buffer.h"
 #include "core/platform.h"
 
 namespace ostrelle {
@@ -34,21 +36,14 @@ WriteReport WriteRandomNames(const std::string& output_path, int16_t name_count,
 WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
                                const NameTable& first_names, const NameTable& last_names);
 
-// The slot range a table's draws cover: its filled slots when it has any.
-int32_t DrawRange(const NameTable& table);
-
-// The two slots one line's names come from.
-struct FullNameSlots {
-  int32_t first_name = 0;
-  int32_t surname = 0;
-};
-
-// Draws one line's slots from the given ranges. The surname is drawn first
-// although it is written last: line k uses random values 2k - 1 and 2k, and
-// replayed seeds rely on that order, in every way of writing names.
-FullNameSlots DrawFullNameSlots(int32_t first_name_range, int32_t surname_range);
-
-class OutputBuffer;
+// One line of the output file: the first name, a space, the surname, CR LF.
+inline void AppendNameLine(OutputBuffer& buffer, std::string_view first_name,
+                           std::string_view surname) {
+  buffer.Append(first_name);
+  buffer.Append(" ");
+  buffer.Append(surname);
+  buffer.Append("\r\n");
+}
 
 // Writes out what `buffer` holds and closes `file`, and says whether every
 // byte reached it.

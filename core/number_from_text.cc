@@ -66,7 +66,8 @@ long double ScaleByPowerOfTen(uint64_t mantissa, int64_t exponent) {
   return value / PowerOfTen(-exponent);
 }
 
-int64_t SaturatingAdd(int64_t a, int64_t b) {
+// a + b, held within ±kExponentSaturation.
+int64_t AddWithinExponentLimits(int64_t a, int64_t b) {
   int64_t sum = a + b;  // both operands stay far below int64 limits
   if (sum > kExponentSaturation) return kExponentSaturation;
   if (sum < -kExponentSaturation) return -kExponentSaturation;
@@ -183,7 +184,7 @@ NumberReading ReadDecimal(std::string_view text, size_t start) {
       mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
       ++significant;
     } else {
-      exponent = SaturatingAdd(exponent, 1);  // an uncounted digit still scales
+      exponent = AddWithinExponentLimits(exponent, 1);  // an uncounted digit still scales
     }
   }
   if (i < text.size() && text[i] == '.') {
@@ -191,7 +192,7 @@ NumberReading ReadDecimal(std::string_view text, size_t start) {
     if (mantissa == 0) {
       for (; i < text.size() && text[i] == '0'; ++i) {
         has_digits = true;
-        exponent = SaturatingAdd(exponent, -1);  // a leading zero only shifts the point
+        exponent = AddWithinExponentLimits(exponent, -1);  // a leading zero only shifts the point
       }
     }
     for (; i < text.size() && IsDecimalDigit(text[i]); ++i) {
@@ -219,10 +220,10 @@ NumberReading ReadDecimal(std::string_view text, size_t start) {
     if (j < text.size() && IsDecimalDigit(text[j])) {
       int64_t written = 0;
       for (; j < text.size() && IsDecimalDigit(text[j]); ++j) {
-        written = SaturatingAdd(written * 10 > kExponentSaturation ? kExponentSaturation : written * 10,
+        written = AddWithinExponentLimits(written * 10 > kExponentSaturation ? kExponentSaturation : written * 10,
                                 text[j] - '0');
       }
-      exponent = SaturatingAdd(exponent, negative_exponent ? -written : written);
+      exponent = AddWithinExponentLimits(exponent, negative_exponent ? -written : written);
       i = j;
     }
   }

@@ -31,16 +31,20 @@ inline float RoundToIntegerTiesToEven(float q) {
   return (q + shift) - shift;
 }
 
-// The slot count for `frequency`, a percentage. Counts beyond the 32-bit
-// range are held at its ends.
-inline int32_t SlotCountFromFrequency(long double frequency) {
-  const float f = static_cast<float>(frequency);
+// The slot count for a frequency already rounded to single precision.
+inline int32_t SlotCountFromSingle(float f) {
   const float p = f * 1000.0f;
   const float q = p + 1.0f;
   // Compare before converting: the float range is far wider than int32's.
   if (q >= 2147483648.0f) return INT32_MAX;
   if (q <= -2147483648.0f) return INT32_MIN;
   return static_cast<int32_t>(RoundToIntegerTiesToEven(q));
+}
+
+// The slot count for `frequency`, a percentage. Counts beyond the 32-bit
+// range are held at its ends.
+inline int32_t SlotCountFromFrequency(long double frequency) {
+  return SlotCountFromSingle(static_cast<float>(frequency));
 }
 
 }  // namespace ostrelle

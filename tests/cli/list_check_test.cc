@@ -33,23 +33,28 @@ const char kProblemList[] =
     "TAYLOR         0.008\r\n"
     "\r\n";
 
-std::vector<int32_t> Lines(const ProblemLines& lines) { return lines.shown(); }
+std::vector<int64_t> Lines(const ProblemLines& lines) { return lines.shown(); }
+
+ListCheck CheckBytes(const std::string& bytes, int32_t capacity) {
+  MemoryInputFile file(bytes, 1 << 16);
+  return CheckNameListFrom(file, capacity);
+}
 
 TEST(ListCheckTest, EachProblemIsFoundOnItsLine) {
-  const ListCheck check = CheckNameListBytes(kProblemList, 12);
-  EXPECT_TRUE(check.opened);
+  const ListCheck check = CheckBytes(kProblemList, 12);
+  EXPECT_TRUE(check.load.opened);
   EXPECT_EQ(check.lines_read, 8);
-  EXPECT_EQ(check.slots_filled, 12);
-  EXPECT_EQ(check.capacity, 12);
+  EXPECT_EQ(check.load.table.filled_total(), 12);
+  EXPECT_EQ(check.load.table.capacity(), 12);
   EXPECT_EQ(check.slots_not_fitting, 3);
-  EXPECT_EQ(Lines(check.lines_not_fitting), (std::vector<int32_t>{7, 8}));
-  EXPECT_EQ(Lines(check.frequencies_without_number), (std::vector<int32_t>{2, 3, 8}));
-  EXPECT_EQ(Lines(check.negative_frequencies), (std::vector<int32_t>{6}));
-  EXPECT_EQ(Lines(check.cut_names), (std::vector<int32_t>{3}));
-  EXPECT_EQ(Lines(check.blank_names), (std::vector<int32_t>{5, 8}));
+  EXPECT_EQ(Lines(check.lines_not_fitting), (std::vector<int64_t>{7, 8}));
+  EXPECT_EQ(Lines(check.frequencies_without_number), (std::vector<int64_t>{2, 3, 8}));
+  EXPECT_EQ(Lines(check.negative_frequencies), (std::vector<int64_t>{6}));
+  EXPECT_EQ(Lines(check.cut_names), (std::vector<int64_t>{3}));
+  EXPECT_EQ(Lines(check.blank_names), (std::vector<int64_t>{5, 8}));
   ASSERT_EQ(check.repeated_name_count, 1);
   EXPECT_EQ(check.repeated_names[0].name, "SMITH");
-  EXPECT_EQ(Lines(check.repeated_names[0].lines), (std::vector<int32_t>{1, 4}));
+  EXPECT_EQ(Lines(check.repeated_names[0].lines), (std::vector<int64_t>{1, 4}));
   EXPECT_NEAR(static_cast<double>(check.frequency_sum), 0.001 + 0.001 - 0.003 + 0.008, 1e-9);
   EXPECT_TRUE(check.usable());
 }
@@ -78,19 +83,19 @@ TEST(ListCheckTest, LinesAreSplitAsTheLoaderSplitsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     constexpr int32_t kCapacity = 3000;
-    const ListCheck check = CheckNameListBytes(c.bytes, kCapacity);
+    const ListCheck check = CheckBytes(c.bytes, kCapacity);
     MemoryInputFile file(c.bytes, 7);  // line ends split across reads
     const NameListLoad load = LoadNameTableFrom(file, kCapacity);
     EXPECT_EQ(check.lines_read, c.lines);
     EXPECT_EQ(load.table.filled_total(), c.slots);
-    EXPECT_EQ(check.slots_filled, c.slots);
-    EXPECT_EQ(check.names_stored, load.names_stored);
+    EXPECT_EQ(check.load.table.filled_total(), c.slots);
+    EXPECT_EQ(check.load.names_stored, load.names_stored);
   }
 }
 
 TEST(ListCheckTest, ReportNamesTheFirstLinesThenACount) {
   struct Case {
-    std::vector<int32_t> lines;
+    std::vector<int64_t> lines;
     const char* text;
   };
   const Case cases[] = {
@@ -102,14 +107,14 @@ TEST(ListCheckTest, ReportNamesTheFirstLinesThenACount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ProblemLines lines;
-    for (int32_t line : c.lines) lines.Add(line);
+    for (int64_t line : c.lines) lines.Add(line);
     EXPECT_EQ(DescribeProblemLines(lines), c.text);
   }
 }
 
 TEST(ListCheckTest, ReportOfTheProblemList) {
   std::ostringstream out;
-  WriteListCheckReport("LASTNAMES.TXT in folder 'x'", CheckNameListBytes(kProblemList, 12), out);
+  WriteListCheckReport("LASTNAMES.TXT in folder 'x'", CheckBytes(kProblemList, 12), out);
   EXPECT_EQ(out.str(),
             "LASTNAMES.TXT in folder 'x'\n"
             "  lines read                      8\n"
@@ -129,9 +134,9 @@ TEST(ListCheckTest, ReportOfTheProblemList) {
 TEST(ListCheckTest, AListWithAFailedReadIsNotUsable) {
   MemoryInputFile file("SMITH          0.001\r\nJONES          0.001\r\n", 8, {1});
   const ListCheck check = CheckNameListFrom(file, 10);
-  EXPECT_TRUE(check.opened);
-  EXPECT_EQ(check.read_failure, "simulated read failure");
-  EXPECT_GT(check.names_stored, 0);
+  EXPECT_TRUE(check.load.opened);
+  EXPECT_EQ(check.load.read_failure, "simulated read failure");
+  EXPECT_GT(check.load.names_stored, 0);
   EXPECT_FALSE(check.usable());
   std::ostringstream out;
   WriteListCheckReport("LASTNAMES.TXT", check, out);
@@ -146,8 +151,8 @@ TEST(ListCheckTest, AListWithAFailedReadIsNotUsable) {
 TEST(ListCheckTest, AListThatCannotBeOpenedIsNotUsable) {
   ScratchFolder folder;
   const ListCheck check = CheckNameList(folder.PathOf("MISSING.TXT"), 10);
-  EXPECT_FALSE(check.opened);
-  EXPECT_FALSE(check.open_failure.empty());
+  EXPECT_FALSE(check.load.opened);
+  EXPECT_FALSE(check.load.open_failure.empty());
   EXPECT_FALSE(check.usable());
   std::ostringstream out;
   WriteListCheckReport("MISSING.TXT", check, out);

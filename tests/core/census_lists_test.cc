@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
+#include "core/full_name_draws.h"
 #include "core/name_list_loader.h"
-#include "core/name_writer.h"
 #include "core/random_draws.h"
 #include "tests/test_files.h"
 
@@ -54,7 +54,7 @@ TEST_F(CensusListsTest, DrawsFollowTheWeights) {
   constexpr int kDraws = 400000;
   std::map<std::string, int> drawn;
   SeedNameDrawsWith(31415.0f);
-  const int32_t range = DrawRange(first.table);
+  const int32_t range = DrawnSlotCount(first.table);
   for (int i = 0; i < kDraws; ++i) ++drawn[std::string(first.table.SlotText(DrawSlot(range)))];
 
   // Slot counts of the most common names: frequency × 1000 + 1.

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
+#include "core/full_name_draws.h"
 #include "core/name_list_loader.h"
-#include "core/name_writer.h"
 #include "core/random_draws.h"
 
 namespace ostrelle {
@@ -58,7 +58,7 @@ TEST(DefaultListsTest, KeepTheWeightsOfTheSource) {
   constexpr int kDraws = 200000;
   int smiths = 0;
   for (int i = 0; i < kDraws; ++i) {
-    smiths += last.table.SlotText(DrawSlot(DrawRange(last.table))) == "Smith";
+    smiths += last.table.SlotText(DrawSlot(DrawnSlotCount(last.table))) == "Smith";
   }
   EXPECT_NEAR(static_cast<double>(smiths) / kDraws, 0.0217, 0.0017);
 }

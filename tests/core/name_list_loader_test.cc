@@ -6,17 +6,10 @@
 #include <vector>
 
 #include "tests/test_files.h"
+#include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
-
-// One list line: the name filled up to 14 columns, the frequency right-aligned
-// in the next 6, as the census lists write them.
-std::string Line(const std::string& name, const std::string& frequency) {
-  std::string line = name;
-  line.resize(14, ' ');
-  return line + std::string(6 - frequency.size(), ' ') + frequency;
-}
 
 // The table's slots as runs of equal text: "SMITH 1-907, JONES 908, '' 909-1000".
 std::string DescribeSlots(const NameTable& table) {

@@ -8,17 +8,10 @@
 #include "core/name_list_loader.h"
 #include "core/random_draws.h"
 #include "tests/test_files.h"
+#include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
-
-// A table of `capacity` slots whose lines each give one slot to a name.
-NameTable TableOf(const std::vector<std::string>& names, int32_t capacity) {
-  std::string bytes;
-  for (const std::string& name : names) bytes += name + "\r\n";
-  MemoryInputFile file(bytes, 1 << 16);
-  return LoadNameTableFrom(file, capacity).table;
-}
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -41,8 +34,8 @@ std::string WriteToMemory(int32_t count, const NameTable& first, const NameTable
 }
 
 TEST(NameWriterTest, LineKUsesRandomValue2KMinus1ForTheSurnameAnd2KForTheFirstName) {
-  const NameTable first = TableOf({"ANN", "BOB", "CY"}, 3);
-  const NameTable last = TableOf({"DOE", "ROE", "POE", "LOW", "FEW"}, 5);
+  const NameTable first = TableOf({{"ANN", 1}, {"BOB", 1}, {"CY", 1}}, 3);
+  const NameTable last = TableOf({{"DOE", 1}, {"ROE", 1}, {"POE", 1}, {"LOW", 1}, {"FEW", 1}}, 5);
   const std::vector<std::string> lines = Lines(WriteToMemory(200, first, last, 777.25f));
 
   SeedNameDrawsWith(777.25f);
@@ -58,8 +51,8 @@ TEST(NameWriterTest, LineKUsesRandomValue2KMinus1ForTheSurnameAnd2KForTheFirstNa
 TEST(NameWriterTest, DrawsCoverTheFilledSlotsOnly) {
   // One name in a table of 1000 slots: drawing over the capacity would give
   // an empty name almost every time.
-  const NameTable first = TableOf({"JOHN"}, 91272);
-  const NameTable last = TableOf({"SMITH", "JONES"}, 168369);
+  const NameTable first = TableOf({{"JOHN", 1}}, 91272);
+  const NameTable last = TableOf({{"SMITH", 1}, {"JONES", 1}}, 168369);
   for (const std::string& line : Lines(WriteToMemory(500, first, last))) {
     ASSERT_TRUE(line == "JOHN SMITH" || line == "JOHN JONES") << line;
   }
@@ -67,8 +60,8 @@ TEST(NameWriterTest, DrawsCoverTheFilledSlotsOnly) {
 
 TEST(NameWriterTest, EmptyTablesGiveEmptyNamesAroundTheSpace) {
   const NameTable empty(10);
-  const NameTable first = TableOf({"JOHN"}, 1);
-  const NameTable last = TableOf({"SMITH"}, 1);
+  const NameTable first = TableOf({{"JOHN", 1}}, 1);
+  const NameTable last = TableOf({{"SMITH", 1}}, 1);
   struct Case {
     const char* what;
     const NameTable& first;
@@ -87,21 +80,21 @@ TEST(NameWriterTest, EmptyTablesGiveEmptyNamesAroundTheSpace) {
 }
 
 TEST(NameWriterTest, BytesReachTheFileUnchanged) {
-  const NameTable first = TableOf({"J\xD6RG"}, 1);
-  const NameTable last = TableOf({"M\xDCLLER-\xC9tienne"}, 1);
+  const NameTable first = TableOf({{"J\xD6RG", 1}}, 1);
+  const NameTable last = TableOf({{"M\xDCLLER-\xC9tienne", 1}}, 1);
   EXPECT_EQ(WriteToMemory(1, first, last), "J\xD6RG M\xDCLLER-\xC9tienne\r\n");
 }
 
 TEST(NameWriterTest, TheSameSeedGivesTheSameFile) {
-  const NameTable first = TableOf({"A", "B", "C", "D"}, 4);
-  const NameTable last = TableOf({"E", "F", "G", "H"}, 4);
+  const NameTable first = TableOf({{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}}, 4);
+  const NameTable last = TableOf({{"E", 1}, {"F", 1}, {"G", 1}, {"H", 1}}, 4);
   EXPECT_EQ(WriteToMemory(300, first, last, 42.0f), WriteToMemory(300, first, last, 42.0f));
   EXPECT_NE(WriteToMemory(300, first, last, 42.0f), WriteToMemory(300, first, last, 43.0f));
 }
 
 TEST(NameWriterTest, WritesThroughAFixedBuffer) {
-  const NameTable first = TableOf({"MAXIMILIANUSXX"}, 1);
-  const NameTable last = TableOf({"WOLFESCHLEGELS"}, 1);
+  const NameTable first = TableOf({{"MAXIMILIANUSXX", 1}}, 1);
+  const NameTable last = TableOf({{"WOLFESCHLEGELS", 1}}, 1);
   SeedNameDrawsWith(0.0f);
   MemoryOutputFile file;
   ASSERT_TRUE(WriteRandomNamesTo(file, kMaxNameCount, first, last).complete);
@@ -111,8 +104,8 @@ TEST(NameWriterTest, WritesThroughAFixedBuffer) {
 }
 
 TEST(NameWriterTest, AFullDiskIsReportedAndWhatFitsIsKept) {
-  const NameTable first = TableOf({"JOHN"}, 1);
-  const NameTable last = TableOf({"SMITH"}, 1);
+  const NameTable first = TableOf({{"JOHN", 1}}, 1);
+  const NameTable last = TableOf({{"SMITH", 1}}, 1);
   MemoryOutputFile file(/*capacity=*/25);
   const WriteReport report = WriteRandomNamesTo(file, 10, first, last);
   EXPECT_TRUE(report.created);
@@ -124,8 +117,8 @@ TEST(NameWriterTest, AFullDiskIsReportedAndWhatFitsIsKept) {
 
 class NameWriterFileTest : public ::testing::Test {
  protected:
-  NameTable first_ = TableOf({"JOHN"}, 1);
-  NameTable last_ = TableOf({"SMITH"}, 1);
+  NameTable first_ = TableOf({{"JOHN", 1}}, 1);
+  NameTable last_ = TableOf({{"SMITH", 1}}, 1);
   ScratchFolder folder_;
 };
 
@@ -180,8 +173,8 @@ TEST_F(NameWriterFileTest, AFileThatCannotBeOpenedIsReportedAndNothingIsCreated)
 #ifndef _WIN32
 TEST(NameWriterDeviceTest, AFullDeviceIsReported) {
   if (!FileExists("/dev/full")) GTEST_SKIP() << "/dev/full is not on this system";
-  const NameTable first = TableOf({"JOHN"}, 1);
-  const NameTable last = TableOf({"SMITH"}, 1);
+  const NameTable first = TableOf({{"JOHN", 1}}, 1);
+  const NameTable last = TableOf({{"SMITH", 1}}, 1);
   const WriteReport report = WriteRandomNames("/dev/full", 3, first, last);
   EXPECT_TRUE(report.created);
   EXPECT_FALSE(report.complete);

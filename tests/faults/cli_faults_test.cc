@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/cli_run.h"
-#include "tests/faults/cli_fault_test.h"
+#include "tests/cli_test.h"
 #include "tests/test_files.h"
 
 namespace ostrelle {
@@ -27,7 +27,7 @@ size_t CountLines(const std::string& bytes) {
   return lines;
 }
 
-TEST_F(CliFaultTest, AnOutputThatCannotBeOpenedIsReportedAndNothingAppears) {
+TEST_F(CliTest, AnOutputThatCannotBeOpenedIsReportedAndNothingAppears) {
   {
     SCOPED_TRACE("a missing folder");
     const std::string path = outputs_.PathOf("missing/names.txt");
@@ -44,7 +44,7 @@ TEST_F(CliFaultTest, AnOutputThatCannotBeOpenedIsReportedAndNothingAppears) {
   }
 }
 
-TEST_F(CliFaultTest, AReadOnlyOutputKeepsEveryByte) {
+TEST_F(CliTest, AReadOnlyOutputKeepsEveryByte) {
   const std::string path = outputs_.Write("names.txt", kExistingOutput);
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   if (std::ofstream(path, std::ios::binary | std::ios::app).is_open()) {
@@ -54,21 +54,21 @@ TEST_F(CliFaultTest, AReadOnlyOutputKeepsEveryByte) {
   EXPECT_EQ(ReadWholeFile(path), kExistingOutput);
 }
 
-TEST_F(CliFaultTest, AFullDiskIsReportedAsAFailureNotASuccess) {
+TEST_F(CliTest, AFullDiskIsReportedAsAFailureNotASuccess) {
   if (!FileExists("/dev/full")) GTEST_SKIP() << "/dev/full is not on this system";
-  EXPECT_EQ(Run({"--count", "32767", "--output", "/dev/full"}), kExitOutputFailed);
+  EXPECT_EQ(RunOnLists({"--count", "32767", "--output", "/dev/full"}), kExitOutputFailed);
   EXPECT_EQ(errors_.rfind("ostrelle-cli: could not write all names to '/dev/full': ", 0), 0u)
       << errors_;
 }
 
-TEST_F(CliFaultTest, AFolderWhereAListShouldBeIsNamedWithTheSystemsReason) {
+TEST_F(CliTest, AFolderWhereAListShouldBeIsNamedWithTheSystemsReason) {
   const std::string list = lists_.PathOf("LASTNAMES.TXT");
   fs::remove(list);
   fs::create_directory(list);
   ExpectListRefused("LASTNAMES.TXT");
 }
 
-TEST_F(CliFaultTest, AListWithoutReadPermissionIsNamedWithTheSystemsReason) {
+TEST_F(CliTest, AListWithoutReadPermissionIsNamedWithTheSystemsReason) {
   const std::string list = lists_.PathOf("FIRSTNAMES.TXT");
   fs::permissions(list, fs::perms::none);
   if (std::ifstream(list).is_open()) {
@@ -77,7 +77,7 @@ TEST_F(CliFaultTest, AListWithoutReadPermissionIsNamedWithTheSystemsReason) {
   ExpectListRefused("FIRSTNAMES.TXT");
 }
 
-TEST_F(CliFaultTest, PathologicalListsAreReadToTheirEnd) {
+TEST_F(CliTest, PathologicalListsAreReadToTheirEnd) {
   struct Case {
     const char* what;
     std::string first_names;
@@ -103,7 +103,7 @@ TEST_F(CliFaultTest, PathologicalListsAreReadToTheirEnd) {
     lists_.Write("FIRSTNAMES.TXT", c.first_names);
     lists_.Write("LASTNAMES.TXT", "SMITH          1.006\r\n");
     const std::string output = outputs_.Write("names.txt", kExistingOutput);
-    ASSERT_EQ(Run({"--count", "3", "--output", output}), c.exit_code) << errors_;
+    ASSERT_EQ(RunOnLists({"--count", "3", "--output", output}), c.exit_code) << errors_;
     if (c.exit_code == kExitWritten) {
       const std::string line = c.message_or_first_line + "\r\n";
       EXPECT_EQ(ReadWholeFile(output), line + line + line);
@@ -115,7 +115,7 @@ TEST_F(CliFaultTest, PathologicalListsAreReadToTheirEnd) {
   }
 }
 
-TEST_F(CliFaultTest, CountsAtAndAroundTheLimits) {
+TEST_F(CliTest, CountsAtAndAroundTheLimits) {
   struct Case {
     const char* count;
     int exit_code;
@@ -131,7 +131,7 @@ TEST_F(CliFaultTest, CountsAtAndAroundTheLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     const std::string output = outputs_.Write("names.txt", kExistingOutput);
-    EXPECT_EQ(Run({"--count", c.count, "--output", output}), c.exit_code) << errors_;
+    EXPECT_EQ(RunOnLists({"--count", c.count, "--output", output}), c.exit_code) << errors_;
     if (c.exit_code == kExitWritten) {
       EXPECT_EQ(CountLines(ReadWholeFile(output)), c.lines);
     } else {

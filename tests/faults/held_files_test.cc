@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/faults/cli_fault_test.h"
+#include "tests/cli_test.h"
 #include "tests/test_files.h"
 
 namespace ostrelle {
@@ -55,7 +55,7 @@ class FileHeldByAnotherProgram {
   bool holding_ = false;
 };
 
-TEST_F(CliFaultTest, AnOutputAnotherProgramHoldsOpenKeepsEveryByte) {
+TEST_F(CliTest, AnOutputAnotherProgramHoldsOpenKeepsEveryByte) {
   const std::string path = outputs_.Write("names.txt", kExistingOutput);
   {
     FileHeldByAnotherProgram held(path);
@@ -65,13 +65,13 @@ TEST_F(CliFaultTest, AnOutputAnotherProgramHoldsOpenKeepsEveryByte) {
   EXPECT_EQ(ReadWholeFile(path), kExistingOutput);
 }
 
-TEST_F(CliFaultTest, AListAnotherProgramHoldsOpenIsNamedWithTheSystemsReason) {
+TEST_F(CliTest, AListAnotherProgramHoldsOpenIsNamedWithTheSystemsReason) {
   FileHeldByAnotherProgram held(lists_.PathOf("FIRSTNAMES.TXT"));
   ASSERT_TRUE(held.holding());
   ExpectListRefused("FIRSTNAMES.TXT");
 }
 
-TEST_F(CliFaultTest, PathsWithWildcardsAreRefusedAndMatchNoExistingFile) {
+TEST_F(CliTest, PathsWithWildcardsAreRefusedAndMatchNoExistingFile) {
   const std::string existing = outputs_.Write("names1.txt", kExistingOutput);
   for (const char* name : {"names*.txt", "names?.txt", "*", "?"}) {
     SCOPED_TRACE(name);

@@ -9,19 +9,12 @@
 
 #include "core/name_list_loader.h"
 #include "tests/faults/generated_input_file.h"
+#include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
 
 constexpr uint64_t kGigabyte = uint64_t{1} << 30;
-
-// One list line: the name filled up to 14 columns, the frequency right-aligned
-// in the next 6, then CR LF.
-std::string Line(const std::string& name, const std::string& frequency) {
-  std::string line = name;
-  line.resize(14, ' ');
-  return line + std::string(6 - frequency.size(), ' ') + frequency + "\r\n";
-}
 
 TEST(PathologicalListsTest, AGigabyteLineIsReadToItsEndAndTheNextLineStillCounts) {
   struct Case {
@@ -36,7 +29,7 @@ TEST(PathologicalListsTest, AGigabyteLineIsReadToItsEndAndTheNextLineStillCounts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GeneratedInputFile file(c.head, "X", kGigabyte, "\r\n" + Line("AFTER", "0.001"));
+    GeneratedInputFile file(c.head, "X", kGigabyte, "\r\n" + Line("AFTER", "0.001") + "\r\n");
     const NameListLoad load = LoadNameTableFrom(file, 10);
     EXPECT_EQ(file.bytes_read(), file.size());
     EXPECT_EQ(load.table.SlotText(1), c.first_name);
@@ -53,7 +46,7 @@ TEST(PathologicalListsTest, AMillionEmptyLinesFillAMillionEmptySlots) {
     SCOPED_TRACE(testing::PrintToString(std::string(line_end)));
     {
       SCOPED_TRACE("a table too small for them: the name after them is left out");
-      GeneratedInputFile file("", line_end, 1000000, Line("LAST", "0.001"));
+      GeneratedInputFile file("", line_end, 1000000, Line("LAST", "0.001") + "\r\n");
       const NameListLoad load = LoadNameTableFrom(file, kFirstNameCapacity);
       EXPECT_EQ(load.table.filled_total(), kFirstNameCapacity);
       EXPECT_EQ(load.names_stored, 0);
@@ -61,7 +54,7 @@ TEST(PathologicalListsTest, AMillionEmptyLinesFillAMillionEmptySlots) {
     }
     {
       SCOPED_TRACE("a table with room: the name comes right after them");
-      GeneratedInputFile file("", line_end, 1000000, Line("LAST", "0.001"));
+      GeneratedInputFile file("", line_end, 1000000, Line("LAST", "0.001") + "\r\n");
       const NameListLoad load = LoadNameTableFrom(file, 1000003);
       EXPECT_EQ(load.table.filled_total(), 1000002);
       EXPECT_EQ(load.names_stored, 1);
@@ -84,15 +77,18 @@ TEST(PathologicalListsTest, FrequenciesAtTheEndsOfTheRangeKeepTheRunningTotalExa
   };
   const Case cases[] = {
       {"1e300 fills the whole table and leaves no room after it",
-       Line("BIG", "1e300") + Line("AFTER", "0.001"), "BIG", "BIG", kLastNameCapacity, 1},
+       Line("BIG", "1e300") + "\r\n" + Line("AFTER", "0.001") + "\r\n", "BIG", "BIG",
+       kLastNameCapacity, 1},
       // -1e300 and 1e300 give the least and the greatest 32-bit counts,
       // which add up to -1: the next name starts at slot 0, so only its
       // second slot is stored.
       {"-1e300 then 1e300 leave the total just below 0",
-       Line("NEG", "-1e300") + Line("BIG", "1e300") + Line("AFTER", "0.001"), "AFTER", "", 1, 1},
+       Line("NEG", "-1e300") + "\r\n" + Line("BIG", "1e300") + "\r\n" + Line("AFTER", "0.001") +
+           "\r\n",
+       "AFTER", "", 1, 1},
       {"negative frequencies that keep the total below 0 to the end",
-       Line("A", "0.009") + Line("Z", "-0.020"), "A", "", 0, 0},
-      {"a frequency beyond the single-precision range", Line("BIG", "9e999"), "BIG", "BIG",
+       Line("A", "0.009") + "\r\n" + Line("Z", "-0.020") + "\r\n", "A", "", 0, 0},
+      {"a frequency beyond the single-precision range", Line("BIG", "9e999") + "\r\n", "BIG", "BIG",
        kLastNameCapacity, 1},
   };
   for (const Case& c : cases) {

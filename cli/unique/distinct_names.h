@@ -4,8 +4,8 @@
 // title case), so names are told apart by their spelling, not by their runs
 // of slots.
 
-#ifndef OSTRELLE_CLI_DISTINCT_NAMES_H_
-#define OSTRELLE_CLI_DISTINCT_NAMES_H_
+#ifndef OSTRELLE_CLI_UNIQUE_DISTINCT_NAMES_H_
+#define OSTRELLE_CLI_UNIQUE_DISTINCT_NAMES_H_
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ namespace ostrelle {
 struct DistinctNames {
   // In the order of their first slot; empty names are left out.
   std::vector<std::string> spellings;
-  std::vector<int64_t> weights;  // slots within DrawRange(table), per name
+  std::vector<int64_t> weights;  // slots within DrawnSlotCount(table), per name
   std::unordered_map<std::string, int32_t> index_of;
 
   int32_t size() const { return static_cast<int32_t>(spellings.size()); }
@@ -35,4 +35,4 @@ int64_t CountDistinctNames(const NameTable& table, const NameSpelling& spelling,
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CLI_DISTINCT_NAMES_H_
+#endif  // OSTRELLE_CLI_UNIQUE_DISTINCT_NAMES_H_

@@ -1,13 +1,13 @@
-// The fixture the CLI fault tests share: good lists in a scratch folder, a
-// scratch folder for outputs, and checks that a refused run said why and
-// lost nothing.
+// The fixture every test of ostrelle-cli as a whole shares: good lists in a
+// scratch folder, a scratch folder for outputs, runs through CliMain with
+// what they print kept, and checks that a refused run said why and lost
+// nothing.
 
-#ifndef OSTRELLE_TESTS_FAULTS_CLI_FAULT_TEST_H_
-#define OSTRELLE_TESTS_FAULTS_CLI_FAULT_TEST_H_
+#ifndef OSTRELLE_TESTS_CLI_TEST_H_
+#define OSTRELLE_TESTS_CLI_TEST_H_
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,27 +17,41 @@
 
 namespace ostrelle {
 
+// Two names in each list: 4 full names.
 inline constexpr char kGoodLastNames[] = "SMITH          1.006\r\nJOHNSON        0.810\r\n";
 inline constexpr char kGoodFirstNames[] = "JAMES          3.318\r\nJOHN           3.271\r\n";
 inline constexpr char kExistingOutput[] = "an earlier run's names\r\nthat must survive\r\n";
 
-class CliFaultTest : public ::testing::Test {
+class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    lists_.Write("LASTNAMES.TXT", kGoodLastNames);
-    lists_.Write("FIRSTNAMES.TXT", kGoodFirstNames);
-  }
-  int Run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.end(), {"--lists", lists_.path(), "--seed", "1"});
+  void SetUp() override { WriteLists(kGoodLastNames, kGoodFirstNames); }
+
+  // Runs with exactly these arguments.
+  int Run(const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream errors;
     const int exit_code = CliMain(arguments, out, errors);
+    out_ = out.str();
     errors_ = errors.str();
     return exit_code;
   }
+  // Runs on the fixture's lists with seed 1.
+  int RunOnLists(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--seed", "1"});
+    return Run(WithLists(std::move(arguments)));
+  }
+  std::vector<std::string> WithLists(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.end(), {"--lists", lists_.path()});
+    return arguments;
+  }
+  void WriteLists(const std::string& last_names, const std::string& first_names) {
+    lists_.Write("LASTNAMES.TXT", last_names);
+    lists_.Write("FIRSTNAMES.TXT", first_names);
+  }
+
   // The run must fail with exit code 3 and the system's reason.
   void ExpectOutputRefused(const std::string& path) {
-    EXPECT_EQ(Run({"--count", "5", "--output", path}), kExitOutputFailed);
+    EXPECT_EQ(RunOnLists({"--count", "5", "--output", path}), kExitOutputFailed);
     const std::string message = "ostrelle-cli: could not create '" + path + "': ";
     EXPECT_EQ(errors_.rfind(message, 0), 0u) << errors_;
     EXPECT_GT(errors_.size(), message.size() + 1) << "the system's reason is missing";
@@ -46,7 +60,7 @@ class CliFaultTest : public ::testing::Test {
   // system's reason, and leave an existing output as it was.
   void ExpectListRefused(const std::string& list_name) {
     const std::string output = outputs_.Write("names.txt", kExistingOutput);
-    EXPECT_EQ(Run({"--output", output}), kExitNameListUnusable);
+    EXPECT_EQ(RunOnLists({"--output", output}), kExitNameListUnusable);
     const std::string message = "ostrelle-cli: cannot read the name list " + list_name +
                                 " in folder '" + lists_.path() + "': ";
     EXPECT_EQ(errors_.rfind(message, 0), 0u) << errors_;
@@ -56,9 +70,10 @@ class CliFaultTest : public ::testing::Test {
 
   ScratchFolder lists_;
   ScratchFolder outputs_;
+  std::string out_;
   std::string errors_;
 };
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_TESTS_FAULTS_CLI_FAULT_TEST_H_
+#endif  // OSTRELLE_TESTS_CLI_TEST_H_

@@ -6,8 +6,8 @@
 // system has them: on machines where page faults are slow, faulting in a
 // fresh table page by page cost more than all the draws of a run.
 
-#ifndef OSTRELLE_CLI_GIVEN_FULL_NAMES_H_
-#define OSTRELLE_CLI_GIVEN_FULL_NAMES_H_
+#ifndef OSTRELLE_CLI_UNIQUE_GIVEN_FULL_NAMES_H_
+#define OSTRELLE_CLI_UNIQUE_GIVEN_FULL_NAMES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -67,4 +67,4 @@ class GivenFullNames {
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CLI_GIVEN_FULL_NAMES_H_
+#endif  // OSTRELLE_CLI_UNIQUE_GIVEN_FULL_NAMES_H_

@@ -2,8 +2,8 @@
 // the item a point of the running total falls on both take O(log n), which
 // keeps exact weighted draws fast while weights keep changing.
 
-#ifndef OSTRELLE_CLI_WEIGHT_TREE_H_
-#define OSTRELLE_CLI_WEIGHT_TREE_H_
+#ifndef OSTRELLE_CLI_UNIQUE_WEIGHT_TREE_H_
+#define OSTRELLE_CLI_UNIQUE_WEIGHT_TREE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -30,4 +30,4 @@ class WeightTree {
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CLI_WEIGHT_TREE_H_
+#endif  // OSTRELLE_CLI_UNIQUE_WEIGHT_TREE_H_

@@ -17,19 +17,20 @@
 // change: the order of random values, the switch rule and the exact method
 // are fixed.
 
-#ifndef OSTRELLE_CLI_UNIQUE_DRAWS_H_
-#define OSTRELLE_CLI_UNIQUE_DRAWS_H_
+#ifndef OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_
+#define OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/distinct_names.h"
-#include "cli/excluded_ranges.h"
-#include "cli/given_full_names.h"
+#include "cli/unique/distinct_names.h"
+#include "cli/unique/excluded_ranges.h"
+#include "cli/unique/given_full_names.h"
 #include "cli/name_spelling.h"
-#include "cli/weight_tree.h"
+#include "cli/unique/weight_tree.h"
+#include "core/full_name_draws.h"
 #include "core/name_table.h"
 
 namespace ostrelle {
@@ -75,8 +76,7 @@ class UniqueNameDraws {
   const NameTable& first_names_;
   const NameTable& last_names_;
   NameSpelling spelling_;
-  int32_t first_name_range_;
-  int32_t last_name_range_;
+  FullNameDraws plain_draws_;
   GivenFullNames given_;  // while drawing plainly
   std::unique_ptr<ExactState> exact_;
   FullName name_;  // the last one drawn; its strings keep their room
@@ -84,4 +84,4 @@ class UniqueNameDraws {
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CLI_UNIQUE_DRAWS_H_
+#endif  // OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_

@@ -1,10 +1,10 @@
-#include "cli/distinct_names.h"
+#include "cli/unique/distinct_names.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
-#include "core/name_writer.h"
+#include "core/full_name_draws.h"
 
 namespace ostrelle {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // pointer comparison finds a run's end without comparing text.
 template <typename Visit>
 void ForEachRun(const NameTable& table, Visit visit) {
-  const int32_t range = DrawRange(table);
+  const int32_t range = DrawnSlotCount(table);
   int32_t slot = 1;
   while (slot <= range) {
     const std::string_view text = table.SlotText(slot);

@@ -1,4 +1,4 @@
-#include "cli/excluded_ranges.h"
+#include "cli/unique/excluded_ranges.h"
 
 #include <gtest/gtest.h>
 

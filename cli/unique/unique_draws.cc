@@ -1,8 +1,7 @@
-#include "cli/unique_draws.h"
+#include "cli/unique/unique_draws.h"
 
 #include <algorithm>
 
-#include "core/name_writer.h"
 #include "core/random_draws.h"
 
 namespace ostrelle {
@@ -59,8 +58,7 @@ UniqueNameDraws::UniqueNameDraws(const NameTable& first_names, const NameTable& 
     : first_names_(first_names),
       last_names_(last_names),
       spelling_(spelling),
-      first_name_range_(DrawRange(first_names)),
-      last_name_range_(DrawRange(last_names)),
+      plain_draws_(first_names, last_names),
       given_(first_names, last_names, spelling, expected) {}
 
 UniqueNameDraws::~UniqueNameDraws() = default;
@@ -77,9 +75,9 @@ const FullName& UniqueNameDraws::Next() {
 }
 
 bool UniqueNameDraws::TryPlainDraw() {
-  const FullNameSlots slots = DrawFullNameSlots(first_name_range_, last_name_range_);
-  const std::string_view last = last_names_.SlotText(slots.surname);
-  const std::string_view first = first_names_.SlotText(slots.first_name);
+  const DrawnFullName drawn = plain_draws_.Next();
+  const std::string_view first = drawn.first_name;
+  const std::string_view last = drawn.surname;
   if (first.empty() || last.empty()) return false;
   if (spelling_.keeps_bytes()) {
     name_.first.assign(first);
@@ -88,7 +86,7 @@ bool UniqueNameDraws::TryPlainDraw() {
     name_.first = SpelledName(first, spelling_);
     name_.last = SpelledName(last, spelling_);
   }
-  return given_.Add(slots.first_name, slots.surname, name_.first, name_.last);
+  return given_.Add(drawn.first_name_slot, drawn.surname_slot, name_.first, name_.last);
 }
 
 void UniqueNameDraws::StartExactDraws() {

@@ -1,4 +1,4 @@
-#include "cli/weight_tree.h"
+#include "cli/unique/weight_tree.h"
 
 #include <gtest/gtest.h>
 

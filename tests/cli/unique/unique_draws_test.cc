@@ -1,4 +1,4 @@
-#include "cli/unique_draws.h"
+#include "cli/unique/unique_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/full_name_draws.h"
 #include "core/name_list_loader.h"
 #include "core/name_writer.h"
 #include "core/random_draws.h"
 #include "tests/test_files.h"
+#include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
-
-// A table whose names take the given numbers of slots, in order.
-NameTable TableOf(const std::vector<std::pair<std::string, int>>& names) {
-  std::string bytes;
-  int32_t capacity = 0;
-  for (const auto& [name, slots] : names) {
-    // Frequency f gives f × 1000 + 1 slots.
-    char frequency[16];
-    std::snprintf(frequency, sizeof frequency, "%6.3f", (slots - 1) / 1000.0);
-    std::string line = name;
-    line.resize(14, ' ');
-    bytes += line + frequency + "\r\n";
-    capacity += slots;
-  }
-  MemoryInputFile file(bytes, 1 << 16);
-  NameListLoad load = LoadNameTableFrom(file, capacity);
-  EXPECT_EQ(load.table.filled_total(), capacity);
-  return std::move(load.table);
-}
 
 using Names = std::vector<std::pair<std::string, std::string>>;
 
@@ -117,8 +100,8 @@ TEST(UniqueDrawsTest, APlainRunWithoutItsRepeats) {
   Names plain_without_repeats;
   int plain_lines = 0;
   while (plain_without_repeats.size() < unique.size()) {
-    const std::string_view surname = last.SlotText(DrawSlot(DrawRange(last)));
-    const std::string_view first_name = first.SlotText(DrawSlot(DrawRange(first)));
+    const std::string_view surname = last.SlotText(DrawSlot(DrawnSlotCount(last)));
+    const std::string_view first_name = first.SlotText(DrawSlot(DrawnSlotCount(first)));
     ++plain_lines;
     const std::pair<std::string, std::string> name(first_name, surname);
     if (seen.insert(name).second) plain_without_repeats.push_back(name);

@@ -6,8 +6,8 @@
 // an insertion each cost about the square root of the ranges held, not their
 // number: a run may take out tens of thousands of ranges for one first name.
 
-#ifndef OSTRELLE_CLI_EXCLUDED_RANGES_H_
-#define OSTRELLE_CLI_EXCLUDED_RANGES_H_
+#ifndef OSTRELLE_CLI_UNIQUE_EXCLUDED_RANGES_H_
+#define OSTRELLE_CLI_UNIQUE_EXCLUDED_RANGES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -44,4 +44,4 @@ class ExcludedRanges {
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CLI_EXCLUDED_RANGES_H_
+#endif  // OSTRELLE_CLI_UNIQUE_EXCLUDED_RANGES_H_

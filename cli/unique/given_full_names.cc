@@ -1,4 +1,4 @@
-#include "cli/given_full_names.h"
+#include "cli/unique/given_full_names.h"
 
 #include <utility>
 

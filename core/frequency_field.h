@@ -1,0 +1,64 @@
+// The slot count of a list line's frequency field, read without the general
+// number reader where the field is written as nearly every real list writes
+// it. Loading the census surnames is mostly reading 88,799 such fields, and
+// this path takes a run on those lists to well under half the time the
+// general reader needs (see bench/).
+//
+// It must give exactly what SlotCountFromFrequency(NumberFromText(field))
+// gives; a test checks that for every field of up to six characters over
+// digits, point, blank, both signs, 'e' and '&'.
+
+#ifndef OSTRELLE_CORE_FREQUENCY_FIELD_H_
+#define OSTRELLE_CORE_FREQUENCY_FIELD_H_
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/name_list_format.h"
+#include "core/slot_count.h"
+
+namespace ostrelle {
+
+// For a field of blanks, then an optional sign, then at least one digit with
+// at most one point among them, running to the field's end: its slot count.
+// Nothing for any other field. REQUIRES: field.size() <= kFrequencyFieldLength.
+inline std::optional<int32_t> CommonFrequencyFieldSlotCount(std::string_view field) {
+  size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+    negative = field[i] == '-';
+    ++i;
+  }
+  uint32_t digits = 0;  // six digits at most, so no overflow
+  int decimals = 0;
+  bool has_digit = false;
+  bool has_point = false;
+  for (; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + static_cast<uint32_t>(c - '0');
+      has_digit = true;
+      decimals += has_point;
+    } else if (c == '.' && !has_point) {
+      has_point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!has_digit) return std::nullopt;
+  static constexpr double kPowersOfTen[kFrequencyFieldLength] = {1, 10, 100, 1e3, 1e4, 1e5};
+  // The quotient is rounded once to double and once more to float. That
+  // equals rounding the exact value once to float, as the general reader's
+  // extended value does: a quotient of integers below 10^6 by 10^k lies
+  // more than 2^-42 of itself away from any float halfway point, far above
+  // double's rounding error. The exhaustive test shows it too.
+  float f = static_cast<float>(digits / kPowersOfTen[decimals]);
+  if (negative) f = -f;
+  return SlotCountFromSingle(f);
+}
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CORE_FREQUENCY_FIELD_H_
