@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/list_check_report.h"
 #include "core/name_list_loader.h"
 #include "tests/test_files.h"
+#include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
@@ -103,6 +105,7 @@ TEST(ListCheckTest, ReportNamesTheFirstLinesThenACount) {
       {{4}, "1 line: 4"},
       {{4, 9, 12}, "3 lines: 4, 9, 12"},
       {{1, 2, 3, 4, 5, 6, 7}, "7 lines: 1, 2, 3, 4, 5 and 2 more"},
+      {{3000000000, 5000000000}, "2 lines: 3000000000, 5000000000"},  // past 32 bits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -128,6 +131,70 @@ TEST(ListCheckTest, ReportOfTheProblemList) {
             "  names on more than one line     1: SMITH on lines 1, 4\n"
             "  blank names                     2 lines: 5, 8\n"
             "  usable                          yes\n");
+}
+
+// Among thousands of names, enough to make the index of names grow several
+// times: every repeat is counted, the first five are shown in the order of
+// their second line, each with its own lines, and blank names never repeat.
+TEST(ListCheckTest, RepeatedNamesAmongManyAreFoundWithTheirLines) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("N" + std::to_string(i));
+  names.push_back("N7");     // line 5001: N7's second line
+  names.push_back("");       // blank names are not repeats
+  names.push_back("N4999");  // 5003
+  names.push_back("N7");     // 5004: a third line for N7
+  names.push_back("");
+  for (int i = 100; i < 106; ++i) names.push_back("N" + std::to_string(i));  // 5006-5011
+  std::string bytes;
+  for (const std::string& name : names) bytes += Line(name, "0.001") + "\r\n";
+
+  const ListCheck check = CheckBytes(bytes, kLastNameCapacity);
+  EXPECT_EQ(check.lines_read, 5011);
+  EXPECT_EQ(check.repeated_name_count, 8);
+  struct Shown {
+    const char* name;
+    std::vector<int64_t> lines;
+  };
+  const Shown shown[] = {
+      {"N7", {8, 5001, 5004}}, {"N4999", {5000, 5003}}, {"N100", {101, 5006}},
+      {"N101", {102, 5007}},   {"N102", {103, 5008}},
+  };
+  ASSERT_EQ(check.repeated_names.size(), std::size(shown));
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    SCOPED_TRACE(shown[i].name);
+    EXPECT_EQ(check.repeated_names[i].name, shown[i].name);
+    EXPECT_EQ(Lines(check.repeated_names[i].lines), shown[i].lines);
+  }
+  EXPECT_EQ(Lines(check.blank_names), (std::vector<int64_t>{5002, 5005}));
+}
+
+// Coverage stays one short figure whatever the frequencies, and a sum above
+// 100 % says what it means.
+TEST(ListCheckTest, CoverageIsReadableForAnyFrequencies) {
+  struct Case {
+    std::string bytes;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Line("A", "60.5") + "\r\n" + Line("B", "39.5"),
+       "  people covered                  100.000 % (the sum of the frequencies)\n"},
+      {Line("A", "60.5") + "\r\n" + Line("B", "60.5"),
+       "  people covered                  121.000 % (the sum of the frequencies; above 100 %, so "
+       "they are weights rather than shares of people: each name still comes up in proportion "
+       "to its slots)\n"},
+      {Line("BIG", "1e300"),
+       "  people covered                  1.000e+300 % (the sum of the frequencies; above 100 %, "
+       "so they are weights rather than shares of people: each name still comes up in "
+       "proportion to its slots)\n"},
+      {Line("NEG", "-1e300"), "  people covered                  -1.000e+300 % (the sum of the "
+                              "frequencies)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::ostringstream out;
+    WriteListCheckReport("LASTNAMES.TXT", CheckBytes(c.bytes, 1000), out);
+    EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+  }
 }
 
 // A run refuses a list it could not read to its end, and so does the check.

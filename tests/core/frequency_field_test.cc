@@ -1,0 +1,66 @@
+#include "core/frequency_field.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/number_from_text.h"
+#include "core/slot_count.h"
+
+namespace ostrelle {
+namespace {
+
+TEST(FrequencyFieldTest, CommonFieldsTakeTheQuickWayAndOthersDoNot) {
+  struct Case {
+    std::string field;
+    bool common;
+  };
+  const Case cases[] = {
+      {" 0.906", true}, {"3.318", true},  {"99.999", true}, {"-0.002", true}, {"+1", true},
+      {".5", true},     {"5.", true},     {"000000", true}, {"  -0", true},   {"0.1265", true},
+      {"", false},      {"      ", false}, {" .", false},   {"1.2.3", false}, {"1e3", false},
+      {"&H10", false},  {"\t0.906", false}, {"0.906 ", false}, {"- 1", false}, {"n/a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("field: \"" + c.field + "\"");
+    EXPECT_EQ(CommonFrequencyFieldSlotCount(c.field).has_value(), c.common);
+  }
+}
+
+// Every field of up to six characters over the characters that decide how a
+// frequency is read: the quick way must give exactly the general reader's
+// slot count wherever it answers. That is 16^6 + 16^5 + ... + 1, about 17.9
+// million fields: a second or two natively and under Wine. On the 32-bit
+// build under an emulator it takes far longer, so it is a suite of its own
+// that such a run can leave out (--gtest_filter=-FrequencyFieldExhaustiveTest.*).
+TEST(FrequencyFieldExhaustiveTest, TheQuickWayGivesTheGeneralReadersSlotCount) {
+  static constexpr char kCharacters[] = "0123456789. +-e&";
+  static_assert(sizeof kCharacters - 1 == 16, "four bits a character");
+  int64_t answered = 0;
+  int failures = 0;
+  for (size_t length = 0; length <= kFrequencyFieldLength; ++length) {
+    const uint32_t fields = uint32_t{1} << (4 * length);
+    char text[kFrequencyFieldLength];
+    for (uint32_t n = 0; n < fields; ++n) {
+      for (size_t i = 0; i < length; ++i) text[i] = kCharacters[(n >> (4 * i)) & 0xF];
+      const std::string_view field(text, length);
+      const std::optional<int32_t> quick = CommonFrequencyFieldSlotCount(field);
+      if (!quick) continue;
+      ++answered;
+      const int32_t general = SlotCountFromFrequency(NumberFromText(field));
+      if (*quick != general && ++failures <= 10) {
+        ADD_FAILURE() << "field \"" << field << "\": " << *quick << " slots, the general reader "
+                      << general;
+      }
+    }
+  }
+  // Blanks, a sign, then digits with at most one point: a count worked out
+  // by hand would only restate the rule, but it must be millions.
+  EXPECT_GT(answered, 1000000);
+  EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
+}  // namespace ostrelle
