@@ -1,8 +1,9 @@
 // The slot count of a list line's frequency field, read without the general
 // number reader where the field is written as nearly every real list writes
-// it. Loading the census surnames is mostly reading 88,799 such fields, and
-// this path takes a run on those lists to well under half the time the
-// general reader needs (see bench/).
+// it. Loading the census surnames means reading 88,799 such fields; this way
+// cuts the CPU time of that load by a tenth to a fifth (medians of 15 runs
+// of bench/core_benchmark.cc BM_LoadSurnames: 4.2 and 5.0 ms against 5.4 and
+// 5.6 ms with the general reader), a twentieth of a whole run.
 //
 // It must give exactly what SlotCountFromFrequency(NumberFromText(field))
 // gives; a test checks that for every field of up to six characters over

@@ -170,8 +170,11 @@ std::unique_ptr<OutputFile> StandardOutputFile() {
 }
 
 ZeroedMemory::ZeroedMemory(size_t bytes) {
-  // Huge pages cover 2 MiB ranges that are aligned to 2 MiB, so the mapping
-  // is made large enough to hold such a range.
+  // Huge pages pay for their slack and alignment: on a whole ostrelle-cli
+  // run with the census lists they take the page faults from 500 to 75 and
+  // the CPU time from 18.0 ms to 12.6 ms (medians of 41 runs; plain mmap
+  // against this). They cover 2 MiB ranges that are aligned to 2 MiB, so the
+  // mapping is made large enough to hold such a range.
   constexpr size_t kHugePage = 2 * 1024 * 1024;
   const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   mapping_size_ = rounded + kHugePage;
