@@ -11,4 +11,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$WINE64" wineboot --init >/dev/null 2>&1 || true
   /usr/lib/wine/wineserver -w 2>/dev/null || true
 fi
+# These programs show no windows. Without a display Wine would wait seconds
+# for a desktop at every start; the null graphics driver needs none.
+if [ ! -f "$WINEPREFIX/ostrelle-null-graphics" ]; then
+  "$WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w 2>/dev/null || true
+  touch "$WINEPREFIX/ostrelle-null-graphics"
+fi
 exec "$WINE64" "$@"
