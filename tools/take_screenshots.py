@@ -10,21 +10,15 @@ Usage: take_screenshots.py --program EXE --driver EXE --lists DIR --out DIR
 import argparse
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "ui"))
-import gui_test  # noqa: E402  (the GUI tests' display, Wine prefix and driver)
+import gui_harness  # noqa: E402  (the GUI tests' display, Wine prefix and driver)
 
 
 def crop_to_window(t, handle, path):
-    left, top, right, bottom = t.driver.info(handle)["rect"]
-    full = path.with_suffix(".full.png")
-    t.display.screenshot(full)
-    subprocess.run(["convert", str(full), "-crop", f"{right - left}x{bottom - top}+{left}+{top}",
-                    "+repage", str(path)], check=True)
-    full.unlink()
+    t.crop_shot(handle, path)
     print(f"wrote {path}")
 
 
@@ -39,10 +33,7 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
 
     with tempfile.TemporaryDirectory() as work:
-        t = gui_test.GuiTest(argparse.Namespace(
-            program=str(pathlib.Path(args.program).resolve()),
-            driver=str(pathlib.Path(args.driver).resolve()),
-            work_dir=work, census_dir="", only=None))
+        t = gui_harness.Harness(args.program, args.driver, work)
         try:
             for name in ("LASTNAMES.TXT", "FIRSTNAMES.TXT"):
                 shutil.copy(pathlib.Path(args.lists) / name, t.lists / name)

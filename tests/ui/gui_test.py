@@ -1,102 +1,49 @@
 #!/usr/bin/env python3
 """GUI tests of Ostrelle.exe: the 64-bit build runs under wine64 with Xvfb as
-the display, in a Wine prefix this script creates, and is driven as a user
-would drive it.
+the display and is driven as a user would drive it (see gui_harness.py).
+Screenshots of the main dialog, each prompt and each failure are kept in the
+work folder's screenshots/.
 
-Our driver program (ostrelle_ui_driver.exe), running in the same prefix,
-finds windows by caption and class, reads their texts, rectangles and
-styles, and presses buttons and types through window messages. Paths that
-only real input exercises (a mouse click on the button, Enter, Escape,
-Alt+F4) go through xdotool. Screenshots of the main dialog and of each prompt
-are kept in the work folder's screenshots/.
+Each case is a unittest test; CTest runs every case as a test of its own, in
+one display and Wine prefix that its fixture starts. Run directly, the script
+starts its own:
 
-Every wait polls with a bounded timeout; nothing relies on a fixed sleep.
+  gui_test.py --program Ostrelle.exe --driver ostrelle_ui_driver.exe \
+      --work-dir DIR [--census-dir DIR] [unittest arguments, e.g. -k focus]
 
 Some faults need root to be set up: a full disk is a 64 KiB tmpfs mounted for
 the case, and a read-only file that root could still write is also made
-immutable. Those cases skip with a message where that cannot be done.
+immutable. Those cases skip with the reason where that cannot be done.
 """
 
 import argparse
 import os
 import pathlib
 import re
-import select
 import shutil
 import subprocess
 import sys
 import time
-import traceback
+import unittest
 
-WINE64 = os.environ.get("OSTRELLE_WINE64", "/usr/lib/wine/wine64")
-WINESERVER = os.environ.get("OSTRELLE_WINESERVER", "/usr/lib/wine/wineserver")
-SCREEN = (1024, 768)
+from gui_harness import (
+    BM_CLICK, COUNT_CAPTION, DIALOG, FINISHED, IDC_GIVE_NAMES, IDCANCEL, IDOK, LIST_NAMES,
+    MAIN_CAPTION, MESSAGE_CAPTION, NO_FILE, PROMPT_ENTRY_ID, SAVE_CAPTION, SAVE_NAME_ID, SAVE_FOLDER_ID,
+    SC_CLOSE, START_FIRST, START_LAST, WAIT_MS, WM_SYSCOMMAND, Failure, Harness, check,
+    check_equal, list_bytes, missing_tools, windows_path, write_list)
 
-WM_COMMAND = 0x0111
-WM_SYSCOMMAND = 0x0112
-SC_CLOSE = 0xF060
-BM_CLICK = 0x00F5
-IDOK, IDCANCEL, IDYES = 1, 2, 6
-IDC_GIVE_NAMES = 1001
-PROMPT_ENTRY_ID, PROMPT_TEXT_ID = 101, 102
-SAVE_NAME_ID = 1148  # the file name box of the Explorer-style dialog
-SAVE_FOLDER_ID = 1137  # the save dialog's "Save in" box
-MESSAGE_TEXT_ID = 0xFFFF
-
-DIALOG = "#32770"
-MAIN_CAPTION = "Ostrelle"
-COUNT_CAPTION = "Player Count"
-SAVE_CAPTION = "Save File"
-MESSAGE_CAPTION = "Quandrel"
-FINISHED = " Finished creating the file "
-NO_FILE = "No filename provided or selected!"
 FORMER_BYTES = b"FORMER BYTES\r\n"
 READ_ONLY_NAME = "read_only.TXT"
 
-WAIT_MS = 30000  # Wine's first start in a fresh prefix is slow
-ABSENCE_SECONDS = 1.5  # how long a window that must not come is looked for
-
-# Fixture lists in the fixed-column format: the name in columns 1 to 14,
-# the frequency in percent in columns 15 to 20.
-START_FIRST = ["ADAM", "BRUNO"]
-START_LAST = ["CARTER", "DUNN"]
+# Lists of other names, in a folder the program must not read from.
 OTHER_FIRST = ["XAVIER"]
 OTHER_LAST = ["YOUNG"]
-LIST_NAMES = ("LASTNAMES.TXT", "FIRSTNAMES.TXT")
 
 # What a fault can make of a name list besides new contents.
 MISSING, FOLDER, HELD, UNREADABLE = "missing", "a folder", "held open", "unreadable"
 # The problems the message names a list with.
 CANNOT_OPEN = r"could not be read \(\S[^)]*\)"
 NO_NAMES = "holds no names"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
-
-
-def windows_path(path):
-    """Wine's Z: drive is the Unix root."""
-    return "Z:" + str(path).replace("/", "\\")
-
-
-def list_bytes(names, frequency="40.000"):
-    lines = [f"{name:<14}{frequency:>6}  0.000      1\r\n" for name in names]
-    return "".join(lines).encode("ascii")
-
-
-def write_list(path, names):
-    path.write_bytes(list_bytes(names))
 
 
 def can_open(path, mode):
@@ -132,326 +79,27 @@ def snapshot(folder):
             for p in sorted(folder.rglob("*"))}
 
 
-def unescape(field):
-    return re.sub(r"\\(.)", lambda m: {"t": "\t", "r": "\r", "n": "\n"}.get(m[1], m[1]), field)
 
+class TestHarness(Harness):
+    """The harness with the folders and checks that the cases share."""
 
-class Display:
-    """A private Xvfb display."""
-
-    def __init__(self, work_dir):
-        self.log = open(work_dir / "xvfb.log", "w")
-        # Xvfb picks a free display number itself and tells it once it
-        # listens: choosing one here could race another test run's server.
-        number_read, number_write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number_write), "-screen", "0",
-             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-            stdout=self.log, stderr=subprocess.STDOUT, pass_fds=(number_write,))
-        os.close(number_write)
-        number = b""
-        deadline = time.monotonic() + 15
-        try:
-            while not number.endswith(b"\n"):
-                remaining = deadline - time.monotonic()
-                if remaining <= 0 or not select.select([number_read], [], [], remaining)[0]:
-                    break
-                told = os.read(number_read, 16)
-                if not told:  # Xvfb ended
-                    break
-                number += told
-        finally:
-            os.close(number_read)
-        if not number.strip().isdigit():
-            self.process.kill()
-            raise RuntimeError("Xvfb did not start; see xvfb.log")
-        self.name = f":{int(number)}"
-        self.env = dict(os.environ, DISPLAY=self.name)
-
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(10)
-        self.log.close()
-
-
-class Wine:
-    """A fresh Wine prefix with a virtual desktop as large as the screen, so
-    that Wine draws the title bars and owns the keyboard focus itself."""
-
-    def __init__(self, prefix, display):
-        self.env = dict(display.env, WINEPREFIX=str(prefix), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-        if prefix.exists():
-            shutil.rmtree(prefix)
-        prefix.mkdir(parents=True)
-        self.run_quietly([WINE64, "wineboot", "--init"])
-        self.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
-        self.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "Default",
-                     f"{SCREEN[0]}x{SCREEN[1]}")
-        # The desktop that wineboot started is not a virtual one; the next
-        # session starts with the settings above.
-        self.run_quietly([WINESERVER, "-k"])
-        self.run_quietly([WINESERVER, "-w"])
-        # A persistent server keeps each later start of a program fast.
-        self.run_quietly([WINESERVER, "-p"])
-
-    def run_quietly(self, args):
-        subprocess.run(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=300)
-
-    def reg_add(self, key, name, value):
-        self.run_quietly([WINE64, "reg", "add", key, "/v", name, "/d", value, "/f"])
-
-    def reg_delete(self, key):
-        self.run_quietly([WINE64, "reg", "delete", key, "/f"])
-
-    def start(self, program, cwd, **kwargs):
-        return subprocess.Popen([WINE64, str(program)], cwd=cwd, env=self.env, **kwargs)
-
-    def stop(self):
-        subprocess.run([WINESERVER, "-k"], env=self.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-class Driver:
-    """Our driver program, one command per line."""
-
-    def __init__(self, wine, program, cwd):
-        self.process = wine.start(program, cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  text=True, encoding="utf-8", bufsize=1)
-
-    def call(self, *fields):
-        self.process.stdin.write("\t".join(map(str, fields)) + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline().rstrip("\n").split("\t")
-        if answer[0] != "ok":
-            raise Failure(f"driver {fields[0]} {fields[1:]}: {' '.join(answer[1:]) or 'no answer'}")
-        return [unescape(f) for f in answer[1:]]
-
-    @staticmethod
-    def handles(fields):
-        return fields[0].split() if fields and fields[0] else []
-
-    def find(self, caption, window_class=DIALOG):
-        return self.handles(self.call("find", window_class, caption))
-
-    def wait(self, caption, window_class=DIALOG, count=1, timeout=WAIT_MS):
-        return self.handles(self.call("wait", timeout, count, window_class, caption))
-
-    def wait_new(self, caption, known, window_class=DIALOG):
-        """The window with `caption` that `known` did not hold."""
-        found = self.wait(caption, window_class, len(known) + 1)
-        new = [h for h in found if h not in known]
-        check(len(new) == 1, f"expected one new {caption!r} window, found {new}")
-        return new[0]
-
-    def info(self, handle):
-        f = self.call("info", handle)
-        return {
-            "class": f[0], "text": f[1], "style": int(f[2], 16), "exstyle": int(f[3], 16),
-            "id": int(f[4]), "rect": tuple(map(int, f[5].split())),
-            "client": tuple(map(int, f[6].split())), "visible": f[7] == "1",
-            "enabled": f[8] == "1",
-        }
-
-    def children(self, handle):
-        result = []
-        for field in self.call("children", handle):
-            child, ident, window_class = field.split(":", 2)
-            result.append((child, int(ident), window_class))
-        return result
-
-    def child(self, handle, ident, window_class=None):
-        for child, child_id, child_class in self.children(handle):
-            if child_id == ident and (window_class is None or child_class == window_class):
-                return child
-        raise Failure(f"no child {ident} ({window_class}) in {handle}")
-
-    def command(self, dialog, ident, code=0):
-        self.call("command", dialog, ident, code)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.stdin.close()
-            self.process.wait(30)
-
-
-class Program:
-    """One running Ostrelle.exe."""
-
-    def __init__(self, wine, driver, executable, cwd):
-        known = driver.find(MAIN_CAPTION)
-        self.process = wine.start(executable, cwd)
-        self.driver = driver
-        self.main = driver.wait_new(MAIN_CAPTION, known)
-        self.button = driver.child(self.main, IDC_GIVE_NAMES)
-
-    def running(self):
-        return self.process.poll() is None
-
-    def exit_code(self, timeout=30):
-        return self.process.wait(timeout)
-
-    def kill(self):
-        if self.running():
-            self.process.kill()
-            self.process.wait(30)
-
-
-class GuiTest:
-    def __init__(self, args):
-        self.args = args
-        self.work = pathlib.Path(args.work_dir).resolve()
-        self.work.mkdir(parents=True, exist_ok=True)
-        self.shots = self.work / "screenshots"
-        shutil.rmtree(self.shots, ignore_errors=True)
-        self.shots.mkdir()
-        self.lists = self.work / "lists"
+    def __init__(self, options):
+        super().__init__(options.program, options.driver, options.work_dir)
+        self.census_dir = options.census_dir
         self.elsewhere = self.work / "elsewhere"
-        self.out = self.work / "out"
         self.small_disk = self.work / "small_disk"
         # What an interrupted run may have left that removing cannot undo.
         unmount(self.small_disk)
         set_immutable(self.out / READ_ONLY_NAME, False)
-        for folder in (self.lists, self.elsewhere, self.out):
-            shutil.rmtree(folder, ignore_errors=True)
-            folder.mkdir()
-        self.write_start_lists()
+        shutil.rmtree(self.elsewhere, ignore_errors=True)
+        self.elsewhere.mkdir()
         write_list(self.elsewhere / "FIRSTNAMES.TXT", OTHER_FIRST)
         write_list(self.elsewhere / "LASTNAMES.TXT", OTHER_LAST)
-        self.display = Display(self.work)
-        self.wine = Wine(self.work / "wineprefix", self.display)
-        self.drive_c = self.work / "wineprefix" / "drive_c"
-        self.driver = Driver(self.wine, args.driver, self.work)
-        self.current = None
-
-    def write_start_lists(self):
-        write_list(self.lists / "FIRSTNAMES.TXT", START_FIRST)
-        write_list(self.lists / "LASTNAMES.TXT", START_LAST)
-
-    # --- The program under test ---
-
-    def program(self):
-        """The running program, started in the lists folder if need be."""
-        if self.current is None or not self.current.running():
-            self.current = Program(self.wine, self.driver, self.args.program, self.lists)
-        return self.current
-
-    def forget_program(self):
-        if self.current is not None:
-            self.current.kill()
-        self.current = None
-
-    # --- Steps of a run, as a user takes them ---
-
-    def press_button(self):
-        """Presses the button through a message; returns the new count prompt."""
-        known = self.driver.find(COUNT_CAPTION)
-        self.driver.call("post", self.program().button, BM_CLICK, 0, 0)
-        return self.driver.wait_new(COUNT_CAPTION, known)
-
-    def answer_count(self, prompt, text):
-        """Types `text` and presses OK, or presses Cancel when text is None;
-        returns the save dialog that follows."""
-        known = self.save_dialogs()
-        if text is None:
-            self.driver.command(prompt, IDCANCEL)
-        else:
-            entry = self.driver.child(prompt, PROMPT_ENTRY_ID, "Edit")
-            self.driver.call("settext", entry, text)
-            self.driver.command(prompt, IDOK)
-        return self.wait_save_dialog(known)
-
-    def save_dialogs(self):
-        return [h for h in self.driver.find(SAVE_CAPTION) if self.is_save_dialog(h)]
-
-    def is_save_dialog(self, handle):
-        return any(ident == SAVE_NAME_ID and cls == "Edit"
-                   for _, ident, cls in self.driver.children(handle))
-
-    def wait_save_dialog(self, known):
-        deadline = time.monotonic() + WAIT_MS / 1000
-        while time.monotonic() < deadline:
-            new = [h for h in self.save_dialogs() if h not in known]
-            if new:
-                return new[0]
-            time.sleep(0.05)
-        raise Failure("no save dialog came")
-
-    def save_as(self, dialog, path, confirm_replace=False):
-        """Types the path into the name box and presses Save; returns the
-        message that follows."""
-        known = self.driver.find(MESSAGE_CAPTION)
-        name_box = self.driver.child(dialog, SAVE_NAME_ID, "Edit")
-        self.driver.call("settext", name_box, path)
-        known_save = self.driver.find(SAVE_CAPTION)
-        self.driver.command(dialog, IDOK)
-        if confirm_replace:
-            question = self.driver.wait_new(SAVE_CAPTION, known_save)
-            self.driver.command(question, IDYES)
-        return self.wait_message(known)
-
-    def wait_message(self, known):
-        box = self.driver.wait_new(MESSAGE_CAPTION, known)
-        return box, self.message_text(box)
-
-    def message_text(self, box):
-        return self.driver.info(self.driver.child(box, MESSAGE_TEXT_ID, "Static"))["text"]
-
-    def close_message(self, box):
-        self.driver.command(box, IDOK)
-        self.driver.call("gone", WAIT_MS, box)
-
-    def run_to_file(self, count_text, name):
-        """One whole run; returns the closing message and the file's lines."""
-        path = self.out / name
-        dialog = self.answer_count(self.press_button(), count_text)
-        box, text = self.save_as(dialog, windows_path(path))
-        self.close_message(box)
-        return text, self.lines_of(path)
-
-    def lines_of(self, path):
-        data = path.read_bytes()
-        if not data:
-            return []
-        check(data.endswith(b"\r\n"), f"{path.name} does not end with CR LF")
-        return data[:-2].decode("ascii").split("\r\n")
 
     def check_names(self, lines, first=START_FIRST, last=START_LAST):
         pattern = re.compile(f"^({'|'.join(first)}) ({'|'.join(last)})$")
         for line in lines:
             check(pattern.match(line), f"unexpected line {line!r}")
-
-    def check_no_window(self, *captions):
-        deadline = time.monotonic() + ABSENCE_SECONDS
-        while time.monotonic() < deadline:
-            for caption in captions:
-                check(not self.driver.find(caption), f"a {caption!r} window came")
-            time.sleep(0.05)
-
-    def wait_box_of(self, owner, known):
-        """The new dialog that `owner` shows, such as a message box of the
-        save dialog's own; `known` lists the dialogs there were before."""
-        deadline = time.monotonic() + WAIT_MS / 1000
-        while time.monotonic() < deadline:
-            for handle in self.driver.find("*"):
-                if handle not in known and self.driver.call("parent", handle)[0] == owner:
-                    return handle
-            time.sleep(0.05)
-        raise Failure(f"no box of {owner} came")
-
-    def wait_until(self, condition, what):
-        deadline = time.monotonic() + WAIT_MS / 1000
-        while not condition():
-            check(time.monotonic() < deadline, f"timed out waiting for {what}")
-            time.sleep(0.05)
 
     def check_write_refused(self, text, path, former=FORMER_BYTES):
         """`text` is the closing message of a run that could not open `path`,
@@ -514,571 +162,529 @@ class GuiTest:
                 self.driver.call("release", windows_path(path))
             self.restore_lists()
 
-    def activate(self, handle):
-        deadline = time.monotonic() + WAIT_MS / 1000
-        while self.driver.call("foreground")[0] != handle:
-            check(time.monotonic() < deadline, f"{handle} does not come to the foreground")
-            self.driver.call("activate", handle)
+
+OPTIONS = None  # the command line's options, set by main()
+HARNESS = None  # one per process, shared by its cases
+
+
+def setUpModule():
+    global HARNESS
+    missing = missing_tools()
+    if missing:
+        raise unittest.SkipTest(f"{', '.join(missing)} missing: install xvfb, xdotool and "
+                                "imagemagick")
+    HARNESS = TestHarness(OPTIONS)
+
+
+def tearDownModule():
+    if HARNESS is not None:
+        HARNESS.stop()
+
+
+class GuiCase(unittest.TestCase):
+    """A case on the shared harness. A failed case leaves a screenshot and
+    ends the program, so that the next case starts afresh."""
+
+    def setUp(self):
+        self.t = HARNESS
+
+    def tearDown(self):
+        if self.failed():
+            self.t.shot(f"failed_{self._testMethodName}")
+            self.t.forget_program()
+
+    def failed(self):
+        result = getattr(self._outcome, "result", None)
+        if result is None:
+            return True
+        return any(test is self for test, _ in result.failures + result.errors)
+
+
+class MainDialogTests(GuiCase):
+    """The main dialog, its button and how the process ends."""
+
+    def test_main_dialog_has_its_caption_styles_size_and_button(self):
+        t = self.t
+        program = t.program()
+        dialog = t.driver.info(program.main)
+        check_equal(dialog["class"], DIALOG, "class")
+        check_equal(dialog["text"], "Ostrelle", "caption")
+        check_equal(hex(dialog["style"]), hex(0x94C800D4), "style once shown")
+        check(dialog["exstyle"] & 0x00010000, "WS_EX_CONTROLPARENT missing")
+        # The client area's corner lies 70 dialog units from the screen's, and
+        # its size is 201 by 73 units, in MS Sans Serif 8 bold units.
+        left, top, _, _ = t.units(70, 70, 70, 70)
+        _, _, width, height = t.units(0, 0, 201, 73)
+        check_equal(dialog["client"], (left, top, left + width, top + height), "client area")
+
+        children = t.driver.children(program.main)
+        check_equal([(ident, cls) for _, ident, cls in children], [(IDC_GIVE_NAMES, "Button")],
+                    "controls")
+        button = t.driver.info(program.button)
+        check_equal(button["text"], "Give Me the Names", "button text")
+        check_equal(button["exstyle"], 0, "button extended style")
+        # The dialog manager marks the focused push button as the default one.
+        check_equal(hex(button["style"] & ~0xF), hex(0x50010000), "button style")
+        check(button["style"] & 0xF in (0, 1), "not a push button")
+        b_left, b_top, b_right, b_bottom = t.units(5, 25, 195, 50)
+        check_equal(button["rect"], (left + b_left, top + b_top, left + b_right, top + b_bottom),
+                    "button rectangle")
+        t.shot("main_dialog")
+
+    def test_manifest_binds_version_6_common_controls(self):
+        t = self.t
+        text = t.driver.call("manifest", windows_path(t.program_path))[0]
+        check('standalone="yes"' in text, "not standalone")
+        identity = re.search(r"<assemblyIdentity\s[^>]*>", text)
+        check(identity and 'name="Ostrelle.exe"' in identity[0], "own name missing")
+        check('type="win32"' in identity[0] and 'version="0.0.0.0"' in identity[0], "own identity")
+        check_equal(text.count('processorArchitecture="amd64"'), 2, "architectures")
+        dependency = re.search(r"<dependentAssembly>\s*<assemblyIdentity\s[^>]*>", text)
+        check(dependency, "no dependency")
+        for part in ('name="Microsoft.Windows.Common-Controls"', 'version="6.0.0.0"',
+                     'publicKeyToken="6595b64144ccf1df"', 'language="*"', 'type="win32"'):
+            check(part in dependency[0], f"dependency lacks {part}")
+        for absent in ("requestedExecutionLevel", "dpiAware", "supportedOS"):
+            check(absent not in text, f"manifest declares {absent}")
+
+    def test_escape_idok_and_other_codes_do_nothing(self):
+        t = self.t
+        program = t.program()
+        t.activate(program.main)
+        t.display.xdotool("key", "--clearmodifiers", "Escape")
+        t.driver.command(program.main, IDOK, 0)
+        t.driver.command(program.main, IDCANCEL, 0)
+        t.driver.command(program.main, IDC_GIVE_NAMES, 2)
+        t.driver.command(program.main, IDC_GIVE_NAMES, 5)
+        t.check_no_window(COUNT_CAPTION)
+        check(program.running() and t.driver.info(program.main)["visible"], "main dialog gone")
+        # Code 1, as an accelerator sends it, starts a run.
+        known = t.driver.find(COUNT_CAPTION)
+        t.driver.command(program.main, IDC_GIVE_NAMES, 1)
+        prompt = t.driver.wait_new(COUNT_CAPTION, known)
+        box, _ = t.save_as(t.answer_count(prompt, None), windows_path(t.out / "code1.TXT"))
+        t.close_message(box)
+
+    def test_focus_comes_back_to_the_button_after_switching_away(self):
+        t = self.t
+        program = t.program()
+        t.activate(program.main)
+        check_equal(t.driver.call("focus", program.main)[1], program.button, "focus at start")
+        own = t.driver.call("ownwindow")[0]
+        t.activate(own)
+        t.activate(program.main)
+        deadline = time.monotonic() + 5
+        while t.driver.call("focus", program.main)[1] != program.button:
+            check(time.monotonic() < deadline, "focus not back on the button")
             time.sleep(0.05)
 
-    def units(self, left, top, right, bottom):
-        """Pixels for the main dialog's dialog units (MS Sans Serif 8, bold)."""
-        return tuple(map(int, self.driver.call("units", "MS Sans Serif", 8, 700,
-                                               left, top, right, bottom)[0].split()))
-
-    def shot(self, name):
-        self.display.screenshot(self.shots / f"{name}.png")
-
-    def stop(self):
-        self.forget_program()
-        try:
-            self.driver.stop()
-        finally:
-            self.wine.stop()
-            self.display.stop()
-
-
-# --- The cases ---
-
-CASES = []
-
-
-def case(function):
-    CASES.append(function)
-    return function
-
-
-@case
-def main_dialog_has_its_caption_styles_size_and_button(t):
-    program = t.program()
-    dialog = t.driver.info(program.main)
-    check_equal(dialog["class"], DIALOG, "class")
-    check_equal(dialog["text"], "Ostrelle", "caption")
-    check_equal(hex(dialog["style"]), hex(0x94C800D4), "style once shown")
-    check(dialog["exstyle"] & 0x00010000, "WS_EX_CONTROLPARENT missing")
-    # The client area's corner lies 70 dialog units from the screen's, and
-    # its size is 201 by 73 units, in MS Sans Serif 8 bold units.
-    left, top, _, _ = t.units(70, 70, 70, 70)
-    _, _, width, height = t.units(0, 0, 201, 73)
-    check_equal(dialog["client"], (left, top, left + width, top + height), "client area")
-
-    children = t.driver.children(program.main)
-    check_equal([(ident, cls) for _, ident, cls in children], [(IDC_GIVE_NAMES, "Button")],
-                "controls")
-    button = t.driver.info(program.button)
-    check_equal(button["text"], "Give Me the Names", "button text")
-    check_equal(button["exstyle"], 0, "button extended style")
-    # The dialog manager marks the focused push button as the default one.
-    check_equal(hex(button["style"] & ~0xF), hex(0x50010000), "button style")
-    check(button["style"] & 0xF in (0, 1), "not a push button")
-    b_left, b_top, b_right, b_bottom = t.units(5, 25, 195, 50)
-    check_equal(button["rect"], (left + b_left, top + b_top, left + b_right, top + b_bottom),
-                "button rectangle")
-    t.shot("main_dialog")
-
-
-@case
-def manifest_binds_version_6_common_controls(t):
-    text = t.driver.call("manifest", windows_path(pathlib.Path(t.args.program).resolve()))[0]
-    check('standalone="yes"' in text, "not standalone")
-    identity = re.search(r"<assemblyIdentity\s[^>]*>", text)
-    check(identity and 'name="Ostrelle.exe"' in identity[0], "own name missing")
-    check('type="win32"' in identity[0] and 'version="0.0.0.0"' in identity[0], "own identity")
-    check_equal(text.count('processorArchitecture="amd64"'), 2, "architectures")
-    dependency = re.search(r"<dependentAssembly>\s*<assemblyIdentity\s[^>]*>", text)
-    check(dependency, "no dependency")
-    for part in ('name="Microsoft.Windows.Common-Controls"', 'version="6.0.0.0"',
-                 'publicKeyToken="6595b64144ccf1df"', 'language="*"', 'type="win32"'):
-        check(part in dependency[0], f"dependency lacks {part}")
-    for absent in ("requestedExecutionLevel", "dpiAware", "supportedOS"):
-        check(absent not in text, f"manifest declares {absent}")
-
-
-@case
-def mouse_click_and_enter_give_ten_names(t):
-    program = t.program()
-    t.activate(program.main)
-    left, top, right, bottom = t.driver.info(program.button)["rect"]
-    known = t.driver.find(COUNT_CAPTION)
-    t.display.xdotool("mousemove", (left + right) // 2, (top + bottom) // 2, "click", "1")
-    prompt = t.driver.wait_new(COUNT_CAPTION, known)
-
-    box = t.driver.info(prompt)
-    check_equal(box["rect"][:2], (60, 60), "count prompt corner")
-    check_equal([(i, c) for _, i, c in t.driver.children(prompt)],
-                [(101, "Edit"), (IDOK, "Button"), (IDCANCEL, "Button"), (102, "Static")],
-                "count prompt controls")
-    texts = {i: t.driver.info(h)["text"] for h, i, _ in t.driver.children(prompt)}
-    check_equal(texts, {101: "10", IDOK: "OK", IDCANCEL: "Cancel",
-                        102: "How many names do you want?"}, "count prompt texts")
-    entry = t.driver.child(prompt, PROMPT_ENTRY_ID)
-    check_equal(t.driver.call("focus", prompt)[1], entry, "focus")
-    check(t.driver.info(program.main)["enabled"], "main dialog disabled by the count prompt")
-    t.shot("count_prompt")
-
-    t.activate(prompt)
-    known_save = t.save_dialogs()
-    t.display.xdotool("key", "--clearmodifiers", "Return")
-    dialog = t.wait_save_dialog(known_save)
-    check_equal(t.driver.info(dialog)["rect"][:2], (100, 100), "save dialog corner")
-    check(t.driver.info(program.main)["enabled"], "main dialog disabled by the save dialog")
-    t.shot("save_dialog")
-
-    path = windows_path(t.out / "enter.TXT")
-    box, text = t.save_as(dialog, path)
-    check_equal(text, FINISHED + path, "closing message")
-    check(not t.driver.info(program.main)["enabled"], "main dialog enabled during a message")
-    t.shot("closing_message")
-    t.close_message(box)
-    lines = t.lines_of(t.out / "enter.TXT")
-    check_equal(len(lines), 10, "lines")
-    t.check_names(lines)
-
-
-@case
-def typed_counts_give_their_number_of_names(t):
-    cases = [  # (typed text or None for Cancel, lines)
-        ("25 names", 25), ("  25 names", 25), ("12.5", 12), ("13.5", 14), ("1e3", 1000),
-        ("abc", 0), ("", 0), (None, 0), ("-7", 0), ("1,000", 1), ("32767", 32767),
-        ("40000", 32767), ("0", 0), ("1", 1), ("32768", 32767), ("-1", 0), ("1e30", 32767),
-        ("&HFFFF", 0),  # 16 bits with the top one set: -1
-    ]
-    failures = []
-    for number, (typed, expected) in enumerate(cases):
-        name = f"count{number}.TXT"
-        text, lines = t.run_to_file(typed, name)
-        if text != FINISHED + windows_path(t.out / name):
-            failures.append(f"{typed!r}: message {text!r}")
-        if len(lines) != expected:
-            failures.append(f"{typed!r}: {len(lines)} lines, expected {expected}")
-        t.check_names(lines)
-    check(not failures, "; ".join(failures))
-
-
-@case
-def escape_in_count_prompt_gives_no_names(t):
-    prompt = t.press_button()
-    t.activate(prompt)
-    known = t.save_dialogs()
-    t.display.xdotool("key", "--clearmodifiers", "Escape")
-    dialog = t.wait_save_dialog(known)
-    box, _ = t.save_as(dialog, windows_path(t.out / "escape.TXT"))
-    t.close_message(box)
-    check_equal((t.out / "escape.TXT").read_bytes(), b"", "file after Escape")
-
-
-@case
-def cancelled_save_dialog_comes_back_until_a_file_is_chosen(t):
-    dialog = t.answer_count(t.press_button(), "4")
-    for attempt in range(3):
-        known = t.driver.find(MESSAGE_CAPTION)
-        known_save = t.save_dialogs()
-        t.driver.command(dialog, IDCANCEL)
-        box, text = t.wait_message(known)
-        check_equal(text, NO_FILE, f"message after cancel {attempt + 1}")
-        if attempt == 0:
-            t.shot("no_file_message")
-        t.close_message(box)
-        dialog = t.wait_save_dialog(known_save)
-        info = t.driver.info(dialog)
-        check_equal(info["rect"][:2], (100, 100), "save dialog corner again")
-        check_equal(t.driver.info(t.driver.child(dialog, SAVE_NAME_ID, "Edit"))["text"], "",
-                    "file name")
-        folder = t.driver.info(t.driver.child(dialog, 1137, "ComboBox"))["text"]
-        check("(C:)" in folder, f"save dialog opened in {folder!r}")
-    # A bare name lands in c:\ with the default extension.
-    for old in t.drive_c.glob("bare.*"):
-        old.unlink()
-    box, text = t.save_as(dialog, "bare")
-    t.close_message(box)
-    saved = list(t.drive_c.glob("bare.*"))
-    check_equal([p.name.lower() for p in saved], ["bare.txt"], "saved file")
-    check(text.startswith(FINISHED), f"closing message {text!r}")
-    check_equal(text[len(FINISHED):].lower(), "c:\\bare.txt", "path in the closing message")
-    check_equal(len(t.lines_of(saved[0])), 4, "lines")
-
-
-@case
-def prompts_open_at_fixed_places_wherever_the_main_dialog_is(t):
-    program = t.program()
-    original = t.driver.info(program.main)["rect"]
-    try:
-        for corner in ((420, 330), (5, 500)):
-            t.driver.call("move", program.main, *corner)
-            check_equal(t.driver.info(program.main)["rect"][:2], corner, "main dialog moved")
+    def test_closing_while_a_run_waits_in_a_prompt_ends_with_exit_code_0(self):
+        t = self.t
+        for stage in ("count prompt", "save dialog"):
+            program = t.start_program_in(t.lists)
             prompt = t.press_button()
-            check_equal(t.driver.info(prompt)["rect"][:2], (60, 60), "count prompt corner")
-            dialog = t.answer_count(prompt, "1")
-            check_equal(t.driver.info(dialog)["rect"][:2], (100, 100), "save dialog corner")
-            box, _ = t.save_as(dialog, windows_path(t.out / "moved.TXT"), confirm_replace=(
-                (t.out / "moved.TXT").exists()))
+            dialog = t.answer_count(prompt, "2") if stage == "save dialog" else None
+            t.driver.call("post", program.main, WM_SYSCOMMAND, SC_CLOSE, 0)
+            t.driver.call("gone", WAIT_MS, program.main)
+            check(program.running(), f"process ended before the run did ({stage})")
+            if dialog is None:
+                dialog = t.answer_count(prompt, "2")
+            name = f"after_close_in_{stage.replace(' ', '_')}.TXT"
+            box, _ = t.save_as(dialog, windows_path(t.out / name))
             t.close_message(box)
-    finally:
-        t.driver.call("move", program.main, original[0], original[1])
+            check_equal(program.exit_code(), 0, f"exit code ({stage})")
+            check_equal(len(t.lines_of(t.out / name)), 2, f"lines ({stage})")
+            t.forget_program()
+
+    def test_alt_f4_ends_with_exit_code_0(self):
+        t = self.t
+        program = t.start_program_in(t.lists)
+        t.activate(program.main)
+        t.display.xdotool("key", "--clearmodifiers", "alt+F4")
+        check_equal(program.exit_code(), 0, "exit code")
+        t.forget_program()
+
+    def test_platform_outside_nt_family_is_refused_with_exit_code_255(self):
+        t = self.t
+        key = r"HKCU\Software\Wine\AppDefaults\Ostrelle.exe"
+        t.wine.reg_add(key, "Version", "win98")
+        try:
+            known = t.driver.find("*")
+            process = t.wine.start(t.program_path, t.lists)
+            try:
+                box = t.driver.wait_new("Error", known)
+                check_equal(t.message_text(box), "Win98 No Support", "message")
+                check(not t.driver.find(MAIN_CAPTION), "main dialog shown")
+                t.shot("unsupported_platform")
+                t.driver.command(box, IDOK)
+                check_equal(process.wait(30), 255, "exit code")
+            finally:
+                if process.poll() is None:
+                    process.kill()
+        finally:
+            t.wine.reg_delete(key)
 
 
-@case
-def saving_elsewhere_keeps_reading_lists_from_the_start_folder(t):
-    dialog = t.answer_count(t.press_button(), "5")
-    box, _ = t.save_as(dialog, windows_path(t.elsewhere / "saved.TXT"))
-    t.close_message(box)
-    t.check_names(t.lines_of(t.elsewhere / "saved.TXT"))
-    # The other folder holds lists of other names: the next run must not
-    # read them.
-    _, lines = t.run_to_file("20", "after_elsewhere.TXT")
-    check_equal(len(lines), 20, "lines")
-    t.check_names(lines)
+class RunTests(GuiCase):
+    """Whole runs: the prompts, the counts, the files written, nested runs."""
 
-
-@case
-def unusable_name_lists_give_one_message_and_no_prompt(t):
-    cases = [  # (what becomes of the lists, the problem the message names each with)
-        ({"LASTNAMES.TXT": MISSING}, {"LASTNAMES.TXT": CANNOT_OPEN}),
-        ({"FIRSTNAMES.TXT": b""}, {"FIRSTNAMES.TXT": NO_NAMES}),
-        ({"LASTNAMES.TXT": b"   \r\n\r\n", "FIRSTNAMES.TXT": MISSING},
-         {"LASTNAMES.TXT": NO_NAMES, "FIRSTNAMES.TXT": CANNOT_OPEN}),
-        # Blank names that do claim slots give nothing to draw either.
-        ({"FIRSTNAMES.TXT": list_bytes(["", " ", "   "])}, {"FIRSTNAMES.TXT": NO_NAMES}),
-        ({"LASTNAMES.TXT": HELD}, {"LASTNAMES.TXT": CANNOT_OPEN}),
-        ({"FIRSTNAMES.TXT": FOLDER}, {"FIRSTNAMES.TXT": CANNOT_OPEN}),
-    ]
-    for faults, problems in cases:
-        t.check_lists_refused(faults, problems,
-                              shot="unusable_lists_message" if len(problems) == 2 else None)
-    # With the lists back, the next run works again.
-    _, lines = t.run_to_file("3", "lists_back.TXT")
-    check_equal(len(lines), 3, "lines once the lists are back")
-
-
-@case
-def name_list_without_read_permission_gives_its_message(t):
-    path = t.lists / "FIRSTNAMES.TXT"
-    path.chmod(0)
-    try:
-        readable = can_open(path, "rb")
-    finally:
-        path.chmod(0o644)
-    if readable:
-        return "SKIP: this user may read files without read permission (root does)"
-    t.check_lists_refused({"FIRSTNAMES.TXT": UNREADABLE}, {"FIRSTNAMES.TXT": CANNOT_OPEN})
-
-
-@case
-def unwritable_output_gives_failure_message_and_keeps_former_bytes(t):
-    held = t.out / "held.TXT"
-    held.write_bytes(FORMER_BYTES)
-    t.driver.call("hold", windows_path(held))
-    try:
-        dialog = t.answer_count(t.press_button(), "5")
-        box, text = t.save_as(dialog, windows_path(held), confirm_replace=True)
-        t.shot("write_failure_message")
-        t.close_message(box)
-    finally:
-        t.driver.call("release", windows_path(held))
-    t.check_write_refused(text, held)
-
-
-@case
-def read_only_output_gives_failure_message_and_keeps_former_bytes(t):
-    path = t.out / READ_ONLY_NAME
-    path.write_bytes(FORMER_BYTES)
-    path.chmod(0o444)  # how Wine keeps a file's read-only attribute
-    immutable = False
-    try:
-        if can_open(path, "ab"):
-            # Root may write read-only files, and Wine run by root does; the
-            # immutable flag stops root too, with the same refusal.
-            immutable = set_immutable(path, True)
-            if not immutable or can_open(path, "ab"):
-                return ("SKIP: this user may write read-only files (root does) and the file "
-                        "cannot be made immutable here")
-        dialog = t.answer_count(t.press_button(), "5")
-        box, text = t.save_as(dialog, windows_path(path), confirm_replace=True)
-        t.close_message(box)
-    finally:
-        if immutable:
-            set_immutable(path, False)
-        path.chmod(0o644)
-    t.check_write_refused(text, path)
-
-
-@case
-def save_dialog_refuses_paths_that_name_no_file_and_nothing_is_written(t):
-    folder = t.out / "refused"
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir()
-    (folder / "names1.TXT").write_bytes(FORMER_BYTES)
-    (folder / "inner").mkdir()
-    before = snapshot(folder)
-    cases = [  # (typed after the folder, the dialog's refusal or the folder it then shows)
-        (r"missing\names.TXT", "Path does not exist", None),
-        # Wildcards make a filter of the name; the list then shows names1.TXT.
-        ("names*.TXT", None, "refused"),
-        ("names?.TXT", None, "refused"),
-        ("na|mes.TXT", "cannot contain", None),
-        # A folder's name opens the folder.
-        ("inner", None, "inner"),
-    ]
-    dialog = t.answer_count(t.press_button(), "4")
-    name_box = t.driver.child(dialog, SAVE_NAME_ID, "Edit")
-    folder_box = t.driver.child(dialog, SAVE_FOLDER_ID, "ComboBox")
-
-    def shown():
-        return t.driver.info(folder_box)["text"], t.driver.info(name_box)["text"]
-
-    def enter(text):
-        t.driver.call("settext", name_box, text)
-        t.driver.command(dialog, IDOK)
-
-    for typed, refusal, shown_folder in cases:
-        # Each row starts in c:\, so that a path the dialog takes as a folder
-        # or a filter shows by opening another folder.
-        if "(C:)" not in shown()[0]:
-            enter("C:\\")
-            t.wait_until(lambda: "(C:)" in shown()[0] and shown()[1] == "", "the dialog in c:\\")
-        known = t.driver.find("*")
-        enter(windows_path(folder) + "\\" + typed)
-        if refusal:
-            box = t.wait_box_of(dialog, known)
-            text = t.message_text(box)
-            check(refusal in text, f"{typed!r}: the dialog said {text!r}")
-            t.driver.command(box, IDOK)
-            t.driver.call("gone", WAIT_MS, box)
-        else:
-            t.wait_until(lambda: shown() == (shown_folder, ""), f"{typed!r} to open {shown_folder}")
-        t.check_no_window(MESSAGE_CAPTION)
-        check(t.driver.info(dialog)["visible"], f"{typed!r}: the save dialog closed")
-        check_equal(snapshot(folder), before, f"{typed!r}: files")
-    # The dialog shows the folder it opened, and a bare name is saved there.
-    box, text = t.save_as(dialog, "inside")
-    t.close_message(box)
-    check_equal(text.lower(), (FINISHED + windows_path(folder / "inner" / "inside.txt")).lower(),
-                "closing message")
-    check_equal(len(t.lines_of(folder / "inner" / "inside.txt")), 4, "lines")
-    check_equal((folder / "names1.TXT").read_bytes(), FORMER_BYTES, "names1.TXT")
-
-
-@case
-def disk_filling_while_writing_is_reported_never_called_success(t):
-    if os.geteuid() != 0:
-        return "SKIP: mounting a small file system needs root"
-    t.small_disk.mkdir(exist_ok=True)
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
-                              str(t.small_disk)], capture_output=True, text=True)
-    if mounted.returncode != 0:
-        return f"SKIP: cannot mount a small file system: {mounted.stderr.strip()}"
-    path = t.small_disk / "names.TXT"
-    try:
-        # 32767 names take several times the 64 KiB there is.
-        dialog = t.answer_count(t.press_button(), "32767")
-        box, text = t.save_as(dialog, windows_path(path))
-        t.shot("disk_full_message")
-        t.close_message(box)
-        size = path.stat().st_size
-    finally:
-        unmount(t.small_disk)
-    check(not text.startswith(FINISHED), f"success reported: {text!r}")
-    check(text.startswith("The file could not be written completely:"), f"no failure in {text!r}")
-    check(windows_path(path) in text, f"path missing from {text!r}")
-    check(re.search(r"Reason: \S", text), f"no reason in {text!r}")
-    check("only some of the names" in text, f"no warning of a partial file in {text!r}")
-    check(0 < size <= 64 * 1024, f"{size} bytes on a 64 KiB file system")
-
-
-@case
-def second_press_during_count_prompt_starts_a_nested_run(t):
-    program = t.program()
-    outer = t.press_button()
-    check(t.driver.info(program.main)["enabled"], "main dialog disabled")
-    inner = t.press_button()
-    check(t.driver.info(outer)["visible"], "outer prompt gone")
-    dialog = t.answer_count(inner, "3")
-    box, _ = t.save_as(dialog, windows_path(t.out / "inner.TXT"))
-    t.close_message(box)
-    check(t.driver.info(outer)["visible"], "outer prompt gone after the nested run")
-    dialog = t.answer_count(outer, "5")
-    box, _ = t.save_as(dialog, windows_path(t.out / "outer.TXT"))
-    t.close_message(box)
-    check_equal(len(t.lines_of(t.out / "inner.TXT")), 3, "nested run's lines")
-    check_equal(len(t.lines_of(t.out / "outer.TXT")), 5, "outer run's lines")
-
-
-@case
-def nested_run_in_save_dialog_sets_the_count_the_outer_run_writes(t):
-    # While the save dialog is open, Wine's dialog makes the folder it shows
-    # (c:\) the current directory, so a run nested there reads its lists
-    # from c:\; OFN_NOCHANGEDIR puts the directory back afterwards.
-    for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
-        shutil.copy(t.lists / name, t.drive_c / name)
-    try:
-        outer_dialog = t.answer_count(t.press_button(), "5")
-        inner_dialog = t.answer_count(t.press_button(), "2")
-        box, _ = t.save_as(inner_dialog, windows_path(t.out / "inner2.TXT"))
-        t.close_message(box)
-        box, _ = t.save_as(outer_dialog, windows_path(t.out / "outer2.TXT"))
-        t.close_message(box)
-    finally:
-        for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
-            (t.drive_c / name).unlink()
-    check_equal(len(t.lines_of(t.out / "inner2.TXT")), 2, "nested run's lines")
-    check_equal(len(t.lines_of(t.out / "outer2.TXT")), 2, "outer run's lines")
-    # The directory is back: the next run reads the start folder's lists.
-    _, lines = t.run_to_file("3", "after_nested.TXT")
-    check_equal(len(lines), 3, "lines after the nested runs")
-
-
-@case
-def escape_idok_and_other_codes_do_nothing(t):
-    program = t.program()
-    t.activate(program.main)
-    t.display.xdotool("key", "--clearmodifiers", "Escape")
-    t.driver.command(program.main, IDOK, 0)
-    t.driver.command(program.main, IDCANCEL, 0)
-    t.driver.command(program.main, IDC_GIVE_NAMES, 2)
-    t.driver.command(program.main, IDC_GIVE_NAMES, 5)
-    t.check_no_window(COUNT_CAPTION)
-    check(program.running() and t.driver.info(program.main)["visible"], "main dialog gone")
-    # Code 1, as an accelerator sends it, starts a run.
-    known = t.driver.find(COUNT_CAPTION)
-    t.driver.command(program.main, IDC_GIVE_NAMES, 1)
-    prompt = t.driver.wait_new(COUNT_CAPTION, known)
-    box, _ = t.save_as(t.answer_count(prompt, None), windows_path(t.out / "code1.TXT"))
-    t.close_message(box)
-
-
-@case
-def focus_comes_back_to_the_button_after_switching_away(t):
-    program = t.program()
-    t.activate(program.main)
-    check_equal(t.driver.call("focus", program.main)[1], program.button, "focus at start")
-    own = t.driver.call("ownwindow")[0]
-    t.activate(own)
-    t.activate(program.main)
-    deadline = time.monotonic() + 5
-    while t.driver.call("focus", program.main)[1] != program.button:
-        check(time.monotonic() < deadline, "focus not back on the button")
-        time.sleep(0.05)
-
-
-@case
-def closing_while_a_run_waits_in_a_prompt_ends_with_exit_code_0(t):
-    for stage in ("count prompt", "save dialog"):
+    def test_mouse_click_and_enter_give_ten_names(self):
+        t = self.t
         program = t.program()
-        prompt = t.press_button()
-        dialog = t.answer_count(prompt, "2") if stage == "save dialog" else None
-        t.driver.call("post", program.main, WM_SYSCOMMAND, SC_CLOSE, 0)
-        t.driver.call("gone", WAIT_MS, program.main)
-        check(program.running(), f"process ended before the run did ({stage})")
-        if dialog is None:
-            dialog = t.answer_count(prompt, "2")
-        name = f"after_close_in_{stage.replace(' ', '_')}.TXT"
-        box, _ = t.save_as(dialog, windows_path(t.out / name))
+        t.activate(program.main)
+        left, top, right, bottom = t.driver.info(program.button)["rect"]
+        known = t.driver.find(COUNT_CAPTION)
+        t.display.xdotool("mousemove", (left + right) // 2, (top + bottom) // 2, "click", "1")
+        prompt = t.driver.wait_new(COUNT_CAPTION, known)
+
+        box = t.driver.info(prompt)
+        check_equal(box["rect"][:2], (60, 60), "count prompt corner")
+        check_equal([(i, c) for _, i, c in t.driver.children(prompt)],
+                    [(101, "Edit"), (IDOK, "Button"), (IDCANCEL, "Button"), (102, "Static")],
+                    "count prompt controls")
+        texts = {i: t.driver.info(h)["text"] for h, i, _ in t.driver.children(prompt)}
+        check_equal(texts, {101: "10", IDOK: "OK", IDCANCEL: "Cancel",
+                            102: "How many names do you want?"}, "count prompt texts")
+        entry = t.driver.child(prompt, PROMPT_ENTRY_ID)
+        check_equal(t.driver.call("focus", prompt)[1], entry, "focus")
+        check(t.driver.info(program.main)["enabled"], "main dialog disabled by the count prompt")
+        t.shot("count_prompt")
+
+        t.activate(prompt)
+        known_save = t.save_dialogs()
+        t.display.xdotool("key", "--clearmodifiers", "Return")
+        dialog = t.wait_save_dialog(known_save)
+        check_equal(t.driver.info(dialog)["rect"][:2], (100, 100), "save dialog corner")
+        check(t.driver.info(program.main)["enabled"], "main dialog disabled by the save dialog")
+        t.shot("save_dialog")
+
+        path = windows_path(t.out / "enter.TXT")
+        box, text = t.save_as(dialog, path)
+        check_equal(text, FINISHED + path, "closing message")
+        check(not t.driver.info(program.main)["enabled"], "main dialog enabled during a message")
+        t.shot("closing_message")
         t.close_message(box)
-        check_equal(program.exit_code(), 0, f"exit code ({stage})")
-        check_equal(len(t.lines_of(t.out / name)), 2, f"lines ({stage})")
+        lines = t.lines_of(t.out / "enter.TXT")
+        check_equal(len(lines), 10, "lines")
+        t.check_names(lines)
+
+    def test_typed_counts_give_their_number_of_names(self):
+        t = self.t
+        cases = [  # (typed text or None for Cancel, lines)
+            ("25 names", 25), ("  25 names", 25), ("12.5", 12), ("13.5", 14), ("1e3", 1000),
+            ("abc", 0), ("", 0), (None, 0), ("-7", 0), ("1,000", 1), ("32767", 32767),
+            ("40000", 32767), ("0", 0), ("1", 1), ("32768", 32767), ("-1", 0), ("1e30", 32767),
+            ("&HFFFF", 0),  # 16 bits with the top one set: -1
+        ]
+        failures = []
+        for number, (typed, expected) in enumerate(cases):
+            name = f"count{number}.TXT"
+            text, lines = t.run_to_file(typed, name)
+            if text != FINISHED + windows_path(t.out / name):
+                failures.append(f"{typed!r}: message {text!r}")
+            if len(lines) != expected:
+                failures.append(f"{typed!r}: {len(lines)} lines, expected {expected}")
+            t.check_names(lines)
+        check(not failures, "; ".join(failures))
+
+    def test_escape_in_count_prompt_gives_no_names(self):
+        t = self.t
+        prompt = t.press_button()
+        t.activate(prompt)
+        known = t.save_dialogs()
+        t.display.xdotool("key", "--clearmodifiers", "Escape")
+        dialog = t.wait_save_dialog(known)
+        box, _ = t.save_as(dialog, windows_path(t.out / "escape.TXT"))
+        t.close_message(box)
+        check_equal((t.out / "escape.TXT").read_bytes(), b"", "file after Escape")
+
+    def test_cancelled_save_dialog_comes_back_until_a_file_is_chosen(self):
+        t = self.t
+        dialog = t.answer_count(t.press_button(), "4")
+        for attempt in range(3):
+            known = t.driver.find(MESSAGE_CAPTION)
+            known_save = t.save_dialogs()
+            t.driver.command(dialog, IDCANCEL)
+            box, text = t.wait_message(known)
+            check_equal(text, NO_FILE, f"message after cancel {attempt + 1}")
+            if attempt == 0:
+                t.shot("no_file_message")
+            t.close_message(box)
+            dialog = t.wait_save_dialog(known_save)
+            info = t.driver.info(dialog)
+            check_equal(info["rect"][:2], (100, 100), "save dialog corner again")
+            check_equal(t.driver.info(t.driver.child(dialog, SAVE_NAME_ID, "Edit"))["text"], "",
+                        "file name")
+            folder = t.driver.info(t.driver.child(dialog, 1137, "ComboBox"))["text"]
+            check("(C:)" in folder, f"save dialog opened in {folder!r}")
+        # A bare name lands in c:\ with the default extension.
+        for old in t.drive_c.glob("bare.*"):
+            old.unlink()
+        box, text = t.save_as(dialog, "bare")
+        t.close_message(box)
+        saved = list(t.drive_c.glob("bare.*"))
+        check_equal([p.name.lower() for p in saved], ["bare.txt"], "saved file")
+        check(text.startswith(FINISHED), f"closing message {text!r}")
+        check_equal(text[len(FINISHED):].lower(), "c:\\bare.txt", "path in the closing message")
+        check_equal(len(t.lines_of(saved[0])), 4, "lines")
+
+    def test_prompts_open_at_fixed_places_wherever_the_main_dialog_is(self):
+        t = self.t
+        program = t.program()
+        original = t.driver.info(program.main)["rect"]
+        try:
+            for corner in ((420, 330), (5, 500)):
+                t.driver.call("move", program.main, *corner)
+                check_equal(t.driver.info(program.main)["rect"][:2], corner, "main dialog moved")
+                prompt = t.press_button()
+                check_equal(t.driver.info(prompt)["rect"][:2], (60, 60), "count prompt corner")
+                dialog = t.answer_count(prompt, "1")
+                check_equal(t.driver.info(dialog)["rect"][:2], (100, 100), "save dialog corner")
+                box, _ = t.save_as(dialog, windows_path(t.out / "moved.TXT"), confirm_replace=(
+                    (t.out / "moved.TXT").exists()))
+                t.close_message(box)
+        finally:
+            t.driver.call("move", program.main, original[0], original[1])
+
+    def test_saving_elsewhere_keeps_reading_lists_from_the_start_folder(self):
+        t = self.t
+        dialog = t.answer_count(t.press_button(), "5")
+        box, _ = t.save_as(dialog, windows_path(t.elsewhere / "saved.TXT"))
+        t.close_message(box)
+        t.check_names(t.lines_of(t.elsewhere / "saved.TXT"))
+        # The other folder holds lists of other names: the next run must not
+        # read them.
+        _, lines = t.run_to_file("20", "after_elsewhere.TXT")
+        check_equal(len(lines), 20, "lines")
+        t.check_names(lines)
+
+    def test_second_press_during_count_prompt_starts_a_nested_run(self):
+        t = self.t
+        program = t.program()
+        outer = t.press_button()
+        check(t.driver.info(program.main)["enabled"], "main dialog disabled")
+        inner = t.press_button()
+        check(t.driver.info(outer)["visible"], "outer prompt gone")
+        dialog = t.answer_count(inner, "3")
+        box, _ = t.save_as(dialog, windows_path(t.out / "inner.TXT"))
+        t.close_message(box)
+        check(t.driver.info(outer)["visible"], "outer prompt gone after the nested run")
+        dialog = t.answer_count(outer, "5")
+        box, _ = t.save_as(dialog, windows_path(t.out / "outer.TXT"))
+        t.close_message(box)
+        check_equal(len(t.lines_of(t.out / "inner.TXT")), 3, "nested run's lines")
+        check_equal(len(t.lines_of(t.out / "outer.TXT")), 5, "outer run's lines")
+
+    def test_nested_run_in_save_dialog_sets_the_count_the_outer_run_writes(self):
+        t = self.t
+        # While the save dialog is open, Wine's dialog makes the folder it shows
+        # (c:\) the current directory, so a run nested there reads its lists
+        # from c:\; OFN_NOCHANGEDIR puts the directory back afterwards.
+        for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
+            shutil.copy(t.lists / name, t.drive_c / name)
+        try:
+            outer_dialog = t.answer_count(t.press_button(), "5")
+            inner_dialog = t.answer_count(t.press_button(), "2")
+            box, _ = t.save_as(inner_dialog, windows_path(t.out / "inner2.TXT"))
+            t.close_message(box)
+            box, _ = t.save_as(outer_dialog, windows_path(t.out / "outer2.TXT"))
+            t.close_message(box)
+        finally:
+            for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
+                (t.drive_c / name).unlink()
+        check_equal(len(t.lines_of(t.out / "inner2.TXT")), 2, "nested run's lines")
+        check_equal(len(t.lines_of(t.out / "outer2.TXT")), 2, "outer run's lines")
+        # The directory is back: the next run reads the start folder's lists.
+        _, lines = t.run_to_file("3", "after_nested.TXT")
+        check_equal(len(lines), 3, "lines after the nested runs")
+
+    def test_census_lists_give_real_names(self):
+        t = self.t
+        census = pathlib.Path(t.census_dir)
+        first, last = census / "dist.male.first", census / "dist.all.last"
+        if not (first.exists() and last.exists()):
+            self.skipTest(f"census lists not found in {census}")
+        folder = t.work / "census"
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir()
+        # Linked, not copied: the lists stay where they are kept.
+        (folder / "FIRSTNAMES.TXT").symlink_to(first)
+        (folder / "LASTNAMES.TXT").symlink_to(last)
+        t.start_program_in(folder)
+        _, lines = t.run_to_file("25", "census.TXT")
+        check_equal(len(lines), 25, "lines")
+        first_names = {l[:15].strip() for l in first.read_text().splitlines()}
+        last_names = {l[:15].strip() for l in last.read_text().splitlines()}
+        for line in lines:
+            given, _, family = line.partition(" ")
+            check(given in first_names and family in last_names, f"{line!r} not from the lists")
         t.forget_program()
 
 
-@case
-def alt_f4_ends_with_exit_code_0(t):
-    program = t.program()
-    t.activate(program.main)
-    t.display.xdotool("key", "--clearmodifiers", "alt+F4")
-    check_equal(program.exit_code(), 0, "exit code")
-    t.forget_program()
+class FaultTests(GuiCase):
+    """Unusable lists and outputs: a message that says what failed, never
+    success, and nothing lost."""
 
+    def test_unusable_name_lists_give_one_message_and_no_prompt(self):
+        t = self.t
+        cases = [  # (what becomes of the lists, the problem the message names each with)
+            ({"LASTNAMES.TXT": MISSING}, {"LASTNAMES.TXT": CANNOT_OPEN}),
+            ({"FIRSTNAMES.TXT": b""}, {"FIRSTNAMES.TXT": NO_NAMES}),
+            ({"LASTNAMES.TXT": b"   \r\n\r\n", "FIRSTNAMES.TXT": MISSING},
+             {"LASTNAMES.TXT": NO_NAMES, "FIRSTNAMES.TXT": CANNOT_OPEN}),
+            # Blank names that do claim slots give nothing to draw either.
+            ({"FIRSTNAMES.TXT": list_bytes(["", " ", "   "])}, {"FIRSTNAMES.TXT": NO_NAMES}),
+            ({"LASTNAMES.TXT": HELD}, {"LASTNAMES.TXT": CANNOT_OPEN}),
+            ({"FIRSTNAMES.TXT": FOLDER}, {"FIRSTNAMES.TXT": CANNOT_OPEN}),
+        ]
+        for faults, problems in cases:
+            t.check_lists_refused(faults, problems,
+                                  shot="unusable_lists_message" if len(problems) == 2 else None)
+        # With the lists back, the next run works again.
+        _, lines = t.run_to_file("3", "lists_back.TXT")
+        check_equal(len(lines), 3, "lines once the lists are back")
 
-@case
-def platform_outside_nt_family_is_refused_with_exit_code_255(t):
-    key = r"HKCU\Software\Wine\AppDefaults\Ostrelle.exe"
-    t.wine.reg_add(key, "Version", "win98")
-    try:
-        known = t.driver.find("*")
-        process = t.wine.start(t.args.program, t.lists)
+    def test_name_list_without_read_permission_gives_its_message(self):
+        t = self.t
+        path = t.lists / "FIRSTNAMES.TXT"
+        path.chmod(0)
         try:
-            box = t.driver.wait_new("Error", known)
-            check_equal(t.message_text(box), "Win98 No Support", "message")
-            check(not t.driver.find(MAIN_CAPTION), "main dialog shown")
-            t.shot("unsupported_platform")
-            t.driver.command(box, IDOK)
-            check_equal(process.wait(30), 255, "exit code")
+            readable = can_open(path, "rb")
         finally:
-            if process.poll() is None:
-                process.kill()
-    finally:
-        t.wine.reg_delete(key)
+            path.chmod(0o644)
+        if readable:
+            self.skipTest("this user may read files without read permission (root does)")
+        t.check_lists_refused({"FIRSTNAMES.TXT": UNREADABLE}, {"FIRSTNAMES.TXT": CANNOT_OPEN})
 
+    def test_unwritable_output_gives_failure_message_and_keeps_former_bytes(self):
+        t = self.t
+        held = t.out / "held.TXT"
+        held.write_bytes(FORMER_BYTES)
+        t.driver.call("hold", windows_path(held))
+        try:
+            dialog = t.answer_count(t.press_button(), "5")
+            box, text = t.save_as(dialog, windows_path(held), confirm_replace=True)
+            t.shot("write_failure_message")
+            t.close_message(box)
+        finally:
+            t.driver.call("release", windows_path(held))
+        t.check_write_refused(text, held)
 
-@case
-def census_lists_give_real_names(t):
-    census = pathlib.Path(t.args.census_dir)
-    first, last = census / "dist.male.first", census / "dist.all.last"
-    if not (first.exists() and last.exists()):
-        return f"SKIP: census lists not found in {census}"
-    folder = t.work / "census"
-    shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir()
-    # Linked, not copied: the lists stay where they are kept.
-    (folder / "FIRSTNAMES.TXT").symlink_to(first)
-    (folder / "LASTNAMES.TXT").symlink_to(last)
-    t.forget_program()
-    t.current = Program(t.wine, t.driver, t.args.program, folder)
-    _, lines = t.run_to_file("25", "census.TXT")
-    check_equal(len(lines), 25, "lines")
-    first_names = {l[:15].strip() for l in first.read_text().splitlines()}
-    last_names = {l[:15].strip() for l in last.read_text().splitlines()}
-    for line in lines:
-        given, _, family = line.partition(" ")
-        check(given in first_names and family in last_names, f"{line!r} not from the lists")
-    t.forget_program()
+    def test_read_only_output_gives_failure_message_and_keeps_former_bytes(self):
+        t = self.t
+        path = t.out / READ_ONLY_NAME
+        path.write_bytes(FORMER_BYTES)
+        path.chmod(0o444)  # how Wine keeps a file's read-only attribute
+        immutable = False
+        try:
+            if can_open(path, "ab"):
+                # Root may write read-only files, and Wine run by root does; the
+                # immutable flag stops root too, with the same refusal.
+                immutable = set_immutable(path, True)
+                if not immutable or can_open(path, "ab"):
+                    self.skipTest("this user may write read-only files (root does) and the "
+                                  "file cannot be made immutable here")
+            dialog = t.answer_count(t.press_button(), "5")
+            box, text = t.save_as(dialog, windows_path(path), confirm_replace=True)
+            t.close_message(box)
+        finally:
+            if immutable:
+                set_immutable(path, False)
+            path.chmod(0o644)
+        t.check_write_refused(text, path)
+
+    def test_save_dialog_refuses_paths_that_name_no_file_and_nothing_is_written(self):
+        t = self.t
+        folder = t.out / "refused"
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir()
+        (folder / "names1.TXT").write_bytes(FORMER_BYTES)
+        (folder / "inner").mkdir()
+        before = snapshot(folder)
+        cases = [  # (typed after the folder, the dialog's refusal or the folder it then shows)
+            (r"missing\names.TXT", "Path does not exist", None),
+            # Wildcards make a filter of the name; the list then shows names1.TXT.
+            ("names*.TXT", None, "refused"),
+            ("names?.TXT", None, "refused"),
+            ("na|mes.TXT", "cannot contain", None),
+            # A folder's name opens the folder.
+            ("inner", None, "inner"),
+        ]
+        dialog = t.answer_count(t.press_button(), "4")
+        name_box = t.driver.child(dialog, SAVE_NAME_ID, "Edit")
+        folder_box = t.driver.child(dialog, SAVE_FOLDER_ID, "ComboBox")
+
+        def shown():
+            return t.driver.info(folder_box)["text"], t.driver.info(name_box)["text"]
+
+        def enter(text):
+            t.driver.call("settext", name_box, text)
+            t.driver.command(dialog, IDOK)
+
+        for typed, refusal, shown_folder in cases:
+            # Each row starts in c:\, so that a path the dialog takes as a folder
+            # or a filter shows by opening another folder.
+            if "(C:)" not in shown()[0]:
+                enter("C:\\")
+                t.wait_until(lambda: "(C:)" in shown()[0] and shown()[1] == "", "the dialog in c:\\")
+            known = t.driver.find("*")
+            enter(windows_path(folder) + "\\" + typed)
+            if refusal:
+                box = t.wait_box_of(dialog, known)
+                text = t.message_text(box)
+                check(refusal in text, f"{typed!r}: the dialog said {text!r}")
+                t.driver.command(box, IDOK)
+                t.driver.call("gone", WAIT_MS, box)
+            else:
+                t.wait_until(lambda: shown() == (shown_folder, ""), f"{typed!r} to open {shown_folder}")
+            t.check_no_window(MESSAGE_CAPTION)
+            check(t.driver.info(dialog)["visible"], f"{typed!r}: the save dialog closed")
+            check_equal(snapshot(folder), before, f"{typed!r}: files")
+        # The dialog shows the folder it opened, and a bare name is saved there.
+        box, text = t.save_as(dialog, "inside")
+        t.close_message(box)
+        check_equal(text.lower(), (FINISHED + windows_path(folder / "inner" / "inside.txt")).lower(),
+                    "closing message")
+        check_equal(len(t.lines_of(folder / "inner" / "inside.txt")), 4, "lines")
+        check_equal((folder / "names1.TXT").read_bytes(), FORMER_BYTES, "names1.TXT")
+
+    def test_disk_filling_while_writing_is_reported_never_called_success(self):
+        t = self.t
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small file system needs root")
+        t.small_disk.mkdir(exist_ok=True)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
+                                  str(t.small_disk)], capture_output=True, text=True)
+        if mounted.returncode != 0:
+            self.skipTest(f"cannot mount a small file system: {mounted.stderr.strip()}")
+        path = t.small_disk / "names.TXT"
+        try:
+            # 32767 names take several times the 64 KiB there is.
+            dialog = t.answer_count(t.press_button(), "32767")
+            box, text = t.save_as(dialog, windows_path(path))
+            t.shot("disk_full_message")
+            t.close_message(box)
+            size = path.stat().st_size
+        finally:
+            unmount(t.small_disk)
+        check(not text.startswith(FINISHED), f"success reported: {text!r}")
+        check(text.startswith("The file could not be written completely:"), f"no failure in {text!r}")
+        check(windows_path(path) in text, f"path missing from {text!r}")
+        check(re.search(r"Reason: \S", text), f"no reason in {text!r}")
+        check("only some of the names" in text, f"no warning of a partial file in {text!r}")
+        check(0 < size <= 64 * 1024, f"{size} bytes on a 64 KiB file system")
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    global OPTIONS
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0], add_help=False)
     parser.add_argument("--program", required=True)
     parser.add_argument("--driver", required=True)
     parser.add_argument("--work-dir", required=True)
     parser.add_argument("--census-dir", default="")
-    parser.add_argument("--only", help="run only cases whose name contains this")
-    args = parser.parse_args()
-    args.program = str(pathlib.Path(args.program).resolve())
-    args.driver = str(pathlib.Path(args.driver).resolve())
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is missing: install xvfb, xdotool and imagemagick", file=sys.stderr)
-            return 1
-
-    t = GuiTest(args)
-    passed = failed = skipped = 0
-    try:
-        for function in CASES:
-            name = function.__name__
-            if args.only and args.only not in name:
-                continue
-            started = time.monotonic()
-            try:
-                note = function(t)
-            except Exception as error:  # a failed case must not stop the others
-                failed += 1
-                print(f"FAIL {name}: {error}")
-                if not isinstance(error, Failure):
-                    traceback.print_exc(file=sys.stdout)
-                t.shot(f"failed_{name}")
-                t.forget_program()
-                continue
-            if note:
-                skipped += 1
-                print(f"{note.split(':')[0]} {name}: {note}")
-            else:
-                passed += 1
-                print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
-            sys.stdout.flush()
-    finally:
-        t.stop()
-    print(f"{passed} passed, {failed} failed, {skipped} skipped")
-    print(f"screenshots: {t.shots}")
-    return 1 if failed else 0
+    OPTIONS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -331,6 +331,19 @@ std::string Release(const Fields& f) {
   return std::string();
 }
 
+// terminate HWND: ends the process that owns the window, exit code 1.
+std::string Terminate(const Fields& f) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(HandleFrom(f.at(0)), &process_id);
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process_id);
+  if (process == nullptr) throw std::runtime_error("cannot open the process");
+  const BOOL ended = TerminateProcess(process, 1) &&
+                     WaitForSingleObject(process, kSendTimeoutMs) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  if (!ended) throw std::runtime_error("the process did not end");
+  return std::string();
+}
+
 // manifest EXE: the RT_MANIFEST resource 1 in language 1033, as text.
 std::string Manifest(const Fields& f) {
   HMODULE module = LoadLibraryExW(Wide(f.at(0)).c_str(), nullptr,
@@ -398,7 +411,7 @@ int main() {
       {"command", Command}, {"move", Move},         {"activate", Activate},
       {"focus", Focus},     {"foreground", Foreground}, {"ownwindow", OwnWindow},
       {"hold", Hold},       {"release", Release},   {"manifest", Manifest},
-      {"units", Units},
+      {"units", Units},     {"terminate", Terminate},
   };
   std::string line;
   while (std::getline(std::cin, line)) {

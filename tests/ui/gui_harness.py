@@ -1,0 +1,612 @@
+#!/usr/bin/env python3
+"""What the GUI tests and the screenshot tool need to run Ostrelle.exe and act
+as its user: a private Xvfb display, a Wine prefix of their own on it, our
+driver program (ostrelle_ui_driver.exe) and the steps of a run.
+
+The driver runs in the same prefix as the program. It finds windows by caption
+and class, reads their texts, rectangles and styles, and presses buttons and
+types through window messages. Paths that only real input exercises (a mouse
+click, Enter, Escape, Alt+F4) go through xdotool.
+
+A display and prefix can be shared by several processes: `gui_harness.py
+start --work-dir DIR` starts them and leaves them running (CTest runs it as
+the GUI tests' fixture), `stop` ends them, and a Harness made for the same
+folder in between uses them. Without a running session a Harness starts its
+own and ends it in stop().
+
+Every wait polls with a bounded timeout; nothing relies on a fixed sleep.
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+WINE64 = os.environ.get("OSTRELLE_WINE64", "/usr/lib/wine/wine64")
+WINESERVER = os.environ.get("OSTRELLE_WINESERVER", "/usr/lib/wine/wineserver")
+SCREEN = (1024, 768)
+
+WM_COMMAND = 0x0111
+WM_SYSCOMMAND = 0x0112
+SC_CLOSE = 0xF060
+BM_CLICK = 0x00F5
+IDOK, IDCANCEL, IDYES = 1, 2, 6
+IDC_GIVE_NAMES = 1001
+PROMPT_ENTRY_ID, PROMPT_TEXT_ID = 101, 102
+SAVE_NAME_ID = 1148  # the file name box of the Explorer-style dialog
+SAVE_FOLDER_ID = 1137  # the save dialog's "Save in" box
+SAVE_TYPE_ID = 1136  # the save dialog's "Save as type" box
+MESSAGE_TEXT_ID = 0xFFFF
+
+DIALOG = "#32770"
+MAIN_CAPTION = "Ostrelle"
+COUNT_CAPTION = "Player Count"
+SAVE_CAPTION = "Save File"
+MESSAGE_CAPTION = "Quandrel"
+FINISHED = " Finished creating the file "
+NO_FILE = "No filename provided or selected!"
+
+WAIT_MS = 30000  # Wine's first start in a fresh prefix is slow
+ABSENCE_SECONDS = 1.5  # how long a window that must not come is looked for
+
+# The button's face is not free to install; the prefix draws it with a free
+# look-alike instead, so that pictures and tests show a face of that kind.
+FONT_REPLACEMENTS = {"Comic Sans MS": "Comic Neue"}
+# Raised whenever the prefix's settings change, so that old prefixes are made anew.
+PREFIX_SETTINGS_VERSION = "2"
+
+SESSION_FILE = "session.json"
+
+# Fixture lists in the fixed-column format: the name in columns 1 to 14,
+# the frequency in percent in columns 15 to 20.
+START_FIRST = ["ADAM", "BRUNO"]
+START_LAST = ["CARTER", "DUNN"]
+LIST_NAMES = ("LASTNAMES.TXT", "FIRSTNAMES.TXT")
+
+
+class Failure(AssertionError):
+    """What a test reports when the program did not do what it should."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def windows_path(path):
+    """Wine's Z: drive is the Unix root."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def list_bytes(names, frequency="40.000"):
+    lines = [f"{name:<14}{frequency:>6}  0.000      1\r\n" for name in names]
+    return "".join(lines).encode("ascii")
+
+
+def write_list(path, names):
+    path.write_bytes(list_bytes(names))
+
+
+def unescape(field):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "r": "\r", "n": "\n"}.get(m[1], m[1]), field)
+
+
+def missing_tools():
+    """The programs a Harness needs that are not installed."""
+    return [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
+
+
+class Display:
+    """A private Xvfb display: started here, or one a session left running."""
+
+    def __init__(self, name, process=None, pid=None):
+        self.name = name
+        self.process = process  # when this object started it and owns it
+        self.pid = pid if pid is not None else process.pid
+        self.env = dict(os.environ, DISPLAY=name)
+
+    @classmethod
+    def start(cls, work_dir, detached=False):
+        """`detached`: in a session of its own, so that it outlives this
+        process and holds none of its output open."""
+        log = open(work_dir / "xvfb.log", "w")
+        # Xvfb picks a free display number itself and tells it once it
+        # listens: choosing one here could race another test run's server.
+        number_read, number_write = os.pipe()
+        process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(number_write), "-screen", "0",
+             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+            pass_fds=(number_write,), start_new_session=detached)
+        log.close()
+        os.close(number_write)
+        number = b""
+        deadline = time.monotonic() + 15
+        try:
+            while not number.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([number_read], [], [], remaining)[0]:
+                    break
+                told = os.read(number_read, 16)
+                if not told:  # Xvfb ended
+                    break
+                number += told
+        finally:
+            os.close(number_read)
+        if not number.strip().isdigit():
+            process.kill()
+            raise RuntimeError("Xvfb did not start; see xvfb.log")
+        return cls(f":{int(number)}", process=process)
+
+    def alive(self):
+        try:
+            os.kill(self.pid, 0)
+            return True
+        except OSError:
+            return False
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
+
+    def stop(self):
+        if self.process is not None:
+            self.process.terminate()
+            self.process.wait(10)
+        elif self.alive():
+            os.kill(self.pid, signal.SIGTERM)
+
+
+class Wine:
+    """A Wine prefix with a virtual desktop as large as the screen, so that
+    Wine draws the title bars and owns the keyboard focus itself, and with a
+    server that stays up between programs, which keeps each start fast."""
+
+    def __init__(self, prefix, display, wine=WINE64, wineserver=WINESERVER):
+        self.prefix = pathlib.Path(prefix)
+        self.wine = wine
+        self.wineserver = wineserver
+        self.env = dict(display.env, WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+
+    def prepare(self):
+        """Makes the prefix unless one with today's settings is there, and
+        starts its server."""
+        stamp = self.prefix / "ostrelle-prefix-settings"
+        wanted = f"{PREFIX_SETTINGS_VERSION} {self.version()}"
+        if not (stamp.exists() and stamp.read_text() == wanted):
+            self.create()
+            stamp.write_text(wanted)
+        # A persistent server keeps each later start of a program fast.
+        self.run_quietly([self.wineserver, "-p"])
+
+    def version(self):
+        return subprocess.run([self.wine, "--version"], capture_output=True, text=True,
+                              check=False).stdout.strip()
+
+    def create(self):
+        self.stop()
+        if self.prefix.exists():
+            shutil.rmtree(self.prefix)
+        self.prefix.mkdir(parents=True)
+        self.run_quietly([self.wine, "wineboot", "--init"])
+        self.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
+        self.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "Default",
+                     f"{SCREEN[0]}x{SCREEN[1]}")
+        for face, replacement in FONT_REPLACEMENTS.items():
+            self.reg_add(r"HKCU\Software\Wine\Fonts\Replacements", face, replacement)
+        # The desktop that wineboot started is not a virtual one; the next
+        # session starts with the settings above.
+        self.stop()
+
+    def run_quietly(self, args):
+        subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=300)
+
+    def reg_add(self, key, name, value):
+        self.run_quietly([self.wine, "reg", "add", key, "/v", name, "/d", value, "/f"])
+
+    def reg_delete(self, key):
+        self.run_quietly([self.wine, "reg", "delete", key, "/f"])
+
+    def start(self, program, cwd, *arguments, **kwargs):
+        """Wine's own messages go to wine.log: the desktop and services that
+        the first program starts outlive it and would hold its output open."""
+        with open(self.prefix.parent / "wine.log", "a") as log:
+            kwargs.setdefault("stdin", subprocess.DEVNULL)
+            kwargs.setdefault("stdout", subprocess.DEVNULL)
+            kwargs.setdefault("stderr", log)
+            return subprocess.Popen([self.wine, str(program), *map(str, arguments)], cwd=cwd,
+                                    env=self.env, **kwargs)
+
+    def stop(self):
+        subprocess.run([self.wineserver, "-k"], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([self.wineserver, "-w"], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def start_session(work_dir, driver, wine=WINE64):
+    """Starts a display and prepares the prefix for the Harnesses that follow,
+    and leaves both running; clears the screenshots of the last session.
+    Starting `driver` once brings up Wine's desktop, so that no case waits
+    for it."""
+    work_dir = pathlib.Path(work_dir).resolve()
+    work_dir.mkdir(parents=True, exist_ok=True)
+    stop_session(work_dir)
+    shots = work_dir / "screenshots"
+    shutil.rmtree(shots, ignore_errors=True)
+    shots.mkdir()
+    display = Display.start(work_dir, detached=True)
+    try:
+        prefix = Wine(work_dir / "wineprefix", display, wine)
+        prefix.prepare()
+        warm_up = Driver(prefix, pathlib.Path(driver).resolve(), work_dir)
+        warm_up.call("foreground")
+        warm_up.stop()
+    except BaseException:
+        display.stop()
+        raise
+    (work_dir / SESSION_FILE).write_text(json.dumps({"display": display.name,
+                                                     "xvfb": display.pid}))
+
+
+def running_session(work_dir):
+    """The display a running session left, or None."""
+    try:
+        told = json.loads((pathlib.Path(work_dir) / SESSION_FILE).read_text())
+    except (OSError, ValueError):
+        return None
+    display = Display(told["display"], pid=told["xvfb"])
+    return display if display.alive() else None
+
+
+def stop_session(work_dir, wine=WINE64):
+    work_dir = pathlib.Path(work_dir).resolve()
+    display = running_session(work_dir)
+    if display is not None:
+        Wine(work_dir / "wineprefix", display, wine).stop()
+        display.stop()
+    (work_dir / SESSION_FILE).unlink(missing_ok=True)
+
+
+class Driver:
+    """Our driver program, one command per line."""
+
+    def __init__(self, wine, program, cwd):
+        self.process = wine.start(program, cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  text=True, encoding="utf-8", bufsize=1)
+
+    def call(self, *fields):
+        self.process.stdin.write("\t".join(map(str, fields)) + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().rstrip("\n").split("\t")
+        if answer[0] != "ok":
+            raise Failure(f"driver {fields[0]} {fields[1:]}: {' '.join(answer[1:]) or 'no answer'}")
+        return [unescape(f) for f in answer[1:]]
+
+    @staticmethod
+    def handles(fields):
+        return fields[0].split() if fields and fields[0] else []
+
+    def find(self, caption, window_class=DIALOG):
+        return self.handles(self.call("find", window_class, caption))
+
+    def wait(self, caption, window_class=DIALOG, count=1, timeout=WAIT_MS):
+        return self.handles(self.call("wait", timeout, count, window_class, caption))
+
+    def wait_new(self, caption, known, window_class=DIALOG):
+        """The window with `caption` that `known` did not hold."""
+        found = self.wait(caption, window_class, len(known) + 1)
+        new = [h for h in found if h not in known]
+        check(len(new) == 1, f"expected one new {caption!r} window, found {new}")
+        return new[0]
+
+    def info(self, handle):
+        f = self.call("info", handle)
+        return {
+            "class": f[0], "text": f[1], "style": int(f[2], 16), "exstyle": int(f[3], 16),
+            "id": int(f[4]), "rect": tuple(map(int, f[5].split())),
+            "client": tuple(map(int, f[6].split())), "visible": f[7] == "1",
+            "enabled": f[8] == "1",
+        }
+
+    def children(self, handle):
+        result = []
+        for field in self.call("children", handle):
+            child, ident, window_class = field.split(":", 2)
+            result.append((child, int(ident), window_class))
+        return result
+
+    def child(self, handle, ident, window_class=None):
+        for child, child_id, child_class in self.children(handle):
+            if child_id == ident and (window_class is None or child_class == window_class):
+                return child
+        raise Failure(f"no child {ident} ({window_class}) in {handle}")
+
+    def command(self, dialog, ident, code=0):
+        self.call("command", dialog, ident, code)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            self.process.wait(30)
+
+
+class Program:
+    """One running Ostrelle.exe: started here, or left running by an earlier
+    process of the session (then its exit code cannot be had)."""
+
+    def __init__(self, driver, main, process=None):
+        self.driver = driver
+        self.main = main
+        self.process = process
+        self.button = driver.child(main, IDC_GIVE_NAMES)
+
+    @classmethod
+    def start(cls, wine, driver, executable, cwd):
+        known = driver.find(MAIN_CAPTION)
+        process = wine.start(executable, cwd)
+        return cls(driver, driver.wait_new(MAIN_CAPTION, known), process)
+
+    def running(self):
+        if self.process is not None:
+            return self.process.poll() is None
+        return self.main in self.driver.find(MAIN_CAPTION)
+
+    def exit_code(self, timeout=30):
+        check(self.process is not None, "the exit code of a program started elsewhere")
+        return self.process.wait(timeout)
+
+    def kill(self):
+        if not self.running():
+            return
+        if self.process is not None:
+            self.process.kill()
+            self.process.wait(30)
+        else:
+            self.driver.call("terminate", self.main)
+
+
+class Harness:
+    """Ostrelle.exe and our driver on a display, and the steps a user takes.
+
+    `work_dir` holds the prefix and the session; the program starts in its
+    lists/ folder, which holds small fixture lists, and tests save to out/.
+    """
+
+    def __init__(self, program, driver, work_dir, wine=WINE64):
+        self.program_path = str(pathlib.Path(program).resolve())
+        self.work = pathlib.Path(work_dir).resolve()
+        self.work.mkdir(parents=True, exist_ok=True)
+        self.shots = self.work / "screenshots"
+        self.shots.mkdir(exist_ok=True)
+        self.lists = self.work / "lists"
+        self.out = self.work / "out"
+        shutil.rmtree(self.out, ignore_errors=True)
+        self.out.mkdir()
+        # Emptied, not made anew: a program left running works in it.
+        self.lists.mkdir(exist_ok=True)
+        for entry in self.lists.iterdir():
+            if entry.is_dir() and not entry.is_symlink():
+                shutil.rmtree(entry)
+            else:
+                entry.unlink()
+        self.write_start_lists()
+        self.display = running_session(self.work)
+        self.owns_session = self.display is None
+        if self.owns_session:
+            self.display = Display.start(self.work)
+        self.wine = Wine(self.work / "wineprefix", self.display, wine)
+        if self.owns_session:
+            self.wine.prepare()
+        self.drive_c = self.wine.prefix / "drive_c"
+        self.driver = Driver(self.wine, pathlib.Path(driver).resolve(), self.work)
+        self.current = None
+
+    def write_start_lists(self):
+        write_list(self.lists / "FIRSTNAMES.TXT", START_FIRST)
+        write_list(self.lists / "LASTNAMES.TXT", START_LAST)
+
+    # --- The program under test ---
+
+    def program(self):
+        """The running program: the one an earlier process of the session
+        left in the lists folder, or one started there now."""
+        if self.current is None or not self.current.running():
+            self.current = None
+            left = self.driver.find(MAIN_CAPTION)
+            if len(left) == 1:
+                self.current = Program(self.driver, left[0])
+            else:
+                self.start_program_in(self.lists)
+        return self.current
+
+    def start_program_in(self, folder):
+        """A program of this process's own, whose exit code can be had."""
+        self.forget_program()
+        for main in self.driver.find(MAIN_CAPTION):
+            Program(self.driver, main).kill()
+        self.current = Program.start(self.wine, self.driver, self.program_path, folder)
+        return self.current
+
+    def forget_program(self):
+        if self.current is not None:
+            self.current.kill()
+        self.current = None
+
+    # --- Steps of a run, as a user takes them ---
+
+    def press_button(self):
+        """Presses the button through a message; returns the new count prompt."""
+        known = self.driver.find(COUNT_CAPTION)
+        self.driver.call("post", self.program().button, BM_CLICK, 0, 0)
+        return self.driver.wait_new(COUNT_CAPTION, known)
+
+    def answer_count(self, prompt, text):
+        """Types `text` and presses OK, or presses Cancel when text is None;
+        returns the save dialog that follows."""
+        known = self.save_dialogs()
+        if text is None:
+            self.driver.command(prompt, IDCANCEL)
+        else:
+            entry = self.driver.child(prompt, PROMPT_ENTRY_ID, "Edit")
+            self.driver.call("settext", entry, text)
+            self.driver.command(prompt, IDOK)
+        return self.wait_save_dialog(known)
+
+    def save_dialogs(self):
+        return [h for h in self.driver.find(SAVE_CAPTION) if self.is_save_dialog(h)]
+
+    def is_save_dialog(self, handle):
+        return any(ident == SAVE_NAME_ID and cls == "Edit"
+                   for _, ident, cls in self.driver.children(handle))
+
+    def wait_save_dialog(self, known):
+        deadline = time.monotonic() + WAIT_MS / 1000
+        while time.monotonic() < deadline:
+            new = [h for h in self.save_dialogs() if h not in known]
+            if new:
+                return new[0]
+            time.sleep(0.05)
+        raise Failure("no save dialog came")
+
+    def save_as(self, dialog, path, confirm_replace=False):
+        """Types the path into the name box and presses Save; returns the
+        message that follows and its text."""
+        known = self.driver.find(MESSAGE_CAPTION)
+        name_box = self.driver.child(dialog, SAVE_NAME_ID, "Edit")
+        self.driver.call("settext", name_box, path)
+        known_save = self.driver.find(SAVE_CAPTION)
+        self.driver.command(dialog, IDOK)
+        if confirm_replace:
+            question = self.driver.wait_new(SAVE_CAPTION, known_save)
+            self.driver.command(question, IDYES)
+        return self.wait_message(known)
+
+    def wait_message(self, known):
+        box = self.driver.wait_new(MESSAGE_CAPTION, known)
+        return box, self.message_text(box)
+
+    def message_text(self, box):
+        return self.driver.info(self.driver.child(box, MESSAGE_TEXT_ID, "Static"))["text"]
+
+    def close_message(self, box):
+        self.driver.command(box, IDOK)
+        self.driver.call("gone", WAIT_MS, box)
+
+    def run_to_file(self, count_text, name):
+        """One whole run; returns the closing message and the file's lines."""
+        path = self.out / name
+        dialog = self.answer_count(self.press_button(), count_text)
+        box, text = self.save_as(dialog, windows_path(path))
+        self.close_message(box)
+        return text, self.lines_of(path)
+
+    def lines_of(self, path):
+        data = path.read_bytes()
+        if not data:
+            return []
+        check(data.endswith(b"\r\n"), f"{path.name} does not end with CR LF")
+        return data[:-2].decode("ascii").split("\r\n")
+
+    def check_no_window(self, *captions):
+        deadline = time.monotonic() + ABSENCE_SECONDS
+        while time.monotonic() < deadline:
+            for caption in captions:
+                check(not self.driver.find(caption), f"a {caption!r} window came")
+            time.sleep(0.05)
+
+    def wait_box_of(self, owner, known):
+        """The new dialog that `owner` shows, such as a message box of the
+        save dialog's own; `known` lists the dialogs there were before."""
+        deadline = time.monotonic() + WAIT_MS / 1000
+        while time.monotonic() < deadline:
+            for handle in self.driver.find("*"):
+                if handle not in known and self.driver.call("parent", handle)[0] == owner:
+                    return handle
+            time.sleep(0.05)
+        raise Failure(f"no box of {owner} came")
+
+    def wait_until(self, condition, what):
+        deadline = time.monotonic() + WAIT_MS / 1000
+        while not condition():
+            check(time.monotonic() < deadline, f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    def activate(self, handle):
+        deadline = time.monotonic() + WAIT_MS / 1000
+        while self.driver.call("foreground")[0] != handle:
+            check(time.monotonic() < deadline, f"{handle} does not come to the foreground")
+            self.driver.call("activate", handle)
+            time.sleep(0.05)
+
+    def units(self, left, top, right, bottom):
+        """Pixels for the main dialog's dialog units (MS Sans Serif 8, bold)."""
+        return tuple(map(int, self.driver.call("units", "MS Sans Serif", 8, 700,
+                                               left, top, right, bottom)[0].split()))
+
+    def shot(self, name):
+        self.display.screenshot(self.shots / f"{name}.png")
+
+    def crop_shot(self, handle, path):
+        """A picture of one window, cut out of the screen."""
+        left, top, right, bottom = self.driver.info(handle)["rect"]
+        full = path.with_suffix(".full.png")
+        self.display.screenshot(full)
+        subprocess.run(["convert", str(full), "-crop",
+                        f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(path)],
+                       check=True)
+        full.unlink()
+
+    def stop(self):
+        """Ends the program too, unless the session outlives this process:
+        the next process then finds it running, as a user would."""
+        if self.owns_session:
+            self.forget_program()
+        try:
+            self.driver.stop()
+        finally:
+            if self.owns_session:
+                self.wine.stop()
+                self.display.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(
+        description="Starts or stops a display and Wine prefix that GUI test processes share.")
+    parser.add_argument("action", choices=("start", "stop"))
+    parser.add_argument("--work-dir", required=True)
+    parser.add_argument("--driver", help="the driver program, to start: brings up Wine's desktop")
+    args = parser.parse_args()
+    if args.action == "start":
+        missing = missing_tools()
+        if missing:
+            print(f"missing: {' '.join(missing)}; install xvfb, xdotool and imagemagick",
+                  file=sys.stderr)
+            return 1
+        if args.driver is None:
+            parser.error("start needs --driver")
+        start_session(args.work_dir, args.driver)
+    else:
+        stop_session(args.work_dir)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
