@@ -1,9 +1,10 @@
 """What the whole-process benchmarks share: their command line, a folder
-that holds the census lists under the names the tool reads, and timing one
-run of a command."""
+that holds the census lists under the names the tool reads, timing one run
+of a command, and its peak memory."""
 import argparse
 import contextlib
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -37,9 +38,29 @@ def census_list_folder():
 
 def timed_run(command, stdout=subprocess.DEVNULL):
     """Runs command; returns its wall-clock seconds, or stops on a failure."""
+    return timed_run_with_cpu(command, stdout)[0]
+
+
+def timed_run_with_cpu(command, stdout=subprocess.DEVNULL):
+    """Runs command; returns its wall-clock and CPU (user + system) seconds,
+    or stops on a failure. On a machine that others share, the CPU time
+    is the steadier figure: waiting for a core counts in the wall clock only."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     status = subprocess.run(command, stdout=stdout).returncode
     elapsed = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if status != 0:
         sys.exit(f"{' '.join(command)} failed with status {status}")
-    return elapsed
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return elapsed, cpu
+
+
+def peak_resident_kib(command):
+    """Peak resident memory of command, through GNU time (Debian package
+    "time"): a child of this Python process would inherit the interpreter's
+    own peak in its figure."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
+                       stdout=subprocess.DEVNULL, check=True)
+        return int(report.read().split()[-1])

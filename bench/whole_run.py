@@ -3,26 +3,14 @@
 lists, against the bare cost of reading both lists and writing as many bytes.
 
 Usage: bench/whole_run.py [BUILD_DIR] [--runs N]
-Prints medians, their ratio and the peak resident memory of the CLI run.
+Prints medians of the wall clock and of the CPU time, their ratios, and the
+peak resident memory of the CLI run.
 """
 import os
 import statistics
 import subprocess
-import tempfile
 
-from census_runs import census_list_folder, parse_arguments, timed_run
-
-# Peak memory comes from GNU time (Debian package "time").
-
-
-def peak_resident_kib(command):
-    """Peak resident memory of command, through GNU time: a child of this
-    Python process would inherit the interpreter's own peak in its figure."""
-    with tempfile.NamedTemporaryFile("r") as report:
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
-                       stdout=subprocess.DEVNULL, check=True)
-        return int(report.read().split()[-1])
-
+from census_runs import census_list_folder, parse_arguments, peak_resident_kib, timed_run_with_cpu
 
 def main():
     args = parse_arguments()
@@ -39,19 +27,21 @@ def main():
         bare_command = [bare, os.path.join(lists, "LASTNAMES.TXT"),
                         os.path.join(lists, "FIRSTNAMES.TXT"), str(size)]
 
-        cli_times, bare_times = [], []
+        cli_runs, bare_runs = [], []
         for _ in range(args.runs):  # interleaved, so both see the same machine
             with open(output + ".bare", "wb") as bare_out:
-                bare_times.append(timed_run(bare_command, bare_out))
-            cli_times.append(timed_run(cli_command, subprocess.DEVNULL))
+                bare_runs.append(timed_run_with_cpu(bare_command, bare_out))
+            cli_runs.append(timed_run_with_cpu(cli_command, subprocess.DEVNULL))
         peaks = [peak_resident_kib(cli_command) for _ in range(5)]
 
-    cli_median = statistics.median(cli_times) * 1000
-    bare_median = statistics.median(bare_times) * 1000
     print(f"runs: {args.runs}, output: {size} bytes")
-    print(f"bare read + write:         median {bare_median:.2f} ms")
-    print(f"ostrelle-cli 32767 names:  median {cli_median:.2f} ms")
-    print(f"ratio:                     {cli_median / bare_median:.2f}x (target 1.5x)")
+    for what, index in (("wall clock", 0), ("CPU time", 1)):
+        bare_median = statistics.median(run[index] for run in bare_runs) * 1000
+        cli_median = statistics.median(run[index] for run in cli_runs) * 1000
+        print(f"{what}:")
+        print(f"  bare read + write:         median {bare_median:.2f} ms")
+        print(f"  ostrelle-cli 32767 names:  median {cli_median:.2f} ms")
+        print(f"  ratio:                     {cli_median / bare_median:.2f}x (target 1.5x)")
     print(f"peak resident memory:      median {statistics.median(peaks) / 1024:.2f} MiB (target 6 MiB)")
 
 

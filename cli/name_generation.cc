@@ -20,7 +20,7 @@ WriteReport WriteStyledNamesTo(OutputFile& file, int32_t name_count, const NameS
       records.Write(name.first, name.last);
     }
   } else {
-    FullNameDraws draws(first_names, last_names);
+    FullNameDraws draws(first_names, last_names, name_count);
     for (int32_t line = 1; line <= name_count; ++line) {
       const DrawnFullName name = draws.Next();
       if (spelling.keeps_bytes()) {

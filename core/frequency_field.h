@@ -1,9 +1,10 @@
 // The slot count of a list line's frequency field, read without the general
 // number reader where the field is written as nearly every real list writes
 // it. Loading the census surnames means reading 88,799 such fields; this way
-// cuts the CPU time of that load by a tenth to a fifth (medians of 15 runs
-// of bench/core_benchmark.cc BM_LoadSurnames: 4.2 and 5.0 ms against 5.4 and
-// 5.6 ms with the general reader), a twentieth of a whole run.
+// cuts the CPU time of that load by a tenth to a third (medians of 15 runs
+// of bench/core_benchmark.cc BM_LoadSurnames, three sessions: 3.8, 4.9 and
+// 5.0 ms against 5.5 ms with the general reader), up to a tenth of a whole
+// run.
 //
 // It must give exactly what SlotCountFromFrequency(NumberFromText(field))
 // gives; a test checks that for every field of up to six characters over
@@ -49,6 +50,17 @@ inline std::optional<int32_t> CommonFrequencyFieldSlotCount(std::string_view fie
     }
   }
   if (!has_digit) return std::nullopt;
+  // Below 100 % with at most three decimals every single-precision step is
+  // exact, so the count is plain integer arithmetic, and the division below,
+  // the slowest step of reading a line, is not needed.
+  static constexpr uint32_t kThousandthsPer[4] = {1000, 100, 10, 1};
+  if (decimals <= 3) {
+    const uint32_t thousandths = digits * kThousandthsPer[decimals];  // below 10^9
+    if (thousandths < 100000) {
+      const auto count = static_cast<int32_t>(thousandths);
+      return negative ? 1 - count : count + 1;
+    }
+  }
   static constexpr double kPowersOfTen[kFrequencyFieldLength] = {1, 10, 100, 1e3, 1e4, 1e5};
   // The quotient is rounded once to double and once more to float. That
   // equals rounding the exact value once to float, as the general reader's

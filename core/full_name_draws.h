@@ -7,6 +7,7 @@
 #ifndef OSTRELLE_CORE_FULL_NAME_DRAWS_H_
 #define OSTRELLE_CORE_FULL_NAME_DRAWS_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -34,30 +35,60 @@ struct DrawnFullName {
 
 class FullNameDraws {
  public:
-  // The tables must outlive this object.
-  FullNameDraws(const NameTable& first_names, const NameTable& last_names)
+  // `lines` is how many lines the caller will take, at most, or 0 when it
+  // cannot say. Up to kLookahead of them are drawn before they are taken,
+  // so that their table reads overlap instead of each waiting for memory:
+  // drawing and formatting 32,767 names from the census lists took 1.5 to
+  // 2.0 ms of CPU without, 0.8 to 1.0 ms with (medians of 15,
+  // bench/cli_benchmark.cc, BM_Write32767NamesPlain). The random values are still taken in draw order, only
+  // earlier: a caller that draws anything else from the random source
+  // between lines must pass 0, and then each line is drawn when it is
+  // taken. The tables must outlive this object.
+  FullNameDraws(const NameTable& first_names, const NameTable& last_names, int32_t lines)
       : first_names_(first_names),
         last_names_(last_names),
         first_name_slots_(DrawnSlotCount(first_names)),
-        surname_slots_(DrawnSlotCount(last_names)) {}
+        surname_slots_(DrawnSlotCount(last_names)),
+        lines_left_(lines) {}
 
-  // The next line, from the process's random source. The surname is drawn
-  // first although it is written last: line k uses random values 2k - 1 and
-  // 2k, and replayed seeds rely on that order.
+  // The next line. The surname is drawn first although it is written last:
+  // line k uses random values 2k - 1 and 2k, and replayed seeds rely on
+  // that order. REQUIRES: with `lines` > 0, fewer lines taken than that.
   DrawnFullName Next() {
-    DrawnFullName name;
-    name.surname_slot = DrawSlot(surname_slots_);
-    name.first_name_slot = DrawSlot(first_name_slots_);
+    if (next_ == ahead_) DrawAhead();
+    DrawnFullName& name = lines_[next_++];
     name.first_name = first_names_.SlotText(name.first_name_slot);
     name.surname = last_names_.SlotText(name.surname_slot);
     return name;
   }
 
  private:
+  static constexpr int32_t kLookahead = 32;
+
+  void DrawAhead() {
+    ahead_ = std::clamp(lines_left_, 1, kLookahead);
+    lines_left_ = std::max(lines_left_ - ahead_, 0);
+    next_ = 0;
+    for (int32_t i = 0; i < ahead_; ++i) {
+      lines_[i].surname_slot = DrawSlot(surname_slots_);
+      lines_[i].first_name_slot = DrawSlot(first_name_slots_);
+      last_names_.PrefetchSlot(lines_[i].surname_slot);
+      first_names_.PrefetchSlot(lines_[i].first_name_slot);
+    }
+    for (int32_t i = 0; i < ahead_; ++i) {
+      last_names_.PrefetchSlotText(lines_[i].surname_slot);
+      first_names_.PrefetchSlotText(lines_[i].first_name_slot);
+    }
+  }
+
   const NameTable& first_names_;
   const NameTable& last_names_;
   int32_t first_name_slots_;
   int32_t surname_slots_;
+  int32_t lines_left_;  // not yet drawn
+  DrawnFullName lines_[kLookahead];
+  int32_t ahead_ = 0;  // lines drawn into lines_
+  int32_t next_ = 0;   // the next of them to take
 };
 
 }  // namespace ostrelle

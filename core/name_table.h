@@ -46,6 +46,13 @@ class NameTable {
     return std::string_view(record + 1, static_cast<unsigned char>(record[0]));
   }
 
+  // Asks the processor to fetch slot `slot`, then the text it refers to,
+  // ahead of SlotText: tables are hundreds of KiB and read at random, so
+  // nearly every read would otherwise wait for memory on its own.
+  // REQUIRES: 1 <= slot <= capacity().
+  void PrefetchSlot(int32_t slot) const { __builtin_prefetch(slots_ + (slot - 1)); }
+  void PrefetchSlotText(int32_t slot) const { __builtin_prefetch(names_ + slots_[slot - 1]); }
+
   // Stores `name` in every slot from first_slot to first_slot + count - 1 that
   // lies within 1..capacity; slots outside are skipped. Returns how many were
   // stored. REQUIRES: name.size() <= kMaxNameLength.

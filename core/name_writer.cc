@@ -18,7 +18,7 @@ WriteReport FinishWriting(OutputBuffer& buffer, OutputFile& file) {
 
 WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
                                const NameTable& first_names, const NameTable& last_names) {
-  FullNameDraws draws(first_names, last_names);
+  FullNameDraws draws(first_names, last_names, name_count);
   OutputBuffer buffer(file);
   for (int32_t line = 1; line <= name_count; ++line) {
     const DrawnFullName name = draws.Next();

@@ -58,7 +58,8 @@ UniqueNameDraws::UniqueNameDraws(const NameTable& first_names, const NameTable& 
     : first_names_(first_names),
       last_names_(last_names),
       spelling_(spelling),
-      plain_draws_(first_names, last_names),
+      // Exact draws may follow on the same random source: no drawing ahead.
+      plain_draws_(first_names, last_names, /*lines=*/0),
       given_(first_names, last_names, spelling, expected) {}
 
 UniqueNameDraws::~UniqueNameDraws() = default;
