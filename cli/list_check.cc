@@ -29,7 +29,10 @@ uint64_t NameFingerprint(std::string_view name) {
 // bytes a line, however many lines and names a list has: the fingerprint of
 // each line's name, in line order, in blocks that never move (8 bytes a
 // line), and an open-addressed index from fingerprint to the first line
-// that had it (4 bytes a slot, at most 3/4 of the slots used).
+// that had it (4 bytes a slot, at most 3/4 of the slots used). --check of
+// a list of 3,000,000 different names peaks at 42.5 MiB, against 5.4 MiB
+// for a plain run on it (bench/check_large_list.py); a map of every name
+// took 303 MiB.
 class RepeatFinder {
  public:
   // Notes the name of the next line; a blank name is never repeated.
