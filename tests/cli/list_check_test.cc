@@ -133,6 +133,25 @@ TEST(ListCheckTest, ReportOfTheProblemList) {
             "  usable                          yes\n");
 }
 
+// A name is cut when its field is full and column 15 goes on with neither a
+// blank nor a number.
+TEST(ListCheckTest, ANameIsCutOnlyWhenColumn15ContinuesIt) {
+  struct Case {
+    const char* line;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJKLMNO0.5", true},     {"ABCDEFGHIJKLMNOP", true},
+      {"ABCDEFGHIJKLMN0.500", false},  // the number starts right after the name
+      {"ABCDEFGHIJKLMN 0.50", false},   {"ABCDEFGHIJKLMN\t0.5", false},
+      {"ABCDEFGHIJKLM  0.500", false},  {"ABCDEFGHIJKLMN", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(CheckBytes(c.line, 10).cut_names.count(), c.cut ? 1 : 0);
+  }
+}
+
 // Among thousands of names, enough to make the index of names grow several
 // times: every repeat is counted, the first five are shown in the order of
 // their second line, each with its own lines, and blank names never repeat.
