@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "core/name_count.h"
@@ -11,8 +12,10 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-// Sets options->name_count from TEXT, read as the program reads its count
-// prompt. Returns an error message, or empty.
+// Each setter takes an option's value (empty for an option without one) and
+// returns an error message, or empty.
+using OptionSetter = std::string (*)(const std::string& value, CliOptions* options);
+
 std::string SetCount(const std::string& text, CliOptions* options) {
   if (!ReadNumber(text).has_digits) return "--count needs a number, not " + Quoted(text);
   const int16_t count = NameCountFromText(text);
@@ -24,12 +27,8 @@ std::string SetCount(const std::string& text, CliOptions* options) {
 }
 
 std::string SetSeed(const std::string& text, CliOptions* options) {
-  const NumberReading reading = ReadNumber(text);
-  const float seed = static_cast<float>(reading.value);
-  if (!reading.has_digits || !std::isfinite(seed)) {
-    return "--seed needs a number of seconds, not " + Quoted(text);
-  }
-  options->seed_value = seed;
+  options->seed_value = SeedFromText(text);
+  if (!options->seed_value) return "--seed needs a number of seconds, not " + Quoted(text);
   return std::string();
 }
 
@@ -47,33 +46,82 @@ std::string SetFormat(const std::string& text, CliOptions* options) {
   return std::string();
 }
 
-std::string SetOption(const std::string& name, const std::string& value, CliOptions* options) {
-  if (name == "--count") return SetCount(value, options);
-  if (name == "--seed") return SetSeed(value, options);
-  if (name == "--case") return SetCase(value, options);
-  if (name == "--format") return SetFormat(value, options);
-  if (value.empty()) return name + " needs a non-empty value";
-  if (name == "--output") {
-    options->output_path = value;
-  } else {
-    options->lists_folder = value;
-  }
+std::string SetOutput(const std::string& path, CliOptions* options) {
+  if (path.empty()) return "--output needs a non-empty value";
+  // "-" is standard output, as in other tools; ./- is a file of that name.
+  options->output_path = path == "-" ? std::nullopt : std::optional<std::string>(path);
   return std::string();
 }
 
-bool TakesValue(const std::string& name) {
-  return name == "--count" || name == "--output" || name == "--lists" || name == "--seed" ||
-         name == "--case" || name == "--format";
+std::string SetLists(const std::string& folder, CliOptions* options) {
+  if (folder.empty()) return "--lists needs a non-empty value";
+  options->lists_folder = folder;
+  return std::string();
+}
+
+std::string SetUnique(const std::string&, CliOptions* options) {
+  options->unique = true;
+  return std::string();
+}
+
+std::string SetShowSeed(const std::string&, CliOptions* options) {
+  options->show_seed = true;
+  return std::string();
+}
+
+std::string SetCheck(const std::string&, CliOptions* options) {
+  options->check_lists = true;
+  return std::string();
+}
+
+std::string SetHelp(const std::string&, CliOptions* options) {
+  options->show_help = true;
+  return std::string();
+}
+
+std::string SetVersion(const std::string&, CliOptions* options) {
+  options->show_version = true;
+  return std::string();
+}
+
+struct OptionSpec {
+  const char* name;
+  const char* short_name;   // null when there is none
+  bool takes_value;
+  bool allowed_with_check;  // --check writes no names, so options that shape them conflict
+  OptionSetter set;
+};
+
+// Every option, once.
+constexpr OptionSpec kOptions[] = {
+    {"--count", nullptr, true, false, SetCount},
+    {"--unique", nullptr, false, false, SetUnique},
+    {"--case", nullptr, true, false, SetCase},
+    {"--format", nullptr, true, false, SetFormat},
+    {"--output", nullptr, true, false, SetOutput},
+    {"--lists", nullptr, true, true, SetLists},
+    {"--seed", nullptr, true, false, SetSeed},
+    {"--show-seed", nullptr, false, false, SetShowSeed},
+    {"--check", nullptr, false, true, SetCheck},
+    {"--help", "-h", false, true, SetHelp},
+    {"--version", nullptr, false, true, SetVersion},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& option : kOptions) {
+    if (name == option.name || (option.short_name != nullptr && name == option.short_name)) {
+      return &option;
+    }
+  }
+  return nullptr;
 }
 
 // A check writes no names, so an option that shapes them would be ignored
 // without a word; saying so is kinder than a silent surprise.
-std::string CheckConflict(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    const std::string name = argument.substr(0, argument.find('='));
-    if (name == "--count" || name == "--output" || name == "--seed" || name == "--case" ||
-        name == "--format" || name == "--unique") {
-      return "--check writes no names and takes only --lists, not " + name;
+std::string CheckConflict(const std::vector<const OptionSpec*>& given) {
+  for (const OptionSpec* option : given) {
+    if (!option->allowed_with_check) {
+      return std::string("--check writes no names and takes only --lists, not ") + option->name;
     }
   }
   return std::string();
@@ -83,48 +131,65 @@ std::string CheckConflict(const std::vector<std::string>& arguments) {
 
 CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
   CliParse parse;
+  std::vector<const OptionSpec*> given;
+  bool options_ended = false;
   for (size_t i = 0; i < arguments.size() && parse.error.empty(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      parse.options.show_help = true;
-      continue;
+    if (options_ended) {
+      parse.error = "ostrelle-cli takes no arguments after --, not " + Quoted(argument);
+      break;
     }
-    if (argument == "--version") {
-      parse.options.show_version = true;
-      continue;
-    }
-    if (argument == "--unique") {
-      parse.options.unique = true;
-      continue;
-    }
-    if (argument == "--check") {
-      parse.options.check_lists = true;
+    if (argument == "--") {
+      options_ended = true;
       continue;
     }
     const size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    if (!TakesValue(name)) {
+    const OptionSpec* option = FindOption(argument.substr(0, equals));
+    if (option == nullptr || (!option->takes_value && equals != std::string::npos)) {
       parse.error = "unknown argument " + Quoted(argument);
       break;
     }
     std::string value;
-    if (equals != std::string::npos) {
+    if (!option->takes_value) {
+      // No value to read.
+    } else if (equals != std::string::npos) {
       value = argument.substr(equals + 1);
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      parse.error = name + " needs a value";
+      parse.error = std::string(option->name) + " needs a value";
       break;
     }
-    parse.error = SetOption(name, value, &parse.options);
+    parse.error = option->set(value, &parse.options);
+    given.push_back(option);
   }
-  if (parse.error.empty() && parse.options.check_lists) parse.error = CheckConflict(arguments);
+  if (parse.error.empty() && parse.options.check_lists) parse.error = CheckConflict(given);
   return parse;
+}
+
+std::optional<float> SeedFromText(std::string_view text) {
+  const NumberReading reading = ReadNumber(text);
+  const float seed = static_cast<float>(reading.value);
+  if (!reading.has_digits || !std::isfinite(seed)) return std::nullopt;
+  return seed;
+}
+
+std::string SeedText(float seed) {
+  // Nine significant digits always tell two floats apart; fewer often do,
+  // and read better.
+  char text[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(seed));
+    const std::optional<float> read_back = SeedFromText(text);
+    if (read_back && *read_back == seed && std::signbit(*read_back) == std::signbit(seed)) break;
+  }
+  return text;
 }
 
 const char* CliUsage() {
   return "usage: ostrelle-cli [--count TEXT] [--unique] [--case as-is|title|upper]\n"
-         "                    [--format txt|csv|json] [--output PATH] [--lists DIR] [--seed SECONDS]\n"
+         "                    [--format txt|csv|json] [--output PATH] [--lists DIR]\n"
+         "                    [--seed SECONDS] [--show-seed] [--]\n"
          "       ostrelle-cli --check [--lists DIR]\n"
          "       ostrelle-cli --help | --version\n"
          "\n"
@@ -135,16 +200,18 @@ const char* CliUsage() {
          "  --unique          no full name twice; the count may not exceed what the lists can give\n"
          "  --case CASE       as-is (the lists' bytes, default), title (\"James McDonald\") or upper\n"
          "  --format FORMAT   txt (\"first last\" lines, default), csv (first,last) or json\n"
-         "  --output PATH     the file to create or replace; default standard output\n"
+         "  --output PATH     the file to create or replace; - or none: standard output\n"
          "  --lists DIR       the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .\n"
-         "  --seed SECONDS    replay a run: its seed, in seconds since midnight;\n"
-         "                    default the local time of day; the same seed, lists and options\n"
+         "  --seed SECONDS    replay a run: its seed, as --show-seed gave it; default a seed\n"
+         "                    from the system's randomness; the same seed, lists and options\n"
          "                    give the same names in every release\n"
+         "  --show-seed       write the seed used to standard error, to replay the run\n"
          "  --check           report what the two lists hold and what is wrong with them\n"
+         "  --                end of the options\n"
          "\n"
-         "Exit codes: 0 written (or, with --check, both lists usable), 1 a name list could\n"
-         "not be read or holds no names, 2 bad arguments or a --unique count the lists\n"
-         "cannot give, 3 the output could not be written.\n";
+         "Exit codes: 0 done (with --check: both lists usable), 1 a name list could not be\n"
+         "read or holds no names, 2 bad arguments or a --unique count the lists cannot\n"
+         "give, 3 the output could not be written.\n";
 }
 
 }  // namespace ostrelle

@@ -1,6 +1,7 @@
 // The command line of ostrelle-cli:
 //   ostrelle-cli [--count TEXT] [--unique] [--case as-is|title|upper]
-//                [--format txt|csv|json] [--output PATH] [--lists DIR] [--seed SECONDS]
+//                [--format txt|csv|json] [--output PATH] [--lists DIR]
+//                [--seed SECONDS] [--show-seed] [--]
 //   ostrelle-cli --check [--lists DIR]
 //   ostrelle-cli --help | --version
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/name_case.h"
@@ -21,7 +23,8 @@ struct CliOptions {
   int16_t name_count = 10;
   std::optional<std::string> output_path;  // standard output when absent
   std::string lists_folder = ".";
-  std::optional<float> seed_value;         // the time of day when absent
+  std::optional<float> seed_value;         // the system's randomness when absent
+  bool show_seed = false;                  // write the seed used to standard error
   bool unique = false;                     // no full name twice in one run
   NameCase name_case = NameCase::kAsIs;
   OutputFormat format = OutputFormat::kTxt;
@@ -36,8 +39,17 @@ struct CliParse {
 };
 
 // Reads the arguments after the program name. Options take their value as
-// the next argument or after '=' (--count=25).
+// the next argument or after '=' (--count=25); "--" ends the options.
 CliParse ParseCliArguments(const std::vector<std::string>& arguments);
+
+// The seed value --seed reads from `text`; nothing when it gives no finite
+// single-precision number.
+std::optional<float> SeedFromText(std::string_view text);
+
+// The shortest text that SeedFromText reads back as `seed` exactly.
+// REQUIRES: `seed` is finite and below 2^127 in magnitude, the range of the
+// number reader.
+std::string SeedText(float seed);
 
 // The usage text shown by --help and after a bad argument.
 const char* CliUsage();

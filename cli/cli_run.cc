@@ -1,11 +1,16 @@
 #include "cli/cli_run.h"
 
+#include <cmath>
+#include <cstring>
+#include <optional>
+
 #include "cli/list_check.h"
 #include "cli/list_check_report.h"
 #include "cli/name_generation.h"
 #include "cli/unique/unique_draws.h"
 #include "core/name_list_loader.h"
 #include "core/name_writer.h"
+#include "core/output_buffer.h"
 #include "core/random_draws.h"
 
 #ifndef OSTRELLE_VERSION
@@ -45,6 +50,45 @@ bool LoadList(const std::string& folder, const char* file_name, int32_t capacity
   return true;
 }
 
+// "1 surname", "2 surnames".
+std::string CountOf(int64_t count, const char* one, const char* more) {
+  return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+// Names written over a list would destroy it, and the next run would use the
+// damaged list without a word. Checked by file identity, so that links and
+// hard links count, before anything is opened for writing.
+bool OutputSparesTheLists(const CliOptions& options, std::ostream& errors) {
+  if (!options.output_path) return true;
+  const std::optional<FileIdentity> output = IdentifyFile(*options.output_path);
+  if (!output) return true;
+  for (const char* file_name : {kLastNamesFileName, kFirstNamesFileName}) {
+    if (!(IdentifyFile(PathInFolder(options.lists_folder, file_name)) == output)) continue;
+    errors << kMessagePrefix << "will not write names over the name list "
+           << ListHeading(options.lists_folder, file_name) << ": the output '"
+           << *options.output_path << "' is that file\n";
+    return false;
+  }
+  return true;
+}
+
+// The seed of a run without --seed. It comes from the system's randomness,
+// so that runs started together differ (the time of day changes only every
+// few milliseconds at single precision). Only a seed whose text reads back
+// as itself is taken, so that --show-seed can always replay the run.
+float RandomSeed() {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    uint32_t bits;
+    if (!ReadSystemRandomness(&bits, sizeof bits)) break;
+    float seed;
+    std::memcpy(&seed, &bits, sizeof seed);
+    if (!std::isfinite(seed) || (seed == 0 && std::signbit(seed))) continue;  // -0 is 0
+    if (SeedFromText(SeedText(seed)) == seed) return seed;
+  }
+  // A system with no randomness to give: the time of day still serves.
+  return SeedValueFromTime(LocalTimeOfDay());
+}
+
 // Whether the lists can give `options.name_count` different full names; if
 // not, says how many they can give.
 bool CanGiveUniqueNames(const CliOptions& options, const NameTable& first_names,
@@ -56,22 +100,18 @@ bool CanGiveUniqueNames(const CliOptions& options, const NameTable& first_names,
   }
   const int64_t first = CountDistinctNames(first_names, spelling, INT64_MAX);
   const int64_t last = CountDistinctNames(last_names, spelling, INT64_MAX);
-  errors << kMessagePrefix << "--unique: the lists can give " << first * last
-         << " different full names (" << first << " first names x " << last
-         << " surnames), fewer than the " << options.name_count << " asked for\n";
+  errors << kMessagePrefix << "--unique: the lists can give "
+         << CountOf(first * last, "different full name", "different full names") << " ("
+         << CountOf(first, "first name", "first names") << " x "
+         << CountOf(last, "surname", "surnames") << "), fewer than the " << options.name_count
+         << " asked for\n";
   return false;
 }
 
 }  // namespace
 
-std::string PathInFolder(const std::string& folder, const std::string& file_name) {
-  if (folder.empty()) return file_name;
-  const char last = folder.back();
-  if (last == '/' || last == '\\' || last == ':') return folder + file_name;
-  return folder + "/" + file_name;
-}
-
 int RunCli(const CliOptions& options, std::ostream& errors) {
+  if (!OutputSparesTheLists(options, errors)) return kExitOutputFailed;
   NameListLoad last_names;
   NameListLoad first_names;
   // Both lists are checked, so that one message names every unusable list.
@@ -86,11 +126,10 @@ int RunCli(const CliOptions& options, std::ostream& errors) {
     return kExitBadArguments;
   }
 
-  if (options.seed_value) {
-    SeedNameDrawsWith(*options.seed_value);
-  } else {
-    SeedNameDraws();
-  }
+  const float seed = options.seed_value ? *options.seed_value : RandomSeed();
+  SeedNameDrawsWith(seed);
+  // Before writing, so that even a run whose output fails can be replayed.
+  if (options.show_seed) errors << kMessagePrefix << "--seed " << SeedText(seed) << '\n';
 
   NameStyle style;
   style.unique = options.unique;
@@ -99,7 +138,7 @@ int RunCli(const CliOptions& options, std::ostream& errors) {
   WriteReport report;
   std::unique_ptr<OutputFile> out;
   if (options.output_path) {
-    out = CreateOutputFile(*options.output_path, &report.failure);
+    out = CreateReplacementFile(*options.output_path, &report.failure);
   } else {
     out = StandardOutputFile();
   }
@@ -114,7 +153,7 @@ int RunCli(const CliOptions& options, std::ostream& errors) {
            << target << ": " << report.failure << '\n';
     return kExitOutputFailed;
   }
-  return kExitWritten;
+  return kExitSuccess;
 }
 
 int RunListCheck(const std::string& folder, std::ostream& out) {
@@ -125,7 +164,7 @@ int RunListCheck(const std::string& folder, std::ostream& out) {
   const ListCheck first_names =
       CheckNameList(PathInFolder(folder, kFirstNamesFileName), kFirstNameCapacity);
   WriteListCheckReport(ListHeading(folder, kFirstNamesFileName), first_names, out);
-  return last_names.usable() && first_names.usable() ? kExitWritten : kExitNameListUnusable;
+  return last_names.usable() && first_names.usable() ? kExitSuccess : kExitNameListUnusable;
 }
 
 int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors) {
@@ -136,14 +175,25 @@ int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::o
   }
   if (parse.options.show_help) {
     out << CliUsage();
-    return kExitWritten;
+    return kExitSuccess;
   }
   if (parse.options.show_version) {
     out << "ostrelle-cli " << OSTRELLE_VERSION << '\n';
-    return kExitWritten;
+    return kExitSuccess;
   }
   if (parse.options.check_lists) return RunListCheck(parse.options.lists_folder, out);
   return RunCli(parse.options, errors);
+}
+
+int WriteReportTo(const std::string& text, OutputFile& file, int exit_code,
+                  std::ostream& errors) {
+  if (text.empty()) return exit_code;
+  OutputBuffer buffer(file);
+  buffer.Append(text);
+  const WriteReport report = FinishWriting(buffer, file);
+  if (report.complete) return exit_code;
+  errors << kMessagePrefix << "could not write to standard output: " << report.failure << '\n';
+  return kExitOutputFailed;
 }
 
 }  // namespace ostrelle

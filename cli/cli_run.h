@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "core/platform.h"
 
 namespace ostrelle {
 
 enum CliExitCode {
-  kExitWritten = 0,
+  kExitSuccess = 0,  // done; with --check, both lists could serve a run
   kExitNameListUnusable = 1,
   kExitBadArguments = 2,
   kExitOutputFailed = 3,
@@ -24,16 +25,20 @@ enum CliExitCode {
 // count is more than the lists can give (kExitBadArguments).
 int RunCli(const CliOptions& options, std::ostream& errors);
 
-// --check: reports on both lists of `folder` to `out`. Returns kExitWritten
+// --check: reports on both lists of `folder` to `out`. Returns kExitSuccess
 // when a run could use both, kExitNameListUnusable when it could not.
 int RunListCheck(const std::string& folder, std::ostream& out);
 
 // Parses `arguments` (after the program name), handles --help and --version
-// on `out`, and runs.
+// on `out`, and runs. Names go to the output file or to standard output
+// directly; `out` gets only the texts of --help, --version and --check.
 int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors);
 
-// The path of `file_name` inside `folder`.
-std::string PathInFolder(const std::string& folder, const std::string& file_name);
+// Writes `text` to `file` and closes it. Returns `exit_code`, or
+// kExitOutputFailed with a message on `errors` when not every byte got there:
+// a report nobody could read is no success.
+int WriteReportTo(const std::string& text, OutputFile& file, int exit_code,
+                  std::ostream& errors);
 
 }  // namespace ostrelle
 

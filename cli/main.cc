@@ -1,14 +1,21 @@
 // ostrelle-cli: the name generator's core as a portable command-line tool.
 
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "core/platform.h"
 
 int main(int argc, char** argv) {
+  ostrelle::ReportBrokenPipesAsWriteFailures();
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  const int exit_code = ostrelle::CliMain(arguments, std::cout, std::cerr);
-  std::cout.flush();
-  return exit_code;
+  // Reports are collected and written through the same file layer as the
+  // names, so that a failed write of either is caught and explained.
+  std::ostringstream report;
+  const int exit_code = ostrelle::CliMain(arguments, report, std::cerr);
+  const std::unique_ptr<ostrelle::OutputFile> out = ostrelle::StandardOutputFile();
+  return ostrelle::WriteReportTo(report.str(), *out, exit_code, std::cerr);
 }

@@ -1,6 +1,7 @@
-// The core's one seam to the operating system: reading and writing files and
-// reading the local clock. Exactly one of platform_windows.cc and
-// platform_posix.cc is compiled into a build.
+// The core's one seam to the operating system: reading and writing files,
+// naming them, and reading the local clock and the system's randomness.
+// Exactly one of platform_windows.cc and platform_posix.cc is compiled into a
+// build.
 //
 // Paths are 8-bit texts in the system's ANSI code page (on POSIX, bytes passed
 // to the file system unchanged). Failures come back as the system's own reason,
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -44,7 +46,20 @@ class OutputFile {
   virtual IoResult Close() = 0;
 };
 
+// The most bytes a name list may hold: 256 MiB, eighty times the largest
+// real list (the census surname list, 3 MiB). A list is read to its end, so
+// without a bound a link to a device that never ends (/dev/zero) would keep a
+// run going for ever.
+inline constexpr uint64_t kLargestListFile = uint64_t{256} << 20;
+
+// How long reading waits for a program to open a FIFO for writing.
+inline constexpr int kFifoWriterWaitSeconds = 5;
+
 // Opens `path` for reading. Returns null and sets *reason when it cannot.
+// A read that would go past kLargestListFile bytes fails, and says so. On
+// POSIX a FIFO that no program opens for writing within
+// kFifoWriterWaitSeconds fails its first read instead of waiting for ever; a
+// pipe with a writer (a shell's <(...)) is read as it comes.
 std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
                                          std::string* reason);
 
@@ -55,9 +70,47 @@ std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
 std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                              std::string* reason);
 
+// Writes `path` so that it is never left half written: a regular file (or a
+// path where nothing is yet) is written as a temporary file beside it, which
+// Close() puts in its place once every byte is in; until then, and whenever
+// a write or the close fails, the former file keeps every byte and the
+// temporary file is removed. The new file keeps the former one's permission
+// bits. Anything else (a device, a FIFO) is opened and written in place, as
+// CreateOutputFile does. A link is followed: the file it leads to is
+// replaced, not the link. Returns null and sets *reason when the file cannot
+// be written; nothing is changed then.
+std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
+                                                  std::string* reason);
+
 // The process's standard output as an OutputFile; closing it flushes nothing
 // and leaves the stream open for the process.
 std::unique_ptr<OutputFile> StandardOutputFile();
+
+// Makes a write to a pipe whose reader has gone fail with a reason, as every
+// other failed write does, rather than end the process without a word.
+void ReportBrokenPipesAsWriteFailures();
+
+// The path of `file_name` inside `folder`, joined by the rules of the system
+// the program runs on. An empty folder is the current one.
+std::string PathInFolder(const std::string& folder, const std::string& file_name);
+
+// What tells one file from every other on the system, whatever path or link
+// leads to it: the device or volume, and the file's number on it.
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t file = 0;
+  bool operator==(const FileIdentity& other) const {
+    return volume == other.volume && file == other.file;
+  }
+};
+
+// The identity of the file `path` leads to, following links; nothing when
+// no file is there or the system will not say.
+std::optional<FileIdentity> IdentifyFile(const std::string& path);
+
+// Fills `buffer` from the system's source of cryptographic randomness.
+// Returns false when the system has none to give.
+bool ReadSystemRandomness(void* buffer, size_t size);
 
 // Zeroed memory for a name table, committed page by page as it is first
 // touched, so that reserving more than a list needs costs only address space.

@@ -1,16 +1,23 @@
 // POSIX side of the platform seam, for the native build.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
 
+#include "core/list_size_bound.h"
 #include "core/platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,14 +43,25 @@ IoResult Failure(int error_number) {
   return result;
 }
 
+void SetBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 class PosixInputFile final : public InputFile {
  public:
-  explicit PosixInputFile(int fd) : fd_(fd) {}
+  PosixInputFile(int fd, bool awaiting_writer) : fd_(fd), awaiting_writer_(awaiting_writer) {}
   ~PosixInputFile() override { ::close(fd_); }
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
 
   IoResult Read(char* buffer, size_t size) override {
+    if (awaiting_writer_) return size_bound_.Count(ReadOnceAWriterCame(buffer, size));
+    return size_bound_.Count(ReadBlocking(buffer, size));
+  }
+
+ private:
+  IoResult ReadBlocking(char* buffer, size_t size) {
     for (;;) {
       ssize_t n = ::read(fd_, buffer, size);
       if (n >= 0) {
@@ -55,8 +73,51 @@ class PosixInputFile final : public InputFile {
     }
   }
 
- private:
+  // A FIFO was opened without waiting for a writer, since open() would wait
+  // for ever. A read without waiting tells the cases apart: bytes, or
+  // EAGAIN, mean a writer is there; 0 means none is, yet. poll() reports
+  // POLLHUP only once a writer has come and gone, so a writer that closes
+  // without writing gives an empty list, not a failure.
+  IoResult ReadOnceAWriterCame(char* buffer, size_t size) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(kFifoWriterWaitSeconds);
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, size);
+      if (n > 0 || (n < 0 && errno == EAGAIN)) {
+        awaiting_writer_ = false;
+        SetBlocking(fd_);
+        if (n > 0) {
+          IoResult result;
+          result.bytes = static_cast<size_t>(n);
+          return result;
+        }
+        return ReadBlocking(buffer, size);
+      }
+      if (n < 0 && errno != EINTR) return Failure(errno);
+      if (n < 0) continue;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        IoResult refused;
+        refused.ok = false;
+        refused.reason = "it is a FIFO, and no program opened it for writing within " +
+                         std::to_string(kFifoWriterWaitSeconds) + " seconds";
+        return refused;
+      }
+      // Short waits, so that a writer that opens and then takes its time is
+      // seen as soon as it is there.
+      struct pollfd wait_for = {fd_, POLLIN, 0};
+      const int waited = ::poll(&wait_for, 1, static_cast<int>(std::min<int64_t>(left.count(), 100)));
+      if (waited > 0 && (wait_for.revents & POLLHUP) && !(wait_for.revents & POLLIN)) {
+        awaiting_writer_ = false;
+        return IoResult();  // the writer closed without writing: the end
+      }
+    }
+  }
+
   int fd_;
+  bool awaiting_writer_;
+  ListSizeBound size_bound_;
 };
 
 class PosixOutputFile final : public OutputFile {
@@ -98,6 +159,59 @@ class PosixOutputFile final : public OutputFile {
   bool owns_fd_;
 };
 
+// A new file written beside the one it replaces, and renamed over it only
+// once complete: see CreateReplacementFile.
+class PosixReplacementFile final : public OutputFile {
+ public:
+  PosixReplacementFile(int fd, std::string temporary_path, std::string target_path)
+      : fd_(fd), temporary_path_(std::move(temporary_path)), target_path_(std::move(target_path)) {}
+  ~PosixReplacementFile() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      ::unlink(temporary_path_.c_str());
+    }
+  }
+  PosixReplacementFile(const PosixReplacementFile&) = delete;
+  PosixReplacementFile& operator=(const PosixReplacementFile&) = delete;
+
+  IoResult Write(const char* data, size_t size) override {
+    for (;;) {
+      ssize_t n = ::write(fd_, data, size);
+      if (n >= 0) {
+        // A write that takes nothing will not take the rest either.
+        if (n == 0 && size > 0) write_failed_ = true;
+        IoResult result;
+        result.bytes = static_cast<size_t>(n);
+        return result;
+      }
+      if (errno != EINTR) {
+        write_failed_ = true;
+        return Failure(errno);
+      }
+    }
+  }
+
+  IoResult Close() override {
+    IoResult result;
+    if (::close(fd_) != 0) result = Failure(errno);
+    fd_ = -1;
+    if (write_failed_ && result.ok) {
+      result.ok = false;
+      result.reason = "not every byte could be written";
+    }
+    if (result.ok && ::rename(temporary_path_.c_str(), target_path_.c_str()) == 0) return result;
+    if (result.ok) result = Failure(errno);
+    ::unlink(temporary_path_.c_str());
+    return result;
+  }
+
+ private:
+  int fd_;
+  std::string temporary_path_;
+  std::string target_path_;
+  bool write_failed_ = false;
+};
+
 // A table's block is mapped by hand with room to spare around it, so a stray
 // access just outside the table would land in mapped memory and go unseen.
 // Under AddressSanitizer that room is poisoned, and such an access reported.
@@ -128,7 +242,8 @@ bool IsDiskFile(int fd) {
 
 std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
                                          std::string* reason) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *reason = PosixError(errno);
     return nullptr;
@@ -142,7 +257,9 @@ std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<PosixInputFile>(fd);
+  const bool is_fifo = ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+  if (!is_fifo) SetBlocking(fd);
+  return std::make_unique<PosixInputFile>(fd, /*awaiting_writer=*/is_fifo);
 }
 
 std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
@@ -167,6 +284,79 @@ std::unique_ptr<OutputFile> StandardOutputFile() {
   // Never truncated: the shell decided what standard output is.
   return std::make_unique<PosixOutputFile>(STDOUT_FILENO, /*is_disk_file=*/false,
                                            /*owns_fd=*/false);
+}
+
+std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
+                                                  std::string* reason) {
+  std::string target = path;
+  struct stat status;
+  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    // A link to nothing leaves no file to keep; writing through it creates one.
+    if (resolved == nullptr) return CreateOutputFile(path, reason);
+    target = resolved;
+    std::free(resolved);
+  }
+  const bool exists = ::stat(target.c_str(), &status) == 0;
+  if (exists && !S_ISREG(status.st_mode)) return CreateOutputFile(target, reason);
+  if (exists) {
+    // The file is refused where an open for writing would be (no permission,
+    // an immutable file), although a rename could still replace it.
+    const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (probe < 0) {
+      *reason = PosixError(errno);
+      return nullptr;
+    }
+    ::close(probe);
+  }
+  static int files_made = 0;
+  for (;;) {
+    const std::string temporary = target + "." + std::to_string(::getpid()) + "-" +
+                                  std::to_string(files_made++) + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          exists ? 0600 : 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      *reason = "cannot make a temporary file beside it: " + PosixError(errno);
+      return nullptr;
+    }
+    if (exists && ::fchmod(fd, status.st_mode & 07777) != 0) {
+      *reason = "cannot give the new file the permissions of the old one: " + PosixError(errno);
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return nullptr;
+    }
+    return std::make_unique<PosixReplacementFile>(fd, temporary, target);
+  }
+}
+
+void ReportBrokenPipesAsWriteFailures() { ::signal(SIGPIPE, SIG_IGN); }
+
+std::string PathInFolder(const std::string& folder, const std::string& file_name) {
+  if (folder.empty()) return file_name;
+  if (folder.back() == '/') return folder + file_name;
+  return folder + "/" + file_name;
+}
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  FileIdentity identity;
+  identity.volume = static_cast<uint64_t>(status.st_dev);
+  identity.file = static_cast<uint64_t>(status.st_ino);
+  return identity;
+}
+
+bool ReadSystemRandomness(void* buffer, size_t size) {
+  char* bytes = static_cast<char*>(buffer);
+  while (size > 0) {
+    const ssize_t n = ::getrandom(bytes, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
 ZeroedMemory::ZeroedMemory(size_t bytes) {

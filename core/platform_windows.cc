@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ansi_text_windows.h"
+#include "core/list_size_bound.h"
 #include "core/platform.h"
 
 namespace ostrelle {
@@ -99,11 +100,12 @@ class WindowsInputFile final : public InputFile {
     if (!read) return LastErrorResult();
     IoResult result;
     result.bytes = got;
-    return result;
+    return size_bound_.Count(result);
   }
 
  private:
   ScopedHandle handle_;
+  ListSizeBound size_bound_;
 };
 
 class WindowsOutputFile final : public OutputFile {
@@ -145,6 +147,91 @@ class WindowsOutputFile final : public OutputFile {
   HANDLE borrowed_;
   bool is_disk_file_;
 };
+
+// A new file written beside the one it replaces, and moved over it only once
+// complete: see CreateReplacementFile.
+class WindowsReplacementFile final : public OutputFile {
+ public:
+  WindowsReplacementFile(HANDLE handle, std::wstring temporary_path, std::wstring target_path)
+      : handle_(handle),
+        temporary_path_(std::move(temporary_path)),
+        target_path_(std::move(target_path)) {}
+  ~WindowsReplacementFile() override {
+    if (handle_.IsValid()) {
+      handle_.Close();
+      RemoveTemporaryFile();
+    }
+  }
+
+  IoResult Write(const char* data, size_t size) override {
+    DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD written = 0;
+    BOOL wrote;
+    {
+      CriticalErrorBoxesSuppressed suppressed;
+      wrote = ::WriteFile(handle_.get(), data, wanted, &written, nullptr);
+    }
+    // A write that takes nothing will not take the rest either.
+    if (!wrote || (written == 0 && size > 0)) write_failed_ = true;
+    if (!wrote) return LastErrorResult();
+    IoResult result;
+    result.bytes = written;
+    return result;
+  }
+
+  IoResult Close() override {
+    IoResult result;
+    if (!handle_.Close()) result = LastErrorResult();
+    if (write_failed_ && result.ok) {
+      result.ok = false;
+      result.reason = "not every byte could be written";
+    }
+    if (result.ok) {
+      BOOL moved;
+      {
+        CriticalErrorBoxesSuppressed suppressed;
+        moved = ::MoveFileExW(temporary_path_.c_str(), target_path_.c_str(),
+                              MOVEFILE_REPLACE_EXISTING);
+      }
+      if (moved) return result;
+      result = LastErrorResult();
+    }
+    RemoveTemporaryFile();
+    return result;
+  }
+
+ private:
+  void RemoveTemporaryFile() {
+    CriticalErrorBoxesSuppressed suppressed;
+    ::DeleteFileW(temporary_path_.c_str());
+  }
+
+  ScopedHandle handle_;
+  std::wstring temporary_path_;
+  std::wstring target_path_;
+  bool write_failed_ = false;
+};
+
+// Opens `path` only to ask about it: no access to its bytes, so the open
+// succeeds even while another program holds the file with share mode 0.
+// Folders open too (FILE_FLAG_BACKUP_SEMANTICS).
+HANDLE OpenToExamine(const std::wstring& path) {
+  CriticalErrorBoxesSuppressed suppressed;
+  return ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Whether `path` names an existing disk file (not a device, pipe or folder).
+bool IsExistingDiskFile(const std::wstring& path, bool* exists) {
+  ScopedHandle handle(OpenToExamine(path));
+  *exists = handle.IsValid();
+  if (!handle.IsValid()) return false;
+  CriticalErrorBoxesSuppressed suppressed;
+  BY_HANDLE_FILE_INFORMATION information;
+  return ::GetFileType(handle.get()) == FILE_TYPE_DISK &&
+         ::GetFileInformationByHandle(handle.get(), &information) &&
+         !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 }  // namespace
 
@@ -202,6 +289,95 @@ std::unique_ptr<OutputFile> StandardOutputFile() {
   HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
   return std::make_unique<WindowsOutputFile>(handle, /*is_disk_file=*/false,
                                              /*owns_handle=*/false);
+}
+
+std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
+                                                  std::string* reason) {
+  const std::wstring target = WideFromAnsi(path);
+  bool exists = false;
+  const bool is_disk_file = IsExistingDiskFile(target, &exists);
+  if (exists && !is_disk_file) return CreateOutputFile(path, reason);
+  if (exists) {
+    // The file is refused where an open for writing would be (read-only,
+    // held by another program), although a move could still replace it.
+    HANDLE probe;
+    {
+      CriticalErrorBoxesSuppressed suppressed;
+      probe = ::CreateFileW(target.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (probe == INVALID_HANDLE_VALUE) {
+      *reason = WindowsError(::GetLastError());
+      return nullptr;
+    }
+    ScopedHandle(probe).Close();
+  }
+  static unsigned files_made = 0;
+  for (;;) {
+    const std::wstring temporary = target + L"." + std::to_wstring(::GetCurrentProcessId()) +
+                                   L"-" + std::to_wstring(files_made++) + L".tmp";
+    HANDLE handle;
+    {
+      CriticalErrorBoxesSuppressed suppressed;
+      handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      *reason = "cannot make a temporary file beside it: " + WindowsError(error);
+      return nullptr;
+    }
+    return std::make_unique<WindowsReplacementFile>(handle, temporary, target);
+  }
+}
+
+void ReportBrokenPipesAsWriteFailures() {
+  // Nothing to do: a write to a pipe whose reader has gone already fails
+  // with ERROR_NO_DATA.
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& file_name) {
+  if (folder.empty()) return file_name;
+  const char last = folder.back();
+  // "D:" is the current folder of drive D, so nothing goes between.
+  if (last == '\\' || last == '/' || last == ':') return folder + file_name;
+  return folder + "\\" + file_name;
+}
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  ScopedHandle handle(OpenToExamine(WideFromAnsi(path)));
+  if (!handle.IsValid()) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  {
+    CriticalErrorBoxesSuppressed suppressed;
+    if (!::GetFileInformationByHandle(handle.get(), &information)) return std::nullopt;
+  }
+  FileIdentity identity;
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.file = (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  return identity;
+}
+
+bool ReadSystemRandomness(void* buffer, size_t size) {
+  // RtlGenRandom (exported as SystemFunction036) is looked up when needed,
+  // not imported: the shipped program must still load on Windows versions
+  // older than XP, which lack it; there the caller falls back to the clock.
+  using RtlGenRandomFunction = BOOLEAN(WINAPI*)(PVOID, ULONG);
+  HMODULE advapi32 = ::LoadLibraryA("advapi32.dll");
+  if (advapi32 == nullptr) return false;
+  const auto generate = reinterpret_cast<RtlGenRandomFunction>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(advapi32, "SystemFunction036")));
+  bool filled = generate != nullptr;
+  char* bytes = static_cast<char*>(buffer);
+  while (filled && size > 0) {
+    const ULONG chunk = size > 0x10000 ? 0x10000 : static_cast<ULONG>(size);
+    filled = generate(bytes, chunk) != FALSE;
+    bytes += chunk;
+    size -= chunk;
+  }
+  ::FreeLibrary(advapi32);
+  return filled;
 }
 
 ZeroedMemory::ZeroedMemory(size_t bytes) {

@@ -37,6 +37,8 @@ float SeedValueFromTime(const TimeOfDay& time) {
 void SeedNameDraws() { SeedNameDrawsWith(SeedValueFromTime(LocalTimeOfDay())); }
 
 void SeedNameDrawsWith(float seed_value) {
+  // The state is the value's bit pattern, and -0 and 0 are one value.
+  if (seed_value == 0) seed_value = 0;
   uint32_t bits;
   std::memcpy(&bits, &seed_value, sizeof bits);
   random_source.Seed(bits);

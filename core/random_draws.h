@@ -23,7 +23,8 @@ float SeedValueFromTime(const TimeOfDay& time);
 
 // Seeds the random source with the local time of day.
 void SeedNameDraws();
-// Seeds the random source with a given seed value, to replay a run.
+// Seeds the random source with a given seed value, to replay a run. Equal
+// values (-0 and 0 too) give the same sequence.
 void SeedNameDrawsWith(float seed_value);
 
 // The next value of the random source.

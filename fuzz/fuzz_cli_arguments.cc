@@ -165,7 +165,7 @@ void CheckAccepted(std::vector<std::string> arguments, const CliOptions& options
   FuzzCheck(run.exit_code == 0 || run.errors.rfind("ostrelle-cli: ", 0) == 0,
             "a failure says what failed");
   if (!known) return;
-  FuzzCheck(run.exit_code == kExitWritten, "good arguments and lists give exit code 0");
+  FuzzCheck(run.exit_code == kExitSuccess, "good arguments and lists give exit code 0");
   if (options.show_help || options.show_version) {
     FuzzCheck(!run.out.empty(), "help and version print something");
     FuzzCheck(!Exists(scratch.output), "help and version write no file");

@@ -16,7 +16,7 @@ namespace {
 
 TEST_F(CliTest, WritesTheCountOfNamesToTheOutputFile) {
   const std::string path = outputs_.PathOf("names.txt");
-  ASSERT_EQ(Run(WithLists({"--count", "7", "--output", path, "--seed", "100"})), kExitWritten)
+  ASSERT_EQ(Run(WithLists({"--count", "7", "--output", path, "--seed", "100"})), kExitSuccess)
       << errors_;
   EXPECT_EQ(errors_, "");
   const std::string bytes = ReadWholeFile(path);
@@ -30,7 +30,7 @@ TEST_F(CliTest, WritesTheCountOfNamesToTheOutputFile) {
   EXPECT_EQ(count, 7);
 
   const std::string again = outputs_.PathOf("again.txt");
-  ASSERT_EQ(Run(WithLists({"--count", "7", "--output", again, "--seed", "100"})), kExitWritten);
+  ASSERT_EQ(Run(WithLists({"--count", "7", "--output", again, "--seed", "100"})), kExitSuccess);
   EXPECT_EQ(ReadWholeFile(again), bytes) << "the same seed must give the same names";
 }
 
@@ -87,9 +87,9 @@ TEST_F(CliTest, AnExistingOutputKeepsItsBytesWhenTheListsAreUnusable) {
 }
 
 TEST_F(CliTest, HelpAndVersion) {
-  EXPECT_EQ(Run({"--help"}), kExitWritten);
+  EXPECT_EQ(Run({"--help"}), kExitSuccess);
   EXPECT_EQ(out_.rfind("usage: ostrelle-cli", 0), 0u);
-  EXPECT_EQ(Run({"--version"}), kExitWritten);
+  EXPECT_EQ(Run({"--version"}), kExitSuccess);
   EXPECT_EQ(out_.rfind("ostrelle-cli ", 0), 0u);
   EXPECT_EQ(errors_, "");
 }
@@ -102,7 +102,7 @@ TEST_F(CliTest, UniqueGivesEveryFullNameOnceUpToTheLimitAndRefusesMore) {
   WriteLists(kThreeLastNames, kGoodFirstNames);
   const std::string path = outputs_.PathOf("names.txt");
   ASSERT_EQ(Run(WithLists({"--unique", "--count", "6", "--output", path, "--seed", "9"})),
-            kExitWritten)
+            kExitSuccess)
       << errors_;
   std::istringstream lines(ReadWholeFile(path));
   std::set<std::string> names;
@@ -123,12 +123,12 @@ TEST_F(CliTest, CapitalsAndFormatsDrawTheNamesOfAPlainRun) {
   const std::string plain = outputs_.PathOf("plain.txt");
   const std::string upper = outputs_.PathOf("upper.txt");
   const std::string title = outputs_.PathOf("title.csv");
-  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", plain})), kExitWritten);
+  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", plain})), kExitSuccess);
   ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", upper, "--case", "upper"})),
-            kExitWritten);
+            kExitSuccess);
   ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", title, "--case", "title",
                            "--format", "csv"})),
-            kExitWritten);
+            kExitSuccess);
   // The lists are upper case already, so only the general writer differs.
   EXPECT_EQ(ReadWholeFile(upper), ReadWholeFile(plain));
   const std::map<std::string, std::string> title_case = {
@@ -147,7 +147,7 @@ TEST_F(CliTest, CapitalsAndFormatsDrawTheNamesOfAPlainRun) {
 
 TEST_F(CliTest, CheckReportsBothListsAndExitsOneWhenOneIsUnusable) {
   WriteLists(kThreeLastNames, kGoodFirstNames);
-  EXPECT_EQ(Run(WithLists({"--check"})), kExitWritten);
+  EXPECT_EQ(Run(WithLists({"--check"})), kExitSuccess);
   EXPECT_EQ(out_.rfind("LASTNAMES.TXT in folder '" + lists_.path() + "'\n", 0), 0u) << out_;
   EXPECT_NE(out_.find("\nFIRSTNAMES.TXT in folder '"), std::string::npos) << out_;
   EXPECT_NE(out_.find("  lines read                      3\n"), std::string::npos) << out_;
@@ -160,13 +160,6 @@ TEST_F(CliTest, CheckReportsBothListsAndExitsOneWhenOneIsUnusable) {
   ScratchFolder empty;
   EXPECT_EQ(Run({"--check", "--lists", empty.path()}), kExitNameListUnusable);
   EXPECT_NE(out_.find("no: it cannot be read: "), std::string::npos) << out_;
-}
-
-TEST(PathInFolderTest, JoinsWithOneSeparator) {
-  EXPECT_EQ(PathInFolder(".", "A.TXT"), "./A.TXT");
-  EXPECT_EQ(PathInFolder("lists/", "A.TXT"), "lists/A.TXT");
-  EXPECT_EQ(PathInFolder("C:\\lists\\", "A.TXT"), "C:\\lists\\A.TXT");
-  EXPECT_EQ(PathInFolder("C:", "A.TXT"), "C:A.TXT");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(GoldenOutputTest, SeedsGiveTheSameBytesAsWhenTheyWereKept) {
     arguments.insert(arguments.end(), {"--lists", GoldenPath("lists"), "--output", path});
     std::ostringstream out;
     std::ostringstream errors;
-    ASSERT_EQ(CliMain(arguments, out, errors), kExitWritten) << errors.str();
+    ASSERT_EQ(CliMain(arguments, out, errors), kExitSuccess) << errors.str();
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(GoldenPath(c.file)));
   }
 }

@@ -92,11 +92,11 @@ TEST_F(CliTest, PathologicalListsAreReadToTheirEnd) {
       {"negative frequencies that end below a total of 0",
        "JAMES          3.318\r\nNOBODY        -50.00\r\n", kExitNameListUnusable,
        "the name list FIRSTNAMES.TXT in folder '"},
-      {"a frequency of 1e300", "JAMES          1e300\r\nJOHN           3.271\r\n", kExitWritten,
+      {"a frequency of 1e300", "JAMES          1e300\r\nJOHN           3.271\r\n", kExitSuccess,
        "JAMES SMITH"},
-      {"NUL bytes in a name", std::string("JA\0ES          3.318\r\n", 22), kExitWritten,
+      {"NUL bytes in a name", std::string("JA\0ES          3.318\r\n", 22), kExitSuccess,
        std::string("JA\0ES SMITH", 11)},
-      {"a file that ends inside CR LF", "JAMES          3.318\r", kExitWritten, "JAMES SMITH"},
+      {"a file that ends inside CR LF", "JAMES          3.318\r", kExitSuccess, "JAMES SMITH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +104,7 @@ TEST_F(CliTest, PathologicalListsAreReadToTheirEnd) {
     lists_.Write("LASTNAMES.TXT", "SMITH          1.006\r\n");
     const std::string output = outputs_.Write("names.txt", kExistingOutput);
     ASSERT_EQ(RunOnLists({"--count", "3", "--output", output}), c.exit_code) << errors_;
-    if (c.exit_code == kExitWritten) {
+    if (c.exit_code == kExitSuccess) {
       const std::string line = c.message_or_first_line + "\r\n";
       EXPECT_EQ(ReadWholeFile(output), line + line + line);
     } else {
@@ -122,17 +122,17 @@ TEST_F(CliTest, CountsAtAndAroundTheLimits) {
     size_t lines;  // written on exit code 0
   };
   const Case cases[] = {
-      {"0", kExitBadArguments, 0},     {"1", kExitWritten, 1},
-      {"32767", kExitWritten, 32767},  {"32768", kExitWritten, 32767},
-      {"-1", kExitBadArguments, 0},    {"1e30", kExitWritten, 32767},
+      {"0", kExitBadArguments, 0},     {"1", kExitSuccess, 1},
+      {"32767", kExitSuccess, 32767},  {"32768", kExitSuccess, 32767},
+      {"-1", kExitBadArguments, 0},    {"1e30", kExitSuccess, 32767},
       {"&HFFFF", kExitBadArguments, 0},  // 16 bits with the top one set: -1
-      {"&H7FFF", kExitWritten, 32767}, {"-32769", kExitBadArguments, 0},
+      {"&H7FFF", kExitSuccess, 32767}, {"-32769", kExitBadArguments, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     const std::string output = outputs_.Write("names.txt", kExistingOutput);
     EXPECT_EQ(RunOnLists({"--count", c.count, "--output", output}), c.exit_code) << errors_;
-    if (c.exit_code == kExitWritten) {
+    if (c.exit_code == kExitSuccess) {
       EXPECT_EQ(CountLines(ReadWholeFile(output)), c.lines);
     } else {
       EXPECT_NE(errors_.find("--count must be at least 1"), std::string::npos) << errors_;
