@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "core/name_count.h"
@@ -177,11 +178,20 @@ std::optional<float> SeedFromText(std::string_view text) {
 std::string SeedText(float seed) {
   // Nine significant digits always tell two floats apart; fewer often do,
   // and read better.
-  char text[32];
+  const auto reads_back = [seed](const char* text) {
+    const std::optional<float> read_back = SeedFromText(text);
+    return read_back && *read_back == seed && std::signbit(*read_back) == std::signbit(seed);
+  };
+  char text[64];
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(seed));
-    const std::optional<float> read_back = SeedFromText(text);
-    if (read_back && *read_back == seed && std::signbit(*read_back) == std::signbit(seed)) break;
+    if (reads_back(text)) break;
+  }
+  // Whole seconds of a day read better as 86400 than as 8.64e+04.
+  char whole[64];
+  if (std::strchr(text, 'e') != nullptr && std::fabs(seed) < 1e9f) {
+    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(seed));
+    if (reads_back(whole)) return whole;
   }
   return text;
 }

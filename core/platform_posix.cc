@@ -98,6 +98,7 @@ class PosixInputFile final : public InputFile {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
+        awaiting_writer_ = false;  // reads after this one see the end
         IoResult refused;
         refused.ok = false;
         refused.reason = "it is a FIFO, and no program opened it for writing within " +

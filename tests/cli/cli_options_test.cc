@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,10 +93,101 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--check", "--count", "5"}, "--check writes no names and takes only --lists, not --count"},
       {{"--unique", "--check"}, "--check writes no names and takes only --lists, not --unique"},
       {{"--check", "--format=csv"}, "--check writes no names and takes only --lists, not --format"},
+      {{"--check", "--show-seed"}, "--check writes no names and takes only --lists, not --show-seed"},
+      {{"--show-seed=yes"}, "unknown argument '--show-seed=yes'"},
+      {{"--", "names.txt"}, "ostrelle-cli takes no arguments after --, not 'names.txt'"},
+      {{"--", "--count", "5"}, "ostrelle-cli takes no arguments after --, not '--count'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
     EXPECT_EQ(ParseCliArguments(c.arguments).error, c.error);
+  }
+}
+
+TEST(CliOptionsTest, ConflictsWithCheckAreJudgedOnTheOptionsNotOnTheTexts) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string lists_folder;
+  };
+  const Case cases[] = {
+      {{"--check", "--lists", "--count"}, "--count"},
+      {{"--lists", "--unique", "--check"}, "--unique"},
+      {{"--check", "--lists=--output=x"}, "--output=x"},
+      {{"--lists", "--seed", "--check", "--help"}, "--seed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lists_folder);
+    const CliParse parse = ParseCliArguments(c.arguments);
+    EXPECT_EQ(parse.error, "");
+    EXPECT_TRUE(parse.options.check_lists);
+    EXPECT_EQ(parse.options.lists_folder, c.lists_folder);
+  }
+}
+
+TEST(CliOptionsTest, ADashIsStandardOutputAndTwoDashesEndTheOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::string> output_path;
+  };
+  const Case cases[] = {
+      {{"--output", "-"}, std::nullopt},
+      {{"--output=-"}, std::nullopt},
+      {{"--output", "names.txt", "--output", "-"}, std::nullopt},
+      {{"--output", "./-"}, "./-"},
+      {{"--output", "-", "--output", "-x"}, "-x"},
+      {{"--output", "names.txt", "--"}, "names.txt"},
+      {{"--"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const CliParse parse = ParseCliArguments(c.arguments);
+    EXPECT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.output_path, c.output_path);
+  }
+}
+
+TEST(CliOptionsTest, ShowSeedIsAFlag) {
+  EXPECT_FALSE(ParseCliArguments({}).options.show_seed);
+  const CliParse parse = ParseCliArguments({"--show-seed", "--seed", "-0"});
+  ASSERT_EQ(parse.error, "");
+  EXPECT_TRUE(parse.options.show_seed);
+  EXPECT_EQ(parse.options.seed_value.value_or(1), 0.0f);
+}
+
+TEST(SeedTextTest, TheShortestTextThatReadsBackExactly) {
+  struct Case {
+    float seed;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0f, "0"},          {-0.0f, "-0"},           {1.0f, "1"},
+      {45296.789f, "45296.79"}, {86400.0f, "86400"}, {-2.5e-30f, "-2.5e-30"},
+      {1.17549435e-38f, "1.1754944e-38"}, {1.4e-45f, "1e-45"},
+      {1.70141173e38f, "1.7014117e+38"}, {4.2e8f, "420000000"}, {3e9f, "3e+09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SeedText(c.seed), c.text);
+    EXPECT_EQ(SeedFromText(SeedText(c.seed)), c.seed);
+  }
+}
+
+TEST(SeedTextTest, EveryFiniteSeedBelowTheReadersLimitReadsBack) {
+  // Every exponent and sign, with varied significands: a seed drawn from
+  // the system's randomness must always be one --seed can take back.
+  uint32_t significand = 12345;
+  for (uint32_t sign = 0; sign <= 1; ++sign) {
+    for (uint32_t exponent = 0; exponent < 254; ++exponent) {
+      for (int i = 0; i < 64; ++i) {
+        significand = (significand * 1103515245u + 12345u) & 0x7FFFFFu;
+        const uint32_t bits = (sign << 31) | (exponent << 23) | significand;
+        float seed;
+        std::memcpy(&seed, &bits, sizeof seed);
+        const std::optional<float> read_back = SeedFromText(SeedText(seed));
+        ASSERT_TRUE(read_back.has_value()) << SeedText(seed);
+        ASSERT_EQ(*read_back, seed) << SeedText(seed) << " bits " << bits;
+      }
+    }
   }
 }
 

@@ -1,0 +1,177 @@
+// ostrelle-cli against POSIX file-system cases: a full disk, permission bits,
+// links, a folder that takes no new file, FIFOs and devices given as lists.
+// Some need root (a tmpfs mount, an immutable folder); elsewhere they skip and
+// say why.
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "tests/cli_test.h"
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+mode_t PermissionBits(const std::string& path) {
+  struct stat status;
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+bool SetImmutable(const std::string& path, bool immutable) {
+  const std::string command =
+      std::string("chattr ") + (immutable ? "+i" : "-i") + " '" + path + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST_F(CliTest, AFullDiskLeavesTheFormerOutputWholeAndNoTemporaryFile) {
+  ScratchFolder mount_point;
+  if (::mount("tmpfs", mount_point.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (that needs root)";
+  }
+  const std::string output = mount_point.PathOf("names.txt");
+  mount_point.Write("names.txt", kExistingOutput);
+  // 32767 names take about 400 KiB: the disk fills long before the end.
+  EXPECT_EQ(RunOnLists({"--count", "32767", "--output", output}), kExitOutputFailed);
+  EXPECT_EQ(errors_.rfind("ostrelle-cli: could not write all names to '" + output + "': ", 0), 0u)
+      << errors_;
+  EXPECT_NE(errors_.find("No space left on device"), std::string::npos) << errors_;
+  EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
+  EXPECT_EQ(NamesIn(mount_point.path()), std::vector<std::string>{"names.txt"});
+  ::umount2(mount_point.path().c_str(), MNT_DETACH);
+}
+
+TEST_F(CliTest, TheNewOutputKeepsTheFormerPermissionBits) {
+  for (const mode_t mode : {0600, 0640, 0604, 0751, 0666}) {
+    SCOPED_TRACE(mode);
+    const std::string output = outputs_.Write("names.txt", kExistingOutput);
+    ASSERT_EQ(::chmod(output.c_str(), mode), 0);
+    ASSERT_EQ(RunOnLists({"--count", "3", "--output", output}), kExitSuccess) << errors_;
+    EXPECT_EQ(PermissionBits(output), mode);
+    EXPECT_NE(ReadWholeFile(output), kExistingOutput);
+    EXPECT_EQ(NamesIn(outputs_.path()), std::vector<std::string>{"names.txt"});
+  }
+}
+
+TEST_F(CliTest, ALinkedOutputReplacesTheFileItLeadsToAndStaysALink) {
+  const std::string real = outputs_.Write("real.txt", kExistingOutput);
+  const std::string link = outputs_.PathOf("link.txt");
+  fs::create_symlink(real, link);
+  ASSERT_EQ(RunOnLists({"--count", "3", "--output", link}), kExitSuccess) << errors_;
+  EXPECT_TRUE(fs::is_symlink(link));
+  const std::string names = ReadWholeFile(real);
+  EXPECT_EQ(names.find("an earlier run"), std::string::npos) << names;
+  EXPECT_EQ(names.substr(names.size() - 2), "\r\n") << names;
+
+  const std::string dangling = outputs_.PathOf("dangling.txt");
+  const std::string created = outputs_.PathOf("created.txt");
+  fs::create_symlink(created, dangling);
+  ASSERT_EQ(RunOnLists({"--count", "3", "--output", dangling}), kExitSuccess) << errors_;
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_TRUE(FileExists(created));
+}
+
+TEST_F(CliTest, AFolderThatTakesNoNewFileRefusesTheOutputAndKeepsIt) {
+  const std::string output = outputs_.Write("names.txt", kExistingOutput);
+  if (!SetImmutable(outputs_.path(), true)) {
+    GTEST_SKIP() << "cannot make a folder immutable here (that needs root and chattr)";
+  }
+  const int exit_code = RunOnLists({"--count", "3", "--output", output});
+  SetImmutable(outputs_.path(), false);
+  EXPECT_EQ(exit_code, kExitOutputFailed);
+  EXPECT_EQ(errors_, "ostrelle-cli: could not create '" + output +
+                         "': cannot make a temporary file beside it: Operation not permitted\n");
+  EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
+  EXPECT_EQ(NamesIn(outputs_.path()), std::vector<std::string>{"names.txt"});
+}
+
+TEST_F(CliTest, AnImmutableOutputIsRefusedAsBeforeAndKeepsEveryByte) {
+  const std::string output = outputs_.Write("names.txt", kExistingOutput);
+  if (!SetImmutable(output, true)) {
+    GTEST_SKIP() << "cannot make a file immutable here (that needs root and chattr)";
+  }
+  const int exit_code = RunOnLists({"--count", "3", "--output", output});
+  const std::string errors = errors_;
+  SetImmutable(output, false);
+  EXPECT_EQ(exit_code, kExitOutputFailed);
+  EXPECT_EQ(errors, "ostrelle-cli: could not create '" + output + "': Operation not permitted\n");
+  EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
+}
+
+TEST_F(CliTest, ListsThatNeverEndAreRefusedInsteadOfHangingTheRun) {
+  const std::string list = lists_.PathOf("LASTNAMES.TXT");
+  fs::remove(list);
+  ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+  const std::string output = outputs_.Write("names.txt", kExistingOutput);
+  {
+    SCOPED_TRACE("a FIFO that no program writes to");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunOnLists({"--output", output}), kExitNameListUnusable);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(errors_, "ostrelle-cli: could not read all of the name list LASTNAMES.TXT in folder '" +
+                           lists_.path() +
+                           "': it is a FIFO, and no program opened it for writing within 5 "
+                           "seconds\n");
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
+  }
+  {
+    SCOPED_TRACE("a FIFO whose writer comes a little later, as a shell's does");
+    std::thread writer([&list] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const int fd = ::open(list.c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      const std::string bytes = kGoodLastNames;
+      EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      ::close(fd);
+    });
+    EXPECT_EQ(RunOnLists({"--count", "3", "--output", output}), kExitSuccess) << errors_;
+    writer.join();
+  }
+  {
+    SCOPED_TRACE("a FIFO whose writer writes nothing: an empty list");
+    std::thread writer([&list] { ::close(::open(list.c_str(), O_WRONLY)); });
+    EXPECT_EQ(RunOnLists({"--output", output}), kExitNameListUnusable);
+    writer.join();
+    EXPECT_NE(errors_.find("LASTNAMES.TXT in folder '" + lists_.path() + "' holds no names"),
+              std::string::npos)
+        << errors_;
+  }
+  fs::remove(list);
+  if (!FileExists("/dev/zero")) return;
+  {
+    SCOPED_TRACE("a link to /dev/zero");
+    fs::create_symlink("/dev/zero", list);
+    const std::string kept = outputs_.Write("names.txt", kExistingOutput);
+    EXPECT_EQ(RunOnLists({"--output", kept}), kExitNameListUnusable);
+    EXPECT_EQ(errors_, "ostrelle-cli: could not read all of the name list LASTNAMES.TXT in folder '" +
+                           lists_.path() +
+                           "': the file goes on past 256 MiB, more than any name list holds\n");
+    EXPECT_EQ(ReadWholeFile(kept), kExistingOutput);
+  }
+}
+
+}  // namespace
+}  // namespace ostrelle
