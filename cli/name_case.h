@@ -12,22 +12,32 @@ namespace ostrelle {
 
 enum class NameCase {
   kAsIs,   // the list's bytes
-  kTitle,  // "James", "Smith-Jones", "McDonald"
-  kUpper,  // "JAMES"
+  kTitle,  // "James", "Smith-Jones", "McDonald", "O'Brien", "José"
+  kUpper,  // "JAMES", "JOSÉ"
 };
 
 // "as-is", "title" or "upper"; nothing for any other text.
 std::optional<NameCase> NameCaseFromText(std::string_view text);
 
-// `name` in `name_case`. Only ASCII letters change: bytes above 0x7F belong
-// to a code page or to UTF-8 and are left as they are.
+// `name` in `name_case`, as bytes of the list's code page.
 //
-// Title case splits the name into parts at spaces and hyphens. In each part
-// the first letter (an ASCII letter or a byte above 0x7F) is capital and the
-// later ASCII letters small, except that a part beginning with "Mc" in any
-// case and followed by a letter gives "Mc" and a capital: "MCDONALD" is
-// "McDonald".
+// A name is read character by character: a well-formed UTF-8 sequence of two
+// or more bytes is one character, kept byte for byte, so that a list saved
+// as UTF-8 keeps its text whole and only its ASCII letters change; every
+// other byte is a Windows-1252 character, and its letters change case (é and
+// É, š and Š, œ and Œ, ž and Ž, ÿ and Ÿ, à-þ and À-Þ without ÷ and ×).
+//
+// Title case splits the name into parts at spaces, hyphens and apostrophes.
+// In each part the first letter (a letter, or any character above ASCII) is
+// capital and the later letters small, except that a part beginning with
+// "Mc" in any case and followed by an ASCII letter gives "Mc" and a capital:
+// "MCDONALD" is "McDonald", "O'BRIEN" is "O'Brien".
 std::string CasedName(std::string_view name, NameCase name_case);
+
+// The same name as UTF-8: each UTF-8 sequence as it is, each other byte as
+// the UTF-8 of its Windows-1252 character, cased as CasedName cases it.
+// With kAsIs this is Utf8FromListBytes(name).
+std::string CasedNameAsUtf8(std::string_view name, NameCase name_case);
 
 }  // namespace ostrelle
 

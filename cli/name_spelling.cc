@@ -1,7 +1,5 @@
 #include "cli/name_spelling.h"
 
-#include "cli/windows_1252.h"
-
 namespace ostrelle {
 
 NameSpelling SpellingFor(NameCase name_case, OutputFormat format) {
@@ -12,10 +10,10 @@ NameSpelling SpellingFor(NameCase name_case, OutputFormat format) {
 }
 
 std::string SpelledName(std::string_view list_name, const NameSpelling& spelling) {
-  // Capitals first: they change ASCII letters only, which UTF-8 and
-  // Windows-1252 both keep as they are.
-  std::string cased = CasedName(list_name, spelling.name_case);
-  return spelling.utf8 ? Utf8FromListBytes(cased) : cased;
+  // Cased and converted in one reading: casing a Windows-1252 name first
+  // could make bytes that a second reading would take for UTF-8.
+  return spelling.utf8 ? CasedNameAsUtf8(list_name, spelling.name_case)
+                       : CasedName(list_name, spelling.name_case);
 }
 
 }  // namespace ostrelle

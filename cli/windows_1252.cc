@@ -39,6 +39,10 @@ bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
 
 }  // namespace
 
+void AppendUtf8Of1252Byte(unsigned char byte, std::string& out) {
+  AppendUtf8(CodePointOf1252Byte(byte), out);
+}
+
 size_t Utf8SequenceLength(std::string_view bytes) {
   const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char lead = at(0);
@@ -77,7 +81,7 @@ std::string Utf8FromListBytes(std::string_view bytes) {
       out.append(bytes.data(), length);
       bytes.remove_prefix(length);
     } else {
-      AppendUtf8(CodePointOf1252Byte(static_cast<unsigned char>(bytes[0])), out);
+      AppendUtf8Of1252Byte(static_cast<unsigned char>(bytes[0]), out);
       bytes.remove_prefix(1);
     }
   }

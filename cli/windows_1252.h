@@ -18,6 +18,10 @@ namespace ostrelle {
 // converts them; no byte is lost or turned into a replacement character.
 std::string Utf8FromListBytes(std::string_view bytes);
 
+// Appends the UTF-8 of the Windows-1252 character `byte` (as
+// Utf8FromListBytes converts a byte that is not part of a UTF-8 sequence).
+void AppendUtf8Of1252Byte(unsigned char byte, std::string& out);
+
 // The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0
 // when it does not begin with one. REQUIRES: !bytes.empty().
 size_t Utf8SequenceLength(std::string_view bytes);

@@ -143,6 +143,35 @@ TEST_F(CliTest, TheUniqueLimitIsSaidInSingularAndPlural) {
   }
 }
 
+TEST_F(CliTest, UniqueComparesNamesAsWrittenSoCasingMakesNoRepeats) {
+  // Three spellings of José (Windows-1252 capitals, Windows-1252 small
+  // letters, UTF-8) and five of two surnames: in title case as JSON they are
+  // one first name and two surnames.
+  WriteLists(
+      "O'BRIEN        0.500\r\no'brien        0.500\r\nO'Brien        0.500\r\n"
+      "M\xDCLLER         0.500\r\nm\xFCller         0.500\r\n",
+      "JOS\xC9           0.500\r\njos\xE9           0.500\r\nJos\xC3\xA9          0.500\r\n");
+  const std::string path = outputs_.PathOf("names.json");
+  ASSERT_EQ(Run(WithLists({"--unique", "--case", "title", "--format", "json", "--count", "2",
+                           "--seed", "5", "--output", path})),
+            kExitSuccess)
+      << errors_;
+  const std::string json = ReadWholeFile(path);
+  EXPECT_NE(json.find("{\"first\": \"Jos\xC3\xA9\", \"last\": \"O'Brien\"}"), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("{\"first\": \"Jos\xC3\xA9\", \"last\": \"M\xC3\xBCller\"}"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(Run(WithLists({"--unique", "--case", "title", "--format", "json", "--count", "3"})),
+            kExitBadArguments);
+  EXPECT_NE(errors_.find("2 different full names (1 first name x 2 surnames)"), std::string::npos)
+      << errors_;
+  // As text the UTF-8 name keeps its own bytes, and so is a name of its own.
+  EXPECT_EQ(Run(WithLists({"--unique", "--case", "title", "--count", "5"})), kExitBadArguments);
+  EXPECT_NE(errors_.find("4 different full names (2 first names x 2 surnames)"), std::string::npos)
+      << errors_;
+}
+
 TEST_F(CliTest, AnOutputThatIsANameListIsRefusedAndTheListKeepsEveryByte) {
   WriteLists(kGoodLastNames, kGoodFirstNames);
   namespace fs = std::filesystem;
@@ -220,86 +249,6 @@ TEST_F(CliTest, EqualSeedValuesGiveEqualNames) {
       EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(first));
     }
   }
-}
-
-TEST(WriteReportToTest, AReportThatCannotBeWrittenIsAFailure) {
-  struct Case {
-    const char* what;
-    size_t room;
-    int exit_code;
-    int expected_exit_code;
-    std::string errors;
-  };
-  const Case cases[] = {
-      {"room for all of it", 1000, kExitSuccess, kExitSuccess, ""},
-      {"room for all of it, after a check that found an unusable list", 1000,
-       kExitNameListUnusable, kExitNameListUnusable, ""},
-      {"a full disk", 5, kExitSuccess, kExitOutputFailed,
-       "ostrelle-cli: could not write to standard output: There is not enough space on the "
-       "disk.\n"},
-      {"no room at all, after a check that found an unusable list", 0, kExitNameListUnusable,
-       kExitOutputFailed,
-       "ostrelle-cli: could not write to standard output: There is not enough space on the "
-       "disk.\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MemoryOutputFile file(c.room);
-    std::ostringstream errors;
-    EXPECT_EQ(WriteReportTo("usage: ostrelle-cli\n", file, c.exit_code, errors),
-              c.expected_exit_code);
-    EXPECT_EQ(errors.str(), c.errors);
-    EXPECT_TRUE(file.closed());
-  }
-  MemoryOutputFile untouched(0);
-  std::ostringstream errors;
-  EXPECT_EQ(WriteReportTo("", untouched, kExitSuccess, errors), kExitSuccess)
-      << "a run that wrote its names elsewhere has no report to write";
-  EXPECT_EQ(untouched.writes(), 0);
-}
-
-TEST_F(CliTest, CapitalsAndFormatsDrawTheNamesOfAPlainRun) {
-  WriteLists(kThreeLastNames, kGoodFirstNames);
-  const std::string plain = outputs_.PathOf("plain.txt");
-  const std::string upper = outputs_.PathOf("upper.txt");
-  const std::string title = outputs_.PathOf("title.csv");
-  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", plain})), kExitSuccess);
-  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", upper, "--case", "upper"})),
-            kExitSuccess);
-  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", title, "--case", "title",
-                           "--format", "csv"})),
-            kExitSuccess);
-  // The lists are upper case already, so only the general writer differs.
-  EXPECT_EQ(ReadWholeFile(upper), ReadWholeFile(plain));
-  const std::map<std::string, std::string> title_case = {
-      {"JAMES", "James"}, {"JOHN", "John"}, {"SMITH", "Smith"}, {"JOHNSON", "Johnson"},
-      {"WILLIAMS", "Williams"}};
-  std::string expected = "first,last\r\n";
-  std::istringstream lines(ReadWholeFile(plain));
-  for (std::string line; std::getline(lines, line);) {
-    const size_t space = line.find(' ');
-    const size_t end = line.size() - 1;  // before the CR
-    expected += title_case.at(line.substr(0, space)) + "," +
-                title_case.at(line.substr(space + 1, end - space - 1)) + "\r\n";
-  }
-  EXPECT_EQ(ReadWholeFile(title), expected);
-}
-
-TEST_F(CliTest, CheckReportsBothListsAndExitsOneWhenOneIsUnusable) {
-  WriteLists(kThreeLastNames, kGoodFirstNames);
-  EXPECT_EQ(Run(WithLists({"--check"})), kExitSuccess);
-  EXPECT_EQ(out_.rfind("LASTNAMES.TXT in folder '" + lists_.path() + "'\n", 0), 0u) << out_;
-  EXPECT_NE(out_.find("\nFIRSTNAMES.TXT in folder '"), std::string::npos) << out_;
-  EXPECT_NE(out_.find("  lines read                      3\n"), std::string::npos) << out_;
-  EXPECT_EQ(errors_, "");
-
-  lists_.Write("FIRSTNAMES.TXT", "\r\n");
-  EXPECT_EQ(Run(WithLists({"--check"})), kExitNameListUnusable);
-  EXPECT_NE(out_.find("usable                          no: it holds no names"), std::string::npos)
-      << out_;
-  ScratchFolder empty;
-  EXPECT_EQ(Run({"--check", "--lists", empty.path()}), kExitNameListUnusable);
-  EXPECT_NE(out_.find("no: it cannot be read: "), std::string::npos) << out_;
 }
 
 TEST(WriteReportToTest, AReportThatCannotBeWrittenIsAFailure) {

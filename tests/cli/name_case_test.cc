@@ -25,20 +25,81 @@ TEST(NameCaseTest, CapitalsOfEachCase) {
       {"SMITH-MCKAY", NameCase::kTitle, "Smith-McKay"},
       {"DE LA CRUZ", NameCase::kTitle, "De La Cruz"},
       {"JEAN--PAUL", NameCase::kTitle, "Jean--Paul"},
-      {"O'BRIEN", NameCase::kTitle, "O'brien"},  // parts split at spaces and hyphens only
+      {"O'BRIEN", NameCase::kTitle, "O'Brien"},
+      {"D'ANGELO", NameCase::kTitle, "D'Angelo"},
+      {"O'MCDONALD", NameCase::kTitle, "O'McDonald"},
       {"'ABE", NameCase::kTitle, "'Abe"},
-      {"\xC9MILE", NameCase::kTitle, "\xC9mile"},        // Windows-1252 capital E acute kept
-      {"\xC3\x89MILE", NameCase::kTitle, "\xC3\x89mile"},  // UTF-8 kept, byte for byte
-      {"M\xDCLLER", NameCase::kTitle, "M\xDCller"},
+      {"ABE'", NameCase::kTitle, "Abe'"},
       {"", NameCase::kTitle, ""},
       {"james mcdonald", NameCase::kUpper, "JAMES MCDONALD"},
-      {"m\xFCller", NameCase::kUpper, "M\xFCLLER"},  // ü stays small: only ASCII changes
+      {"o'brien", NameCase::kUpper, "O'BRIEN"},
       {"McDonald", NameCase::kAsIs, "McDonald"},
       {"mIxEd", NameCase::kAsIs, "mIxEd"},
+      {"m\xFCller", NameCase::kAsIs, "m\xFCller"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(CasedName(c.name, c.name_case), c.written);
+  }
+}
+
+TEST(NameCaseTest, Windows1252LettersChangeCaseAndUtf8NamesKeepTheirText) {
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* title;
+    const char* upper;
+  };
+  const Case cases[] = {
+      {"E acute", "JOS\xC9", "Jos\xE9", "JOS\xC9"},
+      {"U diaeresis", "M\xDCLLER", "M\xFCller", "M\xDCLLER"},
+      {"small letters", "m\xFCller", "M\xFCller", "M\xDCLLER"},
+      {"a capital first letter", "\xC9MILE", "\xC9mile", "\xC9MILE"},
+      {"a small first letter", "\xE9mile", "\xC9mile", "\xC9MILE"},
+      {"S caron", "\x8A\x8A", "\x8A\x9A", "\x8A\x8A"},
+      {"s caron", "\x9A\x9A", "\x8A\x9A", "\x8A\x8A"},
+      {"OE", "\x9C\x8C", "\x8C\x9C", "\x8C\x8C"},
+      {"Z caron", "\x9E\x8E", "\x8E\x9E", "\x8E\x8E"},
+      {"Y diaeresis", "\xFF\x9F", "\x9F\xFF", "\x9F\x9F"},
+      {"the ends of the ranges", "\xC0\xDE\xE0\xFE", "\xC0\xFE\xE0\xFE", "\xC0\xDE\xC0\xDE"},
+      {"times and divide are no letters", "A\xD7\xF7", "A\xD7\xF7", "A\xD7\xF7"},
+      {"sharp s has no capital", "STRA\xDF" "E", "Stra\xDF" "e", "STRA\xDF" "E"},
+      {"no letters: mu, ordinals, marks", "A\xB5\xAA\xBA\xBF", "A\xB5\xAA\xBA\xBF",
+       "A\xB5\xAA\xBA\xBF"},
+      {"after an apostrophe", "D'\xC9ON", "D'\xC9on", "D'\xC9ON"},
+      {"UTF-8 capital E acute kept", "\xC3\x89MILE", "\xC3\x89mile", "\xC3\x89MILE"},
+      {"UTF-8 small letters kept", "m\xC3\xBCller", "M\xC3\xBCller", "M\xC3\xBCLLER"},
+      {"UTF-8 Cyrillic kept", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD",
+       "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"},
+      {"UTF-8 with ASCII", "jos\xC3\xA9 o'brien", "Jos\xC3\xA9 O'Brien", "JOS\xC3\xA9 O'BRIEN"},
+      {"an undefined byte stays", "A\x81" "B", "A\x81" "b", "A\x81" "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CasedName(c.name, NameCase::kTitle), c.title);
+    EXPECT_EQ(CasedName(c.name, NameCase::kUpper), c.upper);
+  }
+}
+
+TEST(NameCaseTest, AsUtf8EachCharacterIsReadOnceBeforeItIsCased) {
+  struct Case {
+    const char* what;
+    const char* name;
+    NameCase name_case;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"E acute in title case", "JOS\xC9", NameCase::kTitle, "Jos\xC3\xA9"},
+      {"U diaeresis in upper case", "m\xFCller", NameCase::kUpper, "M\xC3\x9CLLER"},
+      // In Windows-1252 a-tilde and s-caron; upper case makes the bytes C3 8A,
+      // which a second reading would take for the UTF-8 of E circumflex.
+      {"bytes that casing turns into UTF-8", "\xE3\x9A", NameCase::kUpper, "\xC3\x83\xC5\xA0"},
+      {"UTF-8 kept", "\xC3\x89MILE", NameCase::kTitle, "\xC3\x89mile"},
+      {"as is", "JOS\xC9", NameCase::kAsIs, "JOS\xC3\x89"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CasedNameAsUtf8(c.name, c.name_case), c.utf8);
   }
 }
 
