@@ -75,6 +75,9 @@ std::string PromptForText(const std::string& prompt, const std::string& caption,
   TextPrompt text_prompt;
   text_prompt.x = x;
   text_prompt.y = y;
+  // Room for the answer now: the dialog procedure then allocates nothing, so
+  // no allocation failure has to cross the system's dialog code.
+  text_prompt.answer.reserve(kEntryBufferLength);
   const INT_PTR result = DialogBoxIndirectParamA(ProgramInstance(), AsDialogTemplate(box_template),
                                                  nullptr, TextPromptProc,
                                                  reinterpret_cast<LPARAM>(&text_prompt));

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,7 @@ void ReleaseTables(NameListLoad& first_names, NameListLoad& last_names) {
   ReleaseNameTable(last_names.table);
 }
 
-}  // namespace
-
-void RunGeneration() {
+void RunGenerationSteps() {
   ShowSharedCursor(IDC_WAIT);
   NameListLoad last_names = LoadNameTable(kLastNamesFileName, kLastNameCapacity);
   NameListLoad first_names = LoadNameTable(kFirstNamesFileName, kFirstNameCapacity);
@@ -109,6 +108,20 @@ void RunGeneration() {
   ShowSharedCursor(IDC_ARROW);
   ShowMessage(ClosingMessage(output_path, report));
   ReleaseTables(first_names, last_names);
+}
+
+}  // namespace
+
+void RunGeneration() {
+  try {
+    RunGenerationSteps();
+  } catch (const std::bad_alloc&) {
+    // Leaving the steps has released the tables and texts the run held. The
+    // run ends here, with the dialog still working; it must not go on to say
+    // that a file was written.
+    ShowSharedCursor(IDC_ARROW);
+    ShowFixedMessage(kOutOfMemoryMessage);
+  }
 }
 
 }  // namespace ostrelle

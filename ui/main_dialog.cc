@@ -72,6 +72,9 @@ void RunMessageLoop(HWND dialog, HWND owner) {
   for (;;) {
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      // A close sent from another thread or process is handled inside
+      // PeekMessageA, and no posted message need follow it.
+      if (!IsWindow(dialog)) return;
       if (owner != nullptr) {
         SendMessageW(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
       }

@@ -15,6 +15,10 @@ inline constexpr char kMessageCaption[] = "Quandrel";
 // foreground. Returns when it is closed.
 void ShowMessage(const std::string& text);
 
+// The same for a fixed text, converted on the stack: it can be shown when
+// memory has run out. REQUIRES: strlen(text) < 1024.
+void ShowFixedMessage(const char* text);
+
 }  // namespace ostrelle
 
 #endif  // OSTRELLE_UI_MESSAGE_BOX_H_

@@ -16,6 +16,11 @@ namespace ostrelle {
 // Shown each time the save dialog ends without a path.
 inline constexpr char kNoFileChosenMessage[] = "No filename provided or selected!";
 
+// Shown when a run stopped because memory ran out.
+inline constexpr char kOutOfMemoryMessage[] =
+    "There is not enough memory to make the names, so the run was stopped and the memory it "
+    "held was given back. A file it had begun to write may be incomplete.";
+
 // A name list a run cannot draw from, and why.
 struct UnusableNameList {
   std::string file_name;
