@@ -23,12 +23,14 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 from gui_harness import (
     BM_CLICK, COUNT_CAPTION, DIALOG, FINISHED, IDC_GIVE_NAMES, IDCANCEL, IDOK, LIST_NAMES,
-    MAIN_CAPTION, MESSAGE_CAPTION, NO_FILE, PROMPT_ENTRY_ID, SAVE_CAPTION, SAVE_NAME_ID, SAVE_FOLDER_ID,
+    MAIN_CAPTION, MESSAGE_CAPTION, NO_FILE, PROMPT_ENTRY_ID, SAVE_CAPTION, SAVE_NAME_ID,
+    SAVE_FOLDER_ID, SAVE_TYPE_ID,
     SC_CLOSE, START_FIRST, START_LAST, WAIT_MS, WM_SYSCOMMAND, Failure, Harness, check,
     check_equal, list_bytes, missing_tools, windows_path, write_list)
 
@@ -44,6 +46,9 @@ MISSING, FOLDER, HELD, UNREADABLE = "missing", "a folder", "held open", "unreada
 # The problems the message names a list with.
 CANNOT_OPEN = r"could not be read \(\S[^)]*\)"
 NO_NAMES = "holds no names"
+
+SS_ICON, SS_TYPEMASK = 0x3, 0x1F
+STM_GETICON = 0x0171
 
 
 def can_open(path, mode):
@@ -71,6 +76,25 @@ def unmount(folder):
         if subprocess.run(["umount", str(folder)], stderr=subprocess.DEVNULL).returncode != 0:
             # Something still has it open; detach it now, freed once closed.
             subprocess.run(["umount", "--lazy", str(folder)], check=True)
+
+
+MIB = 1024 * 1024
+
+
+def data_size(pid):
+    """The process's private writable memory (VmData), in bytes: what the
+    data limit counts."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmData:"):
+                return int(line.split()[1]) * 1024
+    raise Failure(f"no VmData for process {pid}")
+
+
+def limit_data(pid, size):
+    """Sets the process's soft data limit; None lifts it."""
+    value = "unlimited" if size is None else str(size)
+    subprocess.run(["prlimit", f"--pid={pid}", f"--data={value}:"], check=True)
 
 
 def snapshot(folder):
@@ -109,6 +133,25 @@ class TestHarness(Harness):
         check(windows_path(path) in text, f"path missing from {text!r}")
         check(re.search(r"Reason: \S", text), f"no reason in {text!r}")
         check_equal(path.read_bytes(), former, path.name)
+
+    def wait_message(self, known):
+        box, text = super().wait_message(known)
+        self.check_plain_message(box)
+        return box, text
+
+    def check_plain_message(self, box):
+        """Every message of the program has one OK button and no icon."""
+        shown = []
+        for handle, ident, window_class in self.driver.children(box):
+            info = self.driver.info(handle)
+            if info["visible"]:
+                shown.append((handle, ident, window_class, info))
+        check_equal([(ident, info["text"]) for _, ident, window_class, info in shown
+                     if window_class == "Button"], [(IDOK, "OK")], "the message's buttons")
+        icons = [ident for handle, ident, window_class, info in shown
+                 if window_class == "Static" and info["style"] & SS_TYPEMASK == SS_ICON
+                 and self.driver.call("send", handle, STM_GETICON, 0, 0)[0] != "0"]
+        check_equal(icons, [], "icons of the message")
 
     def restore_lists(self):
         for name in LIST_NAMES:
@@ -194,10 +237,7 @@ class GuiCase(unittest.TestCase):
             self.t.forget_program()
 
     def failed(self):
-        result = getattr(self._outcome, "result", None)
-        if result is None:
-            return True
-        return any(test is self for test, _ in result.failures + result.errors)
+        return not getattr(self._outcome, "success", False)
 
 
 class MainDialogTests(GuiCase):
@@ -304,6 +344,19 @@ class MainDialogTests(GuiCase):
         check_equal(program.exit_code(), 0, "exit code")
         t.forget_program()
 
+    def test_close_sent_by_another_program_ends_with_exit_code_0(self):
+        t = self.t
+        program = t.start_program_in(t.lists)
+        # As task managers and automation tools close a window: sent, so the
+        # program handles it inside its wait for messages.
+        t.driver.call("send", program.main, WM_SYSCOMMAND, SC_CLOSE, 0)
+        t.driver.call("gone", WAIT_MS, program.main)
+        try:
+            check_equal(program.exit_code(timeout=10), 0, "exit code")
+        except subprocess.TimeoutExpired:
+            raise Failure("the process still runs with its dialog gone") from None
+        t.forget_program()
+
     def test_platform_outside_nt_family_is_refused_with_exit_code_255(self):
         t = self.t
         key = r"HKCU\Software\Wine\AppDefaults\Ostrelle.exe"
@@ -314,6 +367,7 @@ class MainDialogTests(GuiCase):
             try:
                 box = t.driver.wait_new("Error", known)
                 check_equal(t.message_text(box), "Win98 No Support", "message")
+                t.check_plain_message(box)
                 check(not t.driver.find(MAIN_CAPTION), "main dialog shown")
                 t.shot("unsupported_platform")
                 t.driver.command(box, IDOK)
@@ -375,6 +429,8 @@ class RunTests(GuiCase):
             ("abc", 0), ("", 0), (None, 0), ("-7", 0), ("1,000", 1), ("32767", 32767),
             ("40000", 32767), ("0", 0), ("1", 1), ("32768", 32767), ("-1", 0), ("1e30", 32767),
             ("&HFFFF", 0),  # 16 bits with the top one set: -1
+            # The whole entry counts, up to its 255th character.
+            (" " * 254 + "7", 7), (" " * 254 + "12", 1),
         ]
         failures = []
         for number, (typed, expected) in enumerate(cases):
@@ -445,6 +501,30 @@ class RunTests(GuiCase):
                 t.close_message(box)
         finally:
             t.driver.call("move", program.main, original[0], original[1])
+
+    def test_save_dialog_offers_one_file_type_for_txt_files(self):
+        t = self.t
+        folder = t.out / "types"
+        folder.mkdir()
+        for name in ("first.TXT", "second.TXT", "other.dat", "other.log"):
+            (folder / name).write_bytes(FORMER_BYTES)
+        dialog = t.answer_count(t.press_button(), "2")
+        type_box = t.driver.child(dialog, SAVE_TYPE_ID, "ComboBox")
+        check_equal(t.driver.call("items", type_box), ["TEXT"], "file types")
+        # That type lists the *.TXT files of a folder and nothing else.
+        t.driver.call("settext", t.driver.child(dialog, SAVE_NAME_ID, "Edit"),
+                      windows_path(folder))
+        t.driver.command(dialog, IDOK)
+        folder_box = t.driver.child(dialog, SAVE_FOLDER_ID, "ComboBox")
+        t.wait_until(lambda: t.driver.info(folder_box)["text"] == "types", "the folder to open")
+        files = next(handle for handle, _, window_class in t.driver.children(dialog)
+                     if window_class == "SysListView32")
+        t.wait_until(lambda: t.driver.call("listcount", files)[0] != "0", "the folder's files")
+        time.sleep(0.3)  # a listing that shows more would have shown it by now
+        check_equal(t.driver.call("listcount", files)[0], "2", "files listed")
+        box, _ = t.save_as(dialog, "chosen")
+        t.close_message(box)
+        check_equal(len(t.lines_of(folder / "chosen.txt")), 2, "lines")
 
     def test_saving_elsewhere_keeps_reading_lists_from_the_start_folder(self):
         t = self.t
@@ -519,6 +599,43 @@ class RunTests(GuiCase):
             given, _, family = line.partition(" ")
             check(given in first_names and family in last_names, f"{line!r} not from the lists")
         t.forget_program()
+
+
+class InProcessTests(GuiCase):
+    """The main dialog and a run inside a test program of ours
+    (dialog_in_process_test.cc), on this display: what another process cannot
+    see, such as the button's font object or the run's cursor."""
+
+    def run_in_process(self, gtest_filter):
+        if not OPTIONS.in_process_tests:
+            self.skipTest("no --in-process-tests program given")
+        # A file, not a pipe: a process Wine starts on the way may keep a
+        # pipe open after the program has ended.
+        with tempfile.TemporaryFile("w+", errors="replace") as output:
+            process = self.t.wine.start(OPTIONS.in_process_tests, self.t.work,
+                                        f"--gtest_filter={gtest_filter}", stdout=output,
+                                        stderr=subprocess.STDOUT)
+            try:
+                process.wait(120)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+            output.seek(0)
+            report = output.read()
+        check(process.returncode == 0 and "[  PASSED  ] 1 test." in report, report)
+
+    def test_button_font_in_process(self):
+        self.run_in_process("MainDialogInProcessTest.ButtonDrawsWithBoldComicSansSizedForTheDisplay")
+
+    def test_close_sent_from_another_thread_in_process(self):
+        self.run_in_process("MainDialogInProcessTest.CloseSentFromAnotherThreadEndsTheModalRun")
+
+    def test_focus_saved_and_given_back_in_process(self):
+        self.run_in_process(
+            "MainDialogInProcessTest.FocusIsSavedOnDeactivationAndGivenBackOnActivation")
+
+    def test_arrow_cursor_before_closing_message_in_process(self):
+        self.run_in_process("GenerationRunInProcessTest.ArrowCursorIsBackBeforeTheClosingMessage")
 
 
 class FaultTests(GuiCase):
@@ -648,6 +765,38 @@ class FaultTests(GuiCase):
         check_equal(len(t.lines_of(folder / "inner" / "inside.txt")), 4, "lines")
         check_equal((folder / "names1.TXT").read_bytes(), FORMER_BYTES, "names1.TXT")
 
+    def test_running_out_of_memory_stops_the_run_with_a_message_and_gives_it_back(self):
+        t = self.t
+        if shutil.which("prlimit") is None:
+            self.skipTest("prlimit (util-linux) is needed to limit the program's memory")
+        program = t.start_program_in(t.lists)
+        pid = program.process.pid  # Wine runs the program in the process it started
+        # Room for less than the surname table (5.7 MB), the run's first.
+        # Twice: a run that had kept its memory would leave less the second
+        # time.
+        for room, what in [(2 * MIB, "first run"), (2 * MIB, "second run")]:
+            before = data_size(pid)
+            # Only the soft limit, which may be raised again afterwards.
+            limit_data(pid, before + room)
+            try:
+                known = t.driver.find(MESSAGE_CAPTION)
+                t.driver.call("post", program.button, BM_CLICK, 0, 0)
+                box, text = t.wait_message(known)
+                t.shot("out_of_memory_message")
+                t.close_message(box)
+            finally:
+                limit_data(pid, None)
+            check(program.running(), f"{what}: the process ended")
+            check(not text.startswith(FINISHED), f"{what}: success reported: {text!r}")
+            check("not enough memory" in text, f"{what}: no word of the memory in {text!r}")
+            check(data_size(pid) < before + MIB, f"{what}: the run's memory was kept "
+                  f"({before} bytes before, {data_size(pid)} after)")
+            check_equal(sorted(p.name for p in t.out.iterdir()), [], f"{what}: files written")
+            check(t.driver.info(program.main)["enabled"], f"{what}: main dialog left disabled")
+        # With memory back, the dialog makes names again.
+        _, lines = t.run_to_file("3", "after_memory.TXT")
+        check_equal(len(lines), 3, "lines once memory is back")
+
     def test_disk_filling_while_writing_is_reported_never_called_success(self):
         t = self.t
         if os.geteuid() != 0:
@@ -682,6 +831,8 @@ def main():
     parser.add_argument("--driver", required=True)
     parser.add_argument("--work-dir", required=True)
     parser.add_argument("--census-dir", default="")
+    parser.add_argument("--in-process-tests", default="",
+                        help="ostrelle_ui_in_process_tests.exe, run in the prefix")
     OPTIONS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

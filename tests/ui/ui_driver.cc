@@ -243,6 +243,50 @@ std::string Post(const Fields& f) {
   return std::string();
 }
 
+// send HWND MESSAGE WPARAM LPARAM: sent, as another program closing or
+// poking a window would; answers with the window's result.
+std::string Send(const Fields& f) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(HandleFrom(f.at(0)), static_cast<UINT>(NumberFrom(f.at(1))),
+                           static_cast<WPARAM>(NumberFrom(f.at(2))),
+                           static_cast<LPARAM>(NumberFrom(f.at(3))), SMTO_ABORTIFHUNG,
+                           kSendTimeoutMs, &result)) {
+    throw std::runtime_error("not answered");
+  }
+  return std::to_string(result);
+}
+
+// items COMBOBOX: the texts of a combo box's items, one field each.
+std::string Items(const Fields& f) {
+  HWND box = HandleFrom(f.at(0));
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutW(box, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &count) ||
+      count == static_cast<DWORD_PTR>(CB_ERR)) {
+    throw std::runtime_error("not a combo box");
+  }
+  std::string out;
+  for (DWORD_PTR i = 0; i < count; ++i) {
+    wchar_t text[1024] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        kSendTimeoutMs, &copied);
+    if (i > 0) out += '\t';
+    out += Escaped(Utf8(text));
+  }
+  return out;
+}
+
+// listcount LISTVIEW: how many items a list view shows.
+std::string ListCount(const Fields& f) {
+  constexpr UINT kGetItemCount = 0x1004;  // LVM_GETITEMCOUNT
+  DWORD_PTR count = 0;
+  if (!SendMessageTimeoutW(HandleFrom(f.at(0)), kGetItemCount, 0, 0, SMTO_ABORTIFHUNG,
+                           kSendTimeoutMs, &count)) {
+    throw std::runtime_error("not answered");
+  }
+  return std::to_string(count);
+}
+
 // command DIALOG ID CODE: the WM_COMMAND a control with ID would send its
 // dialog, with the control's handle when the dialog has it.
 std::string Command(const Fields& f) {
@@ -411,7 +455,8 @@ int main() {
       {"command", Command}, {"move", Move},         {"activate", Activate},
       {"focus", Focus},     {"foreground", Foreground}, {"ownwindow", OwnWindow},
       {"hold", Hold},       {"release", Release},   {"manifest", Manifest},
-      {"units", Units},     {"terminate", Terminate},
+      {"units", Units},     {"terminate", Terminate}, {"send", Send},
+      {"items", Items},     {"listcount", ListCount},
   };
   std::string line;
   while (std::getline(std::cin, line)) {
