@@ -7,7 +7,7 @@ set -e
 OSTRELLE_PACKAGES="cmake make g++ libgtest-dev googletest libbenchmark-dev \
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb xdotool \
   imagemagick time python3 python3-fake-factory \
-  clang libclang-rt-14-dev valgrind"
+  clang libclang-rt-14-dev valgrind fonts-wine fonts-comic-neue"
 
 missing=""
 for package in $OSTRELLE_PACKAGES; do
