@@ -361,12 +361,26 @@ bool ReadSystemRandomness(void* buffer, size_t size) {
 }
 
 ZeroedMemory::ZeroedMemory(size_t bytes) {
+  // A block smaller than a huge page comes from the heap: mapping it would
+  // cost a system call, a page fault and, on unmapping, a flush of the
+  // processor's address caches, which on this VM is most of the time it
+  // takes to load a table of a few slots (the loader's fuzz target loads
+  // such tables; see the README for its figures). The heap's allocator also
+  // reuses the memory, and under AddressSanitizer guards it as it guards
+  // every block.
+  constexpr size_t kHugePage = 2 * 1024 * 1024;
+  if (bytes < kHugePage) {
+    mapping_ = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    if (mapping_ == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char*>(mapping_);
+    size_ = bytes;
+    return;  // mapping_size_ stays 0: the block is the heap's
+  }
   // Huge pages pay for their slack and alignment: on a whole ostrelle-cli
   // run with the census lists they take the page faults from 500 to 75 and
   // the CPU time from 18.0 ms to 12.6 ms (medians of 41 runs; plain mmap
   // against this). They cover 2 MiB ranges that are aligned to 2 MiB, so the
   // mapping is made large enough to hold such a range.
-  constexpr size_t kHugePage = 2 * 1024 * 1024;
   const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   mapping_size_ = rounded + kHugePage;
   mapping_ = ::mmap(nullptr, mapping_size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
@@ -385,7 +399,9 @@ ZeroedMemory::ZeroedMemory(size_t bytes) {
 }
 
 void ZeroedMemory::Release() {
-  if (mapping_ != nullptr) {
+  if (mapping_ != nullptr && mapping_size_ == 0) {
+    std::free(mapping_);
+  } else if (mapping_ != nullptr) {
     Unpoison(static_cast<char*>(mapping_), mapping_size_);
     ::munmap(mapping_, mapping_size_);
   }
