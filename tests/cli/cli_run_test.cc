@@ -233,7 +233,7 @@ TEST_F(CliTest, UnseededRunsDifferAndShowSeedReplaysThem) {
 TEST_F(CliTest, EqualSeedValuesGiveEqualNames) {
   WriteLists(kThreeLastNames, kGoodFirstNames);
   const std::vector<std::vector<std::string>> spellings = {
-      {"0", "-0", "0.0", "-0e5", "+0"},
+      {"0", "-0", "0.0", "-0e5", "+0", "-1e-50", "1e-50"},  // 1e-50 is 0 in single precision
       {"1", "1.0", "1e0", "+1", "1.00000001"},
       {"45296.789", "45296.7890", "4.5296789e4"},
   };

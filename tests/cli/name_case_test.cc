@@ -1,4 +1,5 @@
 #include "cli/name_case.h"
+#include "cli/name_spelling.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,17 @@ TEST(NameCaseTest, AsUtf8EachCharacterIsReadOnceBeforeItIsCased) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(CasedNameAsUtf8(c.name, c.name_case), c.utf8);
   }
+}
+
+TEST(NameSpellingTest, JsonSpellingCasesEachCharacterAsItWasRead) {
+  // a-tilde and s-caron in Windows-1252, which upper case makes the UTF-8
+  // bytes of E circumflex: each must stay a character of its own.
+  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kJson)),
+            "\xC3\x83\xC5\xA0");
+  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kCsv)),
+            "\xC3\x8A");
+  EXPECT_EQ(SpelledName("JOS\xC9", SpellingFor(NameCase::kTitle, OutputFormat::kJson)),
+            "Jos\xC3\xA9");
 }
 
 TEST(NameCaseTest, NamesOfTheCases) {
