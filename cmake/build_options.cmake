@@ -1,6 +1,6 @@
 # Settings every target of ours links: the language level, warnings as
-# errors, exact single-precision steps on 32-bit x86 and, for Windows, a
-# runtime linked in statically so that the .exe runs on a clean Windows.
+# errors, exact single-precision steps on 32-bit x86, and where programs are
+# linked statically.
 
 add_library(ostrelle_build_options INTERFACE)
 target_compile_features(ostrelle_build_options INTERFACE cxx_std_17)
@@ -16,5 +16,27 @@ endif()
 if(WIN32)
   target_compile_definitions(ostrelle_build_options INTERFACE
     WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+endif()
+
+# Static linking is decided here and nowhere else. Every Windows program,
+# tests included, carries its runtime, so that it runs on a clean Windows
+# and under Wine without DLLs beside it. On Linux only ostrelle-cli is
+# static: it then runs on any distribution, and a run starts in half the
+# time, which is most of what a run costs. Builds for sanitizers and valgrind
+# (sanitizers.cmake) keep it dynamic: their runtimes need shared libraries.
+if(WIN32)
   target_link_options(ostrelle_build_options INTERFACE -static)
 endif()
+
+# What each program we ship needs beyond the common settings.
+function(ostrelle_shipped_program target)
+  if(NOT WIN32 AND NOT OSTRELLE_SANITIZE AND NOT OSTRELLE_BUILD_FUZZERS
+     AND NOT OSTRELLE_LINK_CLI_DYNAMICALLY)
+    target_link_options(${target} PRIVATE -static)
+  endif()
+  # An object of the program itself, not of a library: the linker must meet
+  # it before the C++ runtime asks for the import it replaces.
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/compat/fstat64_for_old_msvcrt.cc)
+  endif()
+endfunction()

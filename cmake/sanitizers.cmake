@@ -21,13 +21,3 @@ if(OSTRELLE_BUILD_FUZZERS)
   # link its main().
   target_compile_options(ostrelle_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
-
-# Sanitizer runtimes and valgrind's malloc replacement both need a program
-# linked against shared libraries, so such builds drop the tool's -static.
-function(ostrelle_link_dynamically target)
-  get_target_property(options ${target} LINK_OPTIONS)
-  if(options)
-    list(REMOVE_ITEM options -static)
-    set_target_properties(${target} PROPERTIES LINK_OPTIONS "${options}")
-  endif()
-endfunction()

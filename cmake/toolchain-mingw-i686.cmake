@@ -1,13 +1,14 @@
-# 32-bit Windows, the program we ship.
+# 32-bit Windows, the program we ship. CTest runs its programs under 32-bit
+# Wine in qemu (scripts/install_wine32.sh sets it up).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-# The POSIX thread model: GoogleTest needs std::mutex, which the win32
-# model of this GCC lacks. -static links its winpthread into the .exe.
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw_thread_model.cmake)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-${OSTRELLE_MINGW_THREAD_MODEL})
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-${OSTRELLE_MINGW_THREAD_MODEL})
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine32.sh)
