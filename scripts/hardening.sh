@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 # clang with its libFuzzer and sanitizer runtimes, and valgrind, come with
 # the project's other packages.
-sh scripts/install_dependencies.sh
+sh scripts/install_dependencies.sh test
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 fuzz_seconds="${OSTRELLE_FUZZ_SECONDS:-25}"

@@ -1,16 +1,35 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, and only those
-# that are missing, so a second run costs nothing. Run by run.sh, test.sh
-# and hardening.sh.
+# Installs the Debian packages a job needs, and only those that are missing,
+# so a second run costs nothing.
+#
+#   install_dependencies.sh run    building and running the programs (scripts/run.sh)
+#   install_dependencies.sh test   that, and the tools of the tests and of the
+#                                  hardening checks (scripts/test.sh, hardening.sh)
 set -e
 
-OSTRELLE_PACKAGES="cmake make g++ libgtest-dev googletest libbenchmark-dev \
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb xdotool \
-  imagemagick time python3 python3-fake-factory \
-  clang libclang-rt-14-dev valgrind fonts-wine fonts-comic-neue"
+# Compilers, CMake, MinGW, Wine, an X server for a run without a desktop,
+# xdotool to find out whether there is a display, and the package the
+# default name lists are made from.
+run_packages="cmake make g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 \
+  xvfb xdotool python3 python3-fake-factory"
+# GoogleTest (with its sources, built for the Windows tests), Google
+# Benchmark, ImageMagick for the GUI tests' screenshots, GNU time for peak
+# memory, clang with its sanitizer and fuzzing runtime, valgrind, qemu for
+# the 32-bit Windows tests, and the fonts the GUI tests' prefixes draw with.
+test_packages="libgtest-dev googletest libbenchmark-dev imagemagick time \
+  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue"
+
+case "$1" in
+  run) wanted="$run_packages" ;;
+  test) wanted="$run_packages $test_packages" ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
-for package in $OSTRELLE_PACKAGES; do
+for package in $wanted; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
     missing="$missing $package"
   fi

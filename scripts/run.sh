@@ -7,11 +7,11 @@ set -e
 cd "$(dirname "$0")/.."
 root="$PWD"
 
-sh scripts/install_dependencies.sh
+sh scripts/install_dependencies.sh run
 
 echo "== building ostrelle-cli and the default name lists"
-cmake --preset native >/dev/null
-cmake --build --preset native --target ostrelle-cli default_lists >/dev/null
+cmake --preset native-programs >/dev/null
+cmake --build --preset native-programs --target ostrelle-cli default_lists >/dev/null
 echo "== building Ostrelle.exe (64-bit, to run here under Wine)"
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target Ostrelle >/dev/null
@@ -19,7 +19,7 @@ cmake --build --preset win64 --target Ostrelle >/dev/null
 # The program reads its lists from the folder it starts in.
 run_dir="$root/build/run"
 mkdir -p "$run_dir"
-cp build/native/lists/LASTNAMES.TXT build/native/lists/FIRSTNAMES.TXT "$run_dir/"
+cp build/native-programs/lists/LASTNAMES.TXT build/native-programs/lists/FIRSTNAMES.TXT "$run_dir/"
 
 if [ -n "$DISPLAY" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
   echo "== starting Ostrelle in $run_dir (close its window to end)"
@@ -30,7 +30,7 @@ fi
 
 echo "No display here, so Ostrelle's window cannot open. Ten names from the same lists:"
 echo
-"$root/build/native/cli/ostrelle-cli" --count 10 --lists "$run_dir"
+"$root/build/native-programs/cli/ostrelle-cli" --count 10 --lists "$run_dir"
 echo
 echo "To use the program itself, run scripts/run.sh on a desktop (where DISPLAY is set),"
 echo "or on Windows unpack Ostrelle-<version>-win32.zip (cmake --build --preset win32"
