@@ -14,6 +14,10 @@ if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   # Its CMake file defines the GTest::gtest and GTest::gtest_main aliases.
   add_subdirectory(${OSTRELLE_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Compiled into each 32-bit test program; the file says why.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_sources(gtest_main INTERFACE ${PROJECT_SOURCE_DIR}/tests/debugger_output_off_win32.cc)
+  endif()
 else()
   find_package(GTest REQUIRED)
 endif()

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""The shipped 32-bit ostrelle-cli.exe, the 64-bit one and the Linux build
+write the same bytes for the same seed, lists and options.
+
+Each option set runs once in each build on the census lists, and the output
+files (or, for --check, standard output) are compared byte for byte. Each
+Windows run costs a Wine process start, under qemu for the 32-bit build, so
+the table holds one row per option value rather than their combinations.
+
+  cross_build_output_test.py --native PATH --win64 PATH --win32 PATH
+      --wine64 RUNNER --wine32 RUNNER --census-dir DIR
+"""
+
+import argparse
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SEED = "45296.789"
+COUNT = "2000"
+
+# One row per option value: (name, options). Every row but --check writes
+# COUNT names to a file.
+OPTION_SETS = [
+    ("plain", []),
+    ("case_as_is", ["--case", "as-is"]),
+    ("case_title", ["--case", "title"]),
+    ("case_upper", ["--case", "upper"]),
+    ("format_txt", ["--format", "txt"]),
+    ("format_csv", ["--format", "csv"]),
+    ("format_json", ["--format", "json"]),
+    ("unique", ["--unique"]),
+]
+
+ARGS = None
+
+
+def census_lists(scratch):
+    """A folder holding the census lists under the names the tool reads."""
+    census = pathlib.Path(ARGS.census_dir)
+    last, first = census / "dist.all.last", census / "dist.male.first"
+    if not (last.is_file() and first.is_file()):
+        return None
+    lists = scratch / "lists"
+    lists.mkdir()
+    (lists / "LASTNAMES.TXT").symlink_to(last)
+    (lists / "FIRSTNAMES.TXT").symlink_to(first)
+    return lists
+
+
+class CrossBuildOutputTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch_dir = tempfile.TemporaryDirectory(prefix="ostrelle-cross-build-")
+        cls.scratch = pathlib.Path(cls.scratch_dir.name)
+        cls.lists = census_lists(cls.scratch)
+        cls.builds = {
+            "native": [ARGS.native],
+            "win64": [ARGS.wine64, ARGS.win64],
+            "win32": [ARGS.wine32, ARGS.win32],
+        }
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch_dir.cleanup()
+
+    def setUp(self):
+        if self.lists is None:
+            self.skipTest(f"the census lists are not in {ARGS.census_dir}")
+
+    def run_build(self, build, options):
+        """Runs one build; returns (exit code, standard output bytes)."""
+        result = subprocess.run(self.builds[build] + options, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=900, check=False)
+        return result.returncode, result.stdout, result.stderr
+
+    def outputs_of(self, name, options):
+        """{build: bytes of the names file} for one option set."""
+        outputs = {}
+        for build in self.builds:
+            path = self.scratch / f"{name}-{build}.txt"
+            code, _, errors = self.run_build(build, options + [
+                "--count", COUNT, "--seed", SEED, "--lists", str(self.lists),
+                "--output", str(path)])
+            self.assertEqual(code, 0, f"{build}: {errors.decode(errors='replace')}")
+            outputs[build] = path.read_bytes()
+        return outputs
+
+    def test_every_option_set_writes_the_same_bytes_in_every_build(self):
+        for name, options in OPTION_SETS:
+            with self.subTest(name):
+                outputs = self.outputs_of(name, options)
+                self.assertGreater(len(outputs["native"]), 0)
+                for build in ("win64", "win32"):
+                    self.assertEqual(outputs[build], outputs["native"],
+                                     f"{build} differs from native with {options}")
+
+    def test_check_reports_the_same_on_every_build_but_for_line_ends(self):
+        # The report is text on standard output: Windows writes its line
+        # ends as CR LF there and Linux as LF, as each system's tools do.
+        reports = {}
+        for build in self.builds:
+            code, report, errors = self.run_build(build, ["--check", "--lists", str(self.lists)])
+            self.assertEqual(code, 0, f"{build}: {errors.decode(errors='replace')}")
+            reports[build] = report
+        self.assertNotIn(b"\r\n", reports["native"])
+        self.assertEqual(reports["win32"], reports["win64"])
+        self.assertEqual(reports["win32"].replace(b"\r\n", b"\n"), reports["native"])
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    for build in ("native", "win64", "win32"):
+        parser.add_argument(f"--{build}", required=True, help=f"the {build} ostrelle-cli")
+    parser.add_argument("--wine64", required=True, help="runs a 64-bit Windows program")
+    parser.add_argument("--wine32", required=True, help="runs a 32-bit Windows program")
+    parser.add_argument("--census-dir", required=True)
+    ARGS, rest = parser.parse_known_args()
+    for program in (ARGS.native, ARGS.win64, ARGS.win32):
+        if not os.path.isfile(program):
+            print(f"{program} is not built", file=sys.stderr)
+            return 1
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
