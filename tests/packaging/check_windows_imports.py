@@ -189,7 +189,7 @@ def main():
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
-        print(f"{len(problems)} import problems (allowlist: {args.allowlist})", file=sys.stderr)
+        print(f"{len(problems)} problems (allowlist: {args.allowlist})", file=sys.stderr)
         return 1
     names = ", ".join(os.path.basename(path) for path, _ in programs)
     print(f"Imports and header versions of {names} are on the allowlist")

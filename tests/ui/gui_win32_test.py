@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""One whole run of the shipped 32-bit Ostrelle.exe under 32-bit Wine in qemu.
+
+Driven as gui_test.py drives the 64-bit program, with its display, driver
+protocol and fixture lists: the main dialog, the count prompt, the save
+dialog, the closing message, the file's lines, and exit code 0 once the
+dialog is closed. Not the whole GUI suite: every Wine process start costs
+15 s or more under the emulator, and this run is what shows that the
+program we ship works from end to end. It runs in the test run's 32-bit Wine
+session (cmake/run-under-wine32.sh --start).
+
+  gui_win32_test.py --program Ostrelle.exe --driver ostrelle_ui_driver.exe
+      --wine32 run-under-wine32.sh --work-dir DIR
+"""
+
+import argparse
+import pathlib
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import gui_test as gui  # noqa: E402  (the harness beside this file)
+
+# Under the emulator a window can take a minute or more to come.
+SLOW_MS = 300000
+COUNT_TEXT = "12"
+
+ARGS = None
+
+
+class SessionWine:
+    """The 32-bit Wine of the test run's session, on the test's display.
+    The runner names the prefix and the wineserver; start() is what the
+    harness's Driver asks of a Wine."""
+
+    def __init__(self, runner, display):
+        self.runner = runner
+        self.env = dict(display.env)
+
+    def start(self, program, cwd, **kwargs):
+        return subprocess.Popen([self.runner, str(program)], cwd=cwd, env=self.env, **kwargs)
+
+
+class ShippedProgramRunTest(unittest.TestCase):
+    def setUp(self):
+        self.work = pathlib.Path(ARGS.work_dir).resolve()
+        shutil.rmtree(self.work, ignore_errors=True)
+        self.lists = self.work / "lists"
+        self.out = self.work / "out"
+        self.lists.mkdir(parents=True)
+        self.out.mkdir()
+        gui.write_list(self.lists / "FIRSTNAMES.TXT", gui.START_FIRST)
+        gui.write_list(self.lists / "LASTNAMES.TXT", gui.START_LAST)
+        self.display = gui.Display(self.work)
+        self.addCleanup(self.display.stop)
+        wine = SessionWine(ARGS.wine32, self.display)
+        self.driver = gui.Driver(wine, ARGS.driver, self.work)
+        self.addCleanup(self.driver.stop)
+        self.wine = wine
+
+    def wait_new(self, caption, known, window_class=gui.DIALOG):
+        found = self.driver.wait(caption, window_class, len(known) + 1, timeout=SLOW_MS)
+        new = [h for h in found if h not in known]
+        self.assertEqual(len(new), 1, f"expected one new {caption!r} window, found {new}")
+        return new[0]
+
+    def wait_save_dialog(self):
+        deadline = time.monotonic() + SLOW_MS / 1000
+        while time.monotonic() < deadline:
+            for handle in self.driver.find(gui.SAVE_CAPTION):
+                if any(ident == gui.SAVE_NAME_ID and cls == "Edit"
+                       for _, ident, cls in self.driver.children(handle)):
+                    return handle
+            time.sleep(0.5)
+        self.fail("no save dialog came")
+
+    def texts_of(self, window):
+        return {ident: self.driver.info(child)["text"]
+                for child, ident, _ in self.driver.children(window)}
+
+    def test_a_whole_run_writes_the_names_and_ends_with_exit_code_0(self):
+        known = self.driver.find(gui.MAIN_CAPTION)
+        program = self.wine.start(ARGS.program, self.lists)
+        self.addCleanup(lambda: program.poll() is None and program.kill())
+
+        main = self.wait_new(gui.MAIN_CAPTION, known)
+        button = self.driver.child(main, gui.IDC_GIVE_NAMES, "Button")
+        self.assertEqual(self.driver.info(button)["text"], "Give Me the Names")
+
+        known = self.driver.find(gui.COUNT_CAPTION)
+        self.driver.call("post", button, gui.BM_CLICK, 0, 0)
+        prompt = self.wait_new(gui.COUNT_CAPTION, known)
+        self.assertEqual(self.texts_of(prompt), {
+            gui.PROMPT_ENTRY_ID: "10", gui.IDOK: "OK", gui.IDCANCEL: "Cancel",
+            gui.PROMPT_TEXT_ID: "How many names do you want?"})
+        entry = self.driver.child(prompt, gui.PROMPT_ENTRY_ID, "Edit")
+        self.driver.call("settext", entry, COUNT_TEXT)
+        self.driver.command(prompt, gui.IDOK)
+
+        dialog = self.wait_save_dialog()
+        path = self.out / "names.TXT"
+        known = self.driver.find(gui.MESSAGE_CAPTION)
+        name_box = self.driver.child(dialog, gui.SAVE_NAME_ID, "Edit")
+        self.driver.call("settext", name_box, gui.windows_path(path))
+        self.driver.command(dialog, gui.IDOK)
+
+        box = self.wait_new(gui.MESSAGE_CAPTION, known)
+        text = self.driver.info(self.driver.child(box, gui.MESSAGE_TEXT_ID, "Static"))["text"]
+        self.assertEqual(text, gui.FINISHED + gui.windows_path(path))
+        self.driver.command(box, gui.IDOK)
+        self.driver.call("gone", SLOW_MS, box)
+
+        data = path.read_bytes()
+        self.assertTrue(data.endswith(b"\r\n"), data[-20:])
+        lines = data[:-2].decode("ascii").split("\r\n")
+        self.assertEqual(len(lines), int(COUNT_TEXT))
+        for line in lines:
+            first, _, last = line.partition(" ")
+            self.assertIn(first, gui.START_FIRST, line)
+            self.assertIn(last, gui.START_LAST, line)
+
+        self.driver.call("post", main, gui.WM_SYSCOMMAND, gui.SC_CLOSE, 0)
+        self.assertEqual(program.wait(SLOW_MS / 1000), 0)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--wine32", required=True, help="runs a 32-bit Windows program")
+    parser.add_argument("--work-dir", required=True)
+    ARGS, rest = parser.parse_known_args()
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is missing: install xvfb, xdotool and imagemagick", file=sys.stderr)
+            return 1
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
