@@ -3,12 +3,16 @@
 # scripts/install_wine32.sh sets up in build/wine32, through qemu.
 #
 #   run-under-wine32.sh PROGRAM.exe ARGS...   run one program
-#   run-under-wine32.sh --start               a new prefix, and a wineserver kept for the run
-#   run-under-wine32.sh --stop                end that wineserver
+#   run-under-wine32.sh --start               a new prefix, and a wineserver and display kept for the run
+#   run-under-wine32.sh --display             print the session's X display
+#   run-under-wine32.sh --stop                end that wineserver and display
 #
 # Under the emulator every Wine process start costs 15-20 s, and making a
 # prefix about 4 minutes, so a test run makes one prefix and keeps one
 # wineserver alive for all its programs (CTest's start and stop fixture).
+# The session has its own Xvfb display, which every program gets: Wine's
+# desktop belongs to the first program that needs one and keeps that
+# program's display, so all of them must have the same.
 set -e
 project="$(cd "$(dirname "$0")/.." && pwd)"
 wine32="${OSTRELLE_WINE32:-$project/build/wine32}"
@@ -27,21 +31,54 @@ if [ ! -x "$wine" ]; then
   exit 1
 fi
 
+session="$wine32/session"
+stop_session() {
+  "$WINESERVER" -k 2>/dev/null || true
+  if [ -f "$session/xvfb.pid" ]; then
+    kill "$(cat "$session/xvfb.pid")" 2>/dev/null || true
+  fi
+  rm -rf "$session"
+}
+if [ -s "$session/display" ]; then
+  export DISPLAY=":$(cat "$session/display")"
+fi
+
 case "$1" in
   --start)
-    "$WINESERVER" -k 2>/dev/null || true
+    stop_session
     rm -rf "$WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX" "$session"
+    # Xvfb picks a free display itself and writes its number once it listens.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session/display" \
+      </dev/null >"$session/xvfb.log" 2>&1 &
+    echo $! >"$session/xvfb.pid"
+    waited=0
+    until [ -s "$session/display" ]; do
+      if [ "$waited" -ge 30 ]; then
+        echo "Xvfb did not start; see $session/xvfb.log" >&2
+        exit 1
+      fi
+      sleep 1
+      waited=$((waited + 1))
+    done
+    export DISPLAY=":$(cat "$session/display")"
     "$WINESERVER" -p </dev/null >/dev/null 2>&1
     "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       echo "wineboot made no prefix in $WINEPREFIX" >&2
       exit 1
     fi
-    echo "32-bit Wine prefix ready in $WINEPREFIX"
+    echo "32-bit Wine prefix ready in $WINEPREFIX, display $DISPLAY"
+    ;;
+  --display)
+    if [ -z "$DISPLAY" ] || [ ! -s "$session/display" ]; then
+      echo "no 32-bit Wine session: run $0 --start" >&2
+      exit 1
+    fi
+    echo "$DISPLAY"
     ;;
   --stop)
-    "$WINESERVER" -k 2>/dev/null || true
+    stop_session
     ;;
   *)
     exec "$wine" "$@"

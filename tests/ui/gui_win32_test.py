@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """One whole run of the shipped 32-bit Ostrelle.exe under 32-bit Wine in qemu.
 
-Driven as gui_test.py drives the 64-bit program, with its display, driver
-protocol and fixture lists: the main dialog, the count prompt, the save
+Driven as gui_test.py drives the 64-bit program, with its driver and
+fixture lists: the main dialog, the count prompt, the save
 dialog, the closing message, the file's lines, and exit code 0 once the
 dialog is closed. Not the whole GUI suite: every Wine process start costs
 15 s or more under the emulator, and this run is what shows that the
 program we ship works from end to end. It runs in the test run's 32-bit Wine
-session (cmake/run-under-wine32.sh --start).
+session (cmake/run-under-wine32.sh --start), on that session's display.
 
   gui_win32_test.py --program Ostrelle.exe --driver ostrelle_ui_driver.exe
       --wine32 run-under-wine32.sh --work-dir DIR
@@ -32,16 +32,15 @@ ARGS = None
 
 
 class SessionWine:
-    """The 32-bit Wine of the test run's session, on the test's display.
-    The runner names the prefix and the wineserver; start() is what the
-    harness's Driver asks of a Wine."""
+    """The 32-bit Wine of the test run's session: the runner names the
+    prefix, the wineserver and the session's display, where Wine's desktop
+    is. start() is what the harness's Driver asks of a Wine."""
 
-    def __init__(self, runner, display):
+    def __init__(self, runner):
         self.runner = runner
-        self.env = dict(display.env)
 
     def start(self, program, cwd, **kwargs):
-        return subprocess.Popen([self.runner, str(program)], cwd=cwd, env=self.env, **kwargs)
+        return subprocess.Popen([self.runner, str(program)], cwd=cwd, **kwargs)
 
 
 class ShippedProgramRunTest(unittest.TestCase):
@@ -54,9 +53,7 @@ class ShippedProgramRunTest(unittest.TestCase):
         self.out.mkdir()
         gui.write_list(self.lists / "FIRSTNAMES.TXT", gui.START_FIRST)
         gui.write_list(self.lists / "LASTNAMES.TXT", gui.START_LAST)
-        self.display = gui.Display(self.work)
-        self.addCleanup(self.display.stop)
-        wine = SessionWine(ARGS.wine32, self.display)
+        wine = SessionWine(ARGS.wine32)
         self.driver = gui.Driver(wine, ARGS.driver, self.work)
         self.addCleanup(self.driver.stop)
         self.wine = wine
@@ -134,10 +131,9 @@ def main():
     parser.add_argument("--wine32", required=True, help="runs a 32-bit Windows program")
     parser.add_argument("--work-dir", required=True)
     ARGS, rest = parser.parse_known_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is missing: install xvfb, xdotool and imagemagick", file=sys.stderr)
-            return 1
+    # The programs start in other folders than this one.
+    for name in ("program", "driver", "wine32"):
+        setattr(ARGS, name, str(pathlib.Path(getattr(ARGS, name)).resolve()))
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1
 
