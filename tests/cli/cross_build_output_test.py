@@ -40,7 +40,7 @@ ARGS = None
 
 def census_lists(scratch):
     """A folder holding the census lists under the names the tool reads."""
-    census = pathlib.Path(ARGS.census_dir)
+    census = pathlib.Path(ARGS.census_dir).resolve()
     last, first = census / "dist.all.last", census / "dist.male.first"
     if not (last.is_file() and first.is_file()):
         return None
@@ -120,6 +120,8 @@ def main():
     parser.add_argument("--wine32", required=True, help="runs a 32-bit Windows program")
     parser.add_argument("--census-dir", required=True)
     ARGS, rest = parser.parse_known_args()
+    for name in ("native", "win64", "win32", "wine64", "wine32"):
+        setattr(ARGS, name, str(pathlib.Path(getattr(ARGS, name)).resolve()))
     for program in (ARGS.native, ARGS.win64, ARGS.win32):
         if not os.path.isfile(program):
             print(f"{program} is not built", file=sys.stderr)
