@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """One whole run of the shipped 32-bit Ostrelle.exe under 32-bit Wine in qemu.
 
-Driven as gui_test.py drives the 64-bit program, with its driver and
+Driven as gui_test.py drives the 64-bit program, with the harness's driver and
 fixture lists: the main dialog, the count prompt, the save
 dialog, the closing message, the file's lines, and exit code 0 once the
 dialog is closed. Not the whole GUI suite: every Wine process start costs
@@ -22,7 +22,7 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import gui_test as gui  # noqa: E402  (the harness beside this file)
+import gui_harness as gui  # noqa: E402  (the harness beside this file)
 
 # Under the emulator a window can take a minute or more to come.
 SLOW_MS = 300000
