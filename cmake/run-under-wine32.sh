@@ -68,6 +68,10 @@ case "$1" in
       echo "wineboot made no prefix in $WINEPREFIX" >&2
       exit 1
     fi
+    # user32.dll needs zlib1.dll, which is not one of Wine's own DLLs: wineboot
+    # does not put it in system32, and without it there no window can open.
+    cp "$wine32/root/usr/lib/i386-linux-gnu/wine/i386-windows/zlib1.dll" \
+      "$WINEPREFIX/drive_c/windows/system32/zlib1.dll"
     echo "32-bit Wine prefix ready in $WINEPREFIX, display $DISPLAY"
     ;;
   --display)
