@@ -60,6 +60,12 @@ std::string SetLists(const std::string& folder, CliOptions* options) {
   return std::string();
 }
 
+std::string SetNameSet(const std::string& name, CliOptions* options) {
+  if (name.empty()) return "--set needs a non-empty value";
+  options->set_name = name;
+  return std::string();
+}
+
 std::string SetUnique(const std::string&, CliOptions* options) {
   options->unique = true;
   return std::string();
@@ -101,6 +107,7 @@ constexpr OptionSpec kOptions[] = {
     {"--format", nullptr, true, false, SetFormat},
     {"--output", nullptr, true, false, SetOutput},
     {"--lists", nullptr, true, true, SetLists},
+    {"--set", nullptr, true, true, SetNameSet},
     {"--seed", nullptr, true, false, SetSeed},
     {"--show-seed", nullptr, false, false, SetShowSeed},
     {"--check", nullptr, false, true, SetCheck},
@@ -122,10 +129,18 @@ const OptionSpec* FindOption(const std::string& name) {
 std::string CheckConflict(const std::vector<const OptionSpec*>& given) {
   for (const OptionSpec* option : given) {
     if (!option->allowed_with_check) {
-      return std::string("--check writes no names and takes only --lists, not ") + option->name;
+      return std::string("--check writes no names and takes only --lists or --set, not ") +
+             option->name;
     }
   }
   return std::string();
+}
+
+bool WasGiven(const std::vector<const OptionSpec*>& given, const char* name) {
+  for (const OptionSpec* option : given) {
+    if (std::strcmp(option->name, name) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -165,6 +180,9 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     given.push_back(option);
   }
   if (parse.error.empty() && parse.options.check_lists) parse.error = CheckConflict(given);
+  if (parse.error.empty() && WasGiven(given, "--set") && WasGiven(given, "--lists")) {
+    parse.error = "--set and --lists both say which lists to read; give one of them";
+  }
   return parse;
 }
 
@@ -198,9 +216,9 @@ std::string SeedText(float seed) {
 
 const char* CliUsage() {
   return "usage: ostrelle-cli [--count TEXT] [--unique] [--case as-is|title|upper]\n"
-         "                    [--format txt|csv|json] [--output PATH] [--lists DIR]\n"
+         "                    [--format txt|csv|json] [--output PATH] [--lists DIR | --set NAME]\n"
          "                    [--seed SECONDS] [--show-seed] [--]\n"
-         "       ostrelle-cli --check [--lists DIR]\n"
+         "       ostrelle-cli --check [--lists DIR | --set NAME]\n"
          "       ostrelle-cli --help | --version\n"
          "\n"
          "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
@@ -212,6 +230,8 @@ const char* CliUsage() {
          "  --format FORMAT   txt (\"first last\" lines, default), csv (first,last) or json\n"
          "  --output PATH     the file to create or replace; - or none: standard output\n"
          "  --lists DIR       the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .\n"
+         "  --set NAME        the lists of a name set that comes with the program (us, nz, se,\n"
+         "                    fi), from the folder \"lists\" beside it\n"
          "  --seed SECONDS    replay a run: its seed, as --show-seed gave it; default a seed\n"
          "                    from the system's randomness; the same seed, lists and options\n"
          "                    give the same names in every release\n"

@@ -1,8 +1,8 @@
 // The command line of ostrelle-cli:
 //   ostrelle-cli [--count TEXT] [--unique] [--case as-is|title|upper]
-//                [--format txt|csv|json] [--output PATH] [--lists DIR]
+//                [--format txt|csv|json] [--output PATH] [--lists DIR | --set NAME]
 //                [--seed SECONDS] [--show-seed] [--]
-//   ostrelle-cli --check [--lists DIR]
+//   ostrelle-cli --check [--lists DIR | --set NAME]
 //   ostrelle-cli --help | --version
 
 #ifndef OSTRELLE_CLI_CLI_OPTIONS_H_
@@ -23,6 +23,7 @@ struct CliOptions {
   int16_t name_count = 10;
   std::optional<std::string> output_path;  // standard output when absent
   std::string lists_folder = ".";
+  std::optional<std::string> set_name;     // --set: a name set stands for --lists
   std::optional<float> seed_value;         // the system's randomness when absent
   bool show_seed = false;                  // write the seed used to standard error
   bool unique = false;                     // no full name twice in one run

@@ -7,6 +7,7 @@
 #include "cli/list_check.h"
 #include "cli/list_check_report.h"
 #include "cli/name_generation.h"
+#include "cli/name_sets.h"
 #include "cli/unique/unique_draws.h"
 #include "core/name_list_loader.h"
 #include "core/name_writer.h"
@@ -181,8 +182,17 @@ int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::o
     out << "ostrelle-cli " << OSTRELLE_VERSION << '\n';
     return kExitSuccess;
   }
-  if (parse.options.check_lists) return RunListCheck(parse.options.lists_folder, out);
-  return RunCli(parse.options, errors);
+  CliOptions options = parse.options;
+  if (options.set_name) {
+    const NameSetLookup set = FindNameSet(*options.set_name, ExecutableFolder());
+    if (!set.error.empty()) {
+      errors << kMessagePrefix << set.error << '\n';
+      return kExitBadArguments;
+    }
+    options.lists_folder = set.folder;
+  }
+  if (options.check_lists) return RunListCheck(options.lists_folder, out);
+  return RunCli(options, errors);
 }
 
 int WriteReportTo(const std::string& text, OutputFile& file, int exit_code,

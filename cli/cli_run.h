@@ -30,7 +30,7 @@ int RunCli(const CliOptions& options, std::ostream& errors);
 int RunListCheck(const std::string& folder, std::ostream& out);
 
 // Parses `arguments` (after the program name), handles --help and --version
-// on `out`, and runs. Names go to the output file or to standard output
+// on `out`, finds the --set named, and runs. Names go to the output file or to standard output
 // directly; `out` gets only the texts of --help, --version and --check.
 int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors);
 

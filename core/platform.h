@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ostrelle {
 
@@ -156,6 +157,18 @@ struct TimeOfDay {
   int millisecond = 0;
 };
 TimeOfDay LocalTimeOfDay();
+
+// The folder that holds the running program's executable file; empty when
+// the system does not tell.
+std::string ExecutableFolder();
+
+// The folders directly inside a folder, by name in byte order.
+struct FolderListing {
+  bool ok = false;                     // whether the folder could be read
+  std::string reason;                  // the system's reason when it could not
+  std::vector<std::string> subfolders;
+};
+FolderListing ListSubfolders(const std::string& folder);
 
 }  // namespace ostrelle
 

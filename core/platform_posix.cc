@@ -1,5 +1,6 @@
 // POSIX side of the platform seam, for the native build.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,7 +15,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
+#include <memory>
 #include <new>
 
 #include "core/list_size_bound.h"
@@ -423,6 +426,50 @@ TimeOfDay LocalTimeOfDay() {
   time.second = local.tm_sec;
   time.millisecond = static_cast<int>(now.tv_usec / 1000);
   return time;
+}
+
+std::string ExecutableFolder() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", &path[0], path.size());
+    if (length < 0) return std::string();
+    if (static_cast<size_t>(length) < path.size()) {
+      path.resize(static_cast<size_t>(length));
+      break;
+    }
+    path.resize(path.size() * 2);  // the path may have been cut short
+  }
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+FolderListing ListSubfolders(const std::string& folder) {
+  FolderListing listing;
+  const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
+  if (directory == nullptr) {
+    listing.reason = PosixError(errno);
+    return listing;
+  }
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = ::readdir(directory.get());
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat status;  // follows links: a linked folder counts as a folder
+    if (::stat((folder + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      listing.subfolders.push_back(name);
+    }
+  }
+  if (errno != 0) {
+    listing.reason = PosixError(errno);
+    listing.subfolders.clear();
+    return listing;
+  }
+  std::sort(listing.subfolders.begin(), listing.subfolders.end());
+  listing.ok = true;
+  return listing;
 }
 
 }  // namespace ostrelle

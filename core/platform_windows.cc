@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -406,6 +408,61 @@ TimeOfDay LocalTimeOfDay() {
   time.second = now.wSecond;
   time.millisecond = now.wMilliseconds;
   return time;
+}
+
+std::string ExecutableFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string();
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // the path was cut short
+  }
+  const size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return std::string();
+  std::wstring folder = path.substr(0, separator);
+  if (folder.empty() || folder.back() == L':') folder += path[separator];  // a root keeps it
+  return AnsiFromWide(folder);
+}
+
+FolderListing ListSubfolders(const std::string& folder) {
+  FolderListing listing;
+  const std::wstring pattern = WideFromAnsi(folder) + L"\\*";
+  WIN32_FIND_DATAW found;
+  HANDLE first;
+  {
+    CriticalErrorBoxesSuppressed suppressed;
+    first = ::FindFirstFileW(pattern.c_str(), &found);
+  }
+  if (first == INVALID_HANDLE_VALUE) {
+    listing.reason = WindowsError(::GetLastError());
+    return listing;
+  }
+  const std::unique_ptr<void, decltype(&::FindClose)> search(first, ::FindClose);
+  DWORD error = ERROR_SUCCESS;
+  for (;;) {
+    const std::wstring name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." &&
+        name != L"..") {
+      listing.subfolders.push_back(AnsiFromWide(name));
+    }
+    CriticalErrorBoxesSuppressed suppressed;
+    if (!::FindNextFileW(search.get(), &found)) {
+      error = ::GetLastError();
+      break;
+    }
+  }
+  if (error != ERROR_NO_MORE_FILES) {
+    listing.reason = WindowsError(error);
+    listing.subfolders.clear();
+    return listing;
+  }
+  std::sort(listing.subfolders.begin(), listing.subfolders.end());
+  listing.ok = true;
+  return listing;
 }
 
 }  // namespace ostrelle

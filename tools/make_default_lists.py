@@ -1,29 +1,52 @@
 #!/usr/bin/env python3
-"""Writes Ostrelle's default name lists, LASTNAMES.TXT and FIRSTNAMES.TXT,
-from the US name frequencies that Debian's python3-fake-factory carries in
-its en_US person provider: `last_names` (about 1,000 surnames weighted by the
-census) and `first_names_male` (weighted by US birth records).
+"""Writes Ostrelle's name sets, a LASTNAMES.TXT and FIRSTNAMES.TXT per
+country, from the weighted names that Debian's python3-fake-factory carries
+in its person providers: each provider's `last_names` (surnames) and
+`first_names_male` (male first names), ordered tables of name to weight.
 
-The provider is read as data, with Python's own parser: nothing of the
-package is imported or run.
+    us  en_US: the 1,000 most common US surnames, weighted by the census, and
+        male first names weighted by US births of the 1960s to 1990s
+    nz  en_NZ: surnames from New Zealand cemetery records, and the most
+        popular male first names of New Zealand birth registrations
+    se  sv_SE: the 200 most common Swedish surnames and male first names,
+        weighted by Statistics Sweden's counts (1999)
+    fi  fi_FI: the most common Finnish surnames and male first names,
+        weighted by Finland's open population data
 
-Each list is written in the program's fixed columns: the name in columns 1 to
-14, its frequency in percent with three decimals in columns 15 to 20, CR LF.
-The program gives every name frequency x 1000 + 1 slots, so the frequencies
-are scaled to fill as much of each table as they can without passing its
-capacity; the proportions between names stay those of the source.
+Each set goes to OUTPUT_DIR/<set>/; the default set (us) is written to
+OUTPUT_DIR itself as well, for whatever reads a single pair of lists.
 
-Usage: make_default_lists.py [--provider FILE] OUTPUT_DIR
+The providers are read as data, with Python's own parser: nothing of the
+package is imported or run. A table that names someone twice is read as the
+provider itself builds it: one entry, in the place of the first, with the
+weight of the last.
+
+Each list is written in the program's fixed columns: the name in Windows-1252
+(the code page the program reads) in columns 1 to 14, its frequency in
+percent with three decimals in columns 15 to 20, CR LF. The program gives
+every name frequency x 1000 + 1 slots, so the frequencies are scaled to fill
+as much of each table as they can without passing its capacity or 99.999;
+the proportions between names stay those of the source. A name that cannot
+be written in Windows-1252 or takes more than 14 bytes there is refused,
+never changed, and nothing is written.
+
+Usage: make_default_lists.py [--providers DIR] [--set NAME]... OUTPUT_DIR
+       make_default_lists.py --list-sources [--providers DIR]
 """
 import argparse
 import ast
 import os
 import sys
 
-DEFAULT_PROVIDER = "/usr/lib/python3/dist-packages/faker/providers/person/en_US/__init__.py"
+DEFAULT_PROVIDERS = "/usr/lib/python3/dist-packages/faker/providers/person"
 NAME_COLUMNS = 14
 FREQUENCY_COLUMNS = 6
 LARGEST_FREQUENCY_THOUSANDTHS = 99999  # "99.999" is the widest field there is
+ENCODING = "cp1252"
+
+# (set, the provider's locale), the default set first
+SETS = (("us", "en_US"), ("nz", "en_NZ"), ("se", "sv_SE"), ("fi", "fi_FI"))
+DEFAULT_SET = SETS[0][0]
 
 # (provider table, list file, table capacity in the program)
 LISTS = (
@@ -36,11 +59,15 @@ class ListError(Exception):
     pass
 
 
-def read_weighted_tables(provider_path):
+def provider_path(providers_dir, locale):
+    return os.path.join(providers_dir, locale, "__init__.py")
+
+
+def read_weighted_tables(path):
     """Returns {table name: [(name, weight), ...]} for the assignments of the
     form `name = OrderedDict(((name, weight), ...))` in the provider."""
-    with open(provider_path, encoding="utf-8") as source:
-        tree = ast.parse(source.read(), provider_path)
+    with open(path, encoding="utf-8") as source:
+        tree = ast.parse(source.read(), path)
     tables = {}
     for node in ast.walk(tree):
         if not (isinstance(node, ast.Assign) and len(node.targets) == 1
@@ -51,7 +78,9 @@ def read_weighted_tables(provider_path):
             entries = ast.literal_eval(node.value.args[0])
         except ValueError:
             continue  # not a literal table, such as a copy of another one
-        tables[node.targets[0].id] = list(entries)
+        # As the provider's OrderedDict holds them: a repeated name keeps its
+        # first place and takes its last weight.
+        tables[node.targets[0].id] = list(dict(entries).items())
     return tables
 
 
@@ -71,45 +100,89 @@ def slot_counts(weights, capacity):
         scale *= 0.9999
 
 
-def list_lines(entries, capacity, table_name):
+def encoded_name(name, where):
+    """The name's bytes in the program's code page; refuses a name that
+    cannot be written there or does not fit the name column."""
+    try:
+        encoded = name.encode(ENCODING)
+    except UnicodeEncodeError:
+        raise ListError(f"the name {name!r} in {where} cannot be written in Windows-1252")
+    if len(encoded) > NAME_COLUMNS or encoded != encoded.strip() or not encoded:
+        raise ListError(f"the name {name!r} in {where} does not fit the list's name column "
+                        f"({NAME_COLUMNS} bytes, no outer blanks)")
+    return encoded
+
+
+def list_lines(entries, capacity, where):
     names = [name for name, _ in entries]
     weights = [float(weight) for _, weight in entries]
     if not names:
-        raise ListError(f"the provider's {table_name} table is empty")
+        raise ListError(f"{where} is empty")
     if any(w < 0 for w in weights) or max(weights) <= 0:
-        raise ListError(f"the provider's {table_name} table needs positive weights")
+        raise ListError(f"{where} needs positive weights")
     lines = []
     for name, thousandths in zip(names, slot_counts(weights, capacity)):
-        encoded = name.encode("cp1252")  # the ANSI code page the program reads
-        if len(encoded) > NAME_COLUMNS or encoded != encoded.strip() or not encoded:
-            raise ListError(f"the name {name!r} does not fit the list's name column")
         frequency = f"{thousandths // 1000}.{thousandths % 1000:03d}"
-        lines.append(encoded.ljust(NAME_COLUMNS) +
+        lines.append(encoded_name(name, where).ljust(NAME_COLUMNS) +
                      frequency.rjust(FREQUENCY_COLUMNS).encode("ascii") + b"\r\n")
     return lines
 
 
+def set_lists(providers_dir, locale):
+    """{list file: its bytes} for the set made from `locale`'s provider."""
+    path = provider_path(providers_dir, locale)
+    tables = read_weighted_tables(path)
+    lists = {}
+    for table_name, file_name, capacity in LISTS:
+        if table_name not in tables:
+            raise ListError(f"no {table_name} table in {path}")
+        where = f"the {table_name} table of {path}"
+        lists[file_name] = b"".join(list_lines(tables[table_name], capacity, where))
+    return lists
+
+
+def write_file(path, contents):
+    with open(path + ".tmp", "wb") as out:
+        out.write(contents)
+    os.replace(path + ".tmp", path)  # never leave a half-written list
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--provider", default=DEFAULT_PROVIDER,
-                        help="the en_US person provider of python3-fake-factory")
-    parser.add_argument("output_dir")
+    parser.add_argument("--providers", default=DEFAULT_PROVIDERS,
+                        help="the folder of python3-fake-factory's person providers")
+    parser.add_argument("--set", action="append", choices=[name for name, _ in SETS],
+                        help="make only this set (repeatable); default every set")
+    parser.add_argument("--list-sources", action="store_true",
+                        help="print each set and the provider file it is made from")
+    parser.add_argument("output_dir", nargs="?")
     args = parser.parse_args()
-    if not os.path.isfile(args.provider):
-        sys.exit(f"make_default_lists: {args.provider} not found; "
-                 "install the Debian package python3-fake-factory")
+    chosen = [(name, locale) for name, locale in SETS if not args.set or name in args.set]
+    if args.list_sources:
+        for name, locale in chosen:
+            print(name, provider_path(args.providers, locale))
+        return
+    if args.output_dir is None:
+        parser.error("OUTPUT_DIR is needed")
+    missing = [provider_path(args.providers, locale) for _, locale in chosen
+               if not os.path.isfile(provider_path(args.providers, locale))]
+    if missing:
+        sys.exit(f"make_default_lists: {', '.join(missing)} not found; the name sets are made "
+                 "from the Debian package python3-fake-factory: "
+                 "sudo apt-get install python3-fake-factory")
     try:
-        tables = read_weighted_tables(args.provider)
-        os.makedirs(args.output_dir, exist_ok=True)
-        for table_name, file_name, capacity in LISTS:
-            if table_name not in tables:
-                raise ListError(f"no {table_name} table in {args.provider}")
-            lines = list_lines(tables[table_name], capacity, table_name)
-            path = os.path.join(args.output_dir, file_name)
-            with open(path + ".tmp", "wb") as out:
-                out.writelines(lines)
-            os.replace(path + ".tmp", path)  # never leave a half-written list
-    except (ListError, UnicodeEncodeError, SyntaxError, OSError) as error:
+        # Every set is made before any is written, so that a refused name
+        # leaves the lists of the last good run as they were.
+        made = {name: set_lists(args.providers, locale) for name, locale in chosen}
+        for name, lists in made.items():
+            folders = [os.path.join(args.output_dir, name)]
+            if name == DEFAULT_SET:
+                folders.append(args.output_dir)
+            for folder in folders:
+                os.makedirs(folder, exist_ok=True)
+                for file_name, contents in lists.items():
+                    write_file(os.path.join(folder, file_name), contents)
+    except (ListError, SyntaxError, OSError) as error:
         sys.exit(f"make_default_lists: {error}")
 
 

@@ -63,6 +63,9 @@ TEST(CliOptionsTest, ValuesOfTheOtherOptions) {
   EXPECT_EQ(parse.options.output_path.value_or(""), "out.txt");
   EXPECT_EQ(parse.options.lists_folder, "names dir");
   EXPECT_EQ(parse.options.seed_value.value_or(-1), 45296.789f);
+  const CliParse set = ParseCliArguments({"--check", "--set", "se"});
+  ASSERT_EQ(set.error, "");
+  EXPECT_EQ(set.options.set_name.value_or(""), "se");
   EXPECT_TRUE(ParseCliArguments({"--help"}).options.show_help);
   EXPECT_TRUE(ParseCliArguments({"--version"}).options.show_version);
 }
@@ -90,10 +93,14 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--case"}, "--case needs a value"},
       {{"--format", "xml"}, "--format must be txt, csv or json, not 'xml'"},
       {{"--unique=yes"}, "unknown argument '--unique=yes'"},
-      {{"--check", "--count", "5"}, "--check writes no names and takes only --lists, not --count"},
-      {{"--unique", "--check"}, "--check writes no names and takes only --lists, not --unique"},
-      {{"--check", "--format=csv"}, "--check writes no names and takes only --lists, not --format"},
-      {{"--check", "--show-seed"}, "--check writes no names and takes only --lists, not --show-seed"},
+      {{"--check", "--count", "5"},
+       "--check writes no names and takes only --lists or --set, not --count"},
+      {{"--unique", "--check"},
+       "--check writes no names and takes only --lists or --set, not --unique"},
+      {{"--check", "--format=csv"},
+       "--check writes no names and takes only --lists or --set, not --format"},
+      {{"--check", "--show-seed"},
+       "--check writes no names and takes only --lists or --set, not --show-seed"},
       {{"--show-seed=yes"}, "unknown argument '--show-seed=yes'"},
       {{"--", "names.txt"}, "ostrelle-cli takes no arguments after --, not 'names.txt'"},
       {{"--", "--count", "5"}, "ostrelle-cli takes no arguments after --, not '--count'"},

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks what the Windows release ZIP holds: both 32-bit programs, the
-default name lists and the README, in one top-level folder, and nothing else.
+default (US) name lists beside them, every name set in lists/<set>/, and the
+README, in one top-level folder, and nothing else.
 
 Usage: check_release_zip.py ZIP
 """
@@ -8,7 +9,11 @@ import struct
 import sys
 import zipfile
 
-EXPECTED = {"Ostrelle.exe", "ostrelle-cli.exe", "LASTNAMES.TXT", "FIRSTNAMES.TXT", "README.txt"}
+LIST_FILES = ("LASTNAMES.TXT", "FIRSTNAMES.TXT")
+NAME_SETS = ("us", "nz", "se", "fi")
+DEFAULT_SET = "us"
+LISTS = list(LIST_FILES) + [f"lists/{name}/{file}" for name in NAME_SETS for file in LIST_FILES]
+EXPECTED = {"Ostrelle.exe", "ostrelle-cli.exe", "README.txt", *LISTS}
 I386_MACHINE = 0x014C
 
 
@@ -20,6 +25,22 @@ def pe_machine(data):
     if data[pe_offset:pe_offset + 4] != b"PE\0\0":
         return None
     return struct.unpack_from("<H", data, pe_offset + 4)[0]
+
+
+def list_problems(name, contents):
+    """What is wrong with a name list: its lines must be 20 columns and end in
+    CR LF, and names beyond ASCII must be in Windows-1252, a byte each."""
+    problems = []
+    lines = contents.split(b"\r\n")
+    if lines[-1] != b"" or len(lines) < 100 or any(len(line) != 20 for line in lines[:-1]):
+        problems.append(f"{name} is not a list of 20-column CR LF lines")
+    if any(byte > 0x7F for byte in contents):
+        try:
+            contents.decode("utf-8")
+            problems.append(f"{name} is written in UTF-8, not Windows-1252")
+        except UnicodeDecodeError:
+            pass
+    return problems
 
 
 def check(path):
@@ -35,11 +56,14 @@ def check(path):
         for program in ("Ostrelle.exe", "ostrelle-cli.exe"):
             if program in names and pe_machine(archive.read(names[program])) != I386_MACHINE:
                 problems.append(f"{program} is not a 32-bit x86 program")
-        for name_list in ("LASTNAMES.TXT", "FIRSTNAMES.TXT"):
+        for name_list in LISTS:
             if name_list in names:
-                lines = archive.read(names[name_list]).split(b"\r\n")
-                if lines[-1] != b"" or len(lines) < 100 or any(len(line) != 20 for line in lines[:-1]):
-                    problems.append(f"{name_list} is not a list of 20-column CR LF lines")
+                problems += list_problems(name_list, archive.read(names[name_list]))
+        for file in LIST_FILES:
+            default = f"lists/{DEFAULT_SET}/{file}"
+            if {file, default} <= set(names) and \
+                    archive.read(names[file]) != archive.read(names[default]):
+                problems.append(f"{file} beside the program is not {default}")
     return problems
 
 

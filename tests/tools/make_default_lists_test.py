@@ -11,25 +11,30 @@ TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "too
                     "make_default_lists.py")
 
 
-def run_tool(provider_source):
-    """Runs the tool on a provider with the given source; returns
-    (exit code, stderr, {file name: bytes})."""
+def run_tool(providers, sets=()):
+    """Runs the tool on providers {locale: source}, making `sets` (every set
+    when empty); returns (exit code, stderr, {relative path: bytes})."""
     with tempfile.TemporaryDirectory() as work:
-        provider = os.path.join(work, "provider.py")
-        with open(provider, "w", encoding="utf-8") as out:
-            out.write(textwrap.dedent(provider_source))
+        for locale, source in providers.items():
+            os.makedirs(os.path.join(work, "person", locale))
+            with open(os.path.join(work, "person", locale, "__init__.py"), "w",
+                      encoding="utf-8") as out:
+                out.write(textwrap.dedent(source))
         lists = os.path.join(work, "lists")
-        result = subprocess.run([sys.executable, TOOL, "--provider", provider, lists],
-                                capture_output=True, text=True)
+        command = [sys.executable, TOOL, "--providers", os.path.join(work, "person"), lists]
+        for name in sets:
+            command += ["--set", name]
+        result = subprocess.run(command, capture_output=True, text=True)
         files = {}
-        if os.path.isdir(lists):
-            for name in os.listdir(lists):
-                with open(os.path.join(lists, name), "rb") as contents:
-                    files[name] = contents.read()
+        for folder, _, names in os.walk(lists):
+            for name in names:
+                path = os.path.join(folder, name)
+                with open(path, "rb") as contents:
+                    files[os.path.relpath(path, lists).replace(os.sep, "/")] = contents.read()
         return result.returncode, result.stderr, files
 
 
-PROVIDER = """\
+US_PROVIDER = """\
     from collections import OrderedDict
     class Provider(object):
         first_names_male = OrderedDict((('James', 0.75), ('John', 0.25)))
@@ -38,39 +43,106 @@ PROVIDER = """\
         raise RuntimeError("the provider is read, never run")
 """
 
+# Names beyond ASCII, weighted in counts rather than shares.
+SE_PROVIDER = """\
+    # -*- coding: utf-8 -*-
+    from collections import OrderedDict
+    class Provider(object):
+        first_names_female = OrderedDict((('Åsa', 5),))
+        first_names_male = OrderedDict((('Åke', 3), ('Björn', 1)))
+        last_names = OrderedDict((('Bäckström', 2), ('Öberg', 1), ('Jääskeläinenää', 1)))
+"""
+
 
 class MakeDefaultListsTest(unittest.TestCase):
     def test_writes_fixed_columns_scaled_to_the_capacities(self):
-        code, errors, files = run_tool(PROVIDER)
+        code, errors, files = run_tool({"en_US": US_PROVIDER}, sets=["us"])
         self.assertEqual(code, 0, errors)
         # First names: 91272 slots, 2 of them the "+ 1" of each name, the
         # rest shared 3:1 -> 68452.5 and 22817.5 thousandths, rounded to even.
-        self.assertEqual(files["FIRSTNAMES.TXT"],
-                         b"James         68.452\r\n"
-                         b"John          22.818\r\n")
+        first_names = (b"James         68.452\r\n"
+                       b"John          22.818\r\n")
         # Surnames: the widest frequency field holds 99.999, which limits the
         # scale before the capacity does; the proportions stay 8:1:1.
-        self.assertEqual(files["LASTNAMES.TXT"],
-                         b"Smith         99.999\r\n"
-                         b"O'Brien       12.500\r\n"
-                         b"Van Dyke      12.500\r\n")
+        last_names = (b"Smith         99.999\r\n"
+                      b"O'Brien       12.500\r\n"
+                      b"Van Dyke      12.500\r\n")
+        # The default set also stands where a single pair of lists is read.
+        self.assertEqual(files, {"us/FIRSTNAMES.TXT": first_names,
+                                 "us/LASTNAMES.TXT": last_names,
+                                 "FIRSTNAMES.TXT": first_names,
+                                 "LASTNAMES.TXT": last_names})
 
-    def test_refuses_names_that_do_not_fit_the_column(self):
-        code, errors, files = run_tool(PROVIDER.replace("'James'", "'Maximilianusxyz'"))
-        self.assertNotEqual(code, 0)
-        self.assertIn("'Maximilianusxyz' does not fit", errors)
-        self.assertNotIn("FIRSTNAMES.TXT", files)
+    def test_writes_names_in_windows_1252(self):
+        code, errors, files = run_tool({"sv_SE": SE_PROVIDER}, sets=["se"])
+        self.assertEqual(code, 0, errors)
+        # 91270 free slots shared 3:1; 168366 shared 2:1:1, where the
+        # halves round up past the capacity and the scale steps down. Each
+        # letter is one byte, so a 14-letter name fills the column exactly.
+        self.assertEqual(files, {
+            "se/FIRSTNAMES.TXT": b"\xc5ke           68.452\r\n"
+                                 b"Bj\xf6rn         22.818\r\n",
+            "se/LASTNAMES.TXT": b"B\xe4ckstr\xf6m     84.175\r\n"
+                                b"\xd6berg         42.087\r\n"
+                                b"J\xe4\xe4skel\xe4inen\xe4\xe442.087\r\n",
+        })
+
+    def test_makes_every_set_by_default(self):
+        providers = {locale: US_PROVIDER for locale in ("en_US", "en_NZ", "sv_SE", "fi_FI")}
+        code, errors, files = run_tool(providers)
+        self.assertEqual(code, 0, errors)
+        self.assertEqual(sorted(path for path in files if "/" in path),
+                         [f"{name}/{file}" for name in ("fi", "nz", "se", "us")
+                          for file in ("FIRSTNAMES.TXT", "LASTNAMES.TXT")])
+
+    def test_refuses_a_name_it_cannot_write_and_writes_nothing(self):
+        cases = [  # (the name put in the surname table, what the message says)
+            ("Łukasiewicz", "'Łukasiewicz' in the last_names table of"),
+            ("Maximilianusxyz", "'Maximilianusxyz' in the last_names table of"),
+            ("Jääskeläinenäää", "does not fit the list's name column"),
+            (" Smith", "does not fit the list's name column"),
+        ]
+        for name, message in cases:
+            with self.subTest(name=name):
+                providers = {"en_US": US_PROVIDER,
+                             "sv_SE": SE_PROVIDER.replace("'Öberg'", repr(name))}
+                code, errors, files = run_tool(providers, sets=["us", "se"])
+                self.assertNotEqual(code, 0)
+                self.assertIn(message, errors)
+                self.assertIn("sv_SE", errors)
+                self.assertEqual(files, {}, "a set was written although another was refused")
+        code, errors, _ = run_tool({"sv_SE": SE_PROVIDER.replace("'Öberg'", "'Łukasz'")},
+                                   sets=["se"])
+        self.assertIn("cannot be written in Windows-1252", errors)
+
+    def test_reads_a_repeated_name_as_the_provider_holds_it(self):
+        # An OrderedDict keeps a repeated key in its first place with its last value.
+        provider = US_PROVIDER.replace("('John', 0.25)", "('John', 0.5), ('James', 0.25)")
+        code, errors, files = run_tool({"en_US": provider}, sets=["us"])
+        self.assertEqual(code, 0, errors)
+        self.assertEqual(files["us/FIRSTNAMES.TXT"],
+                         b"James         30.423\r\n"
+                         b"John          60.847\r\n")
 
     def test_says_which_table_is_missing(self):
-        code, errors, _ = run_tool(PROVIDER.replace("last_names =", "surnames ="))
+        code, errors, _ = run_tool({"en_US": US_PROVIDER.replace("last_names =", "surnames =")},
+                                   sets=["us"])
         self.assertNotEqual(code, 0)
         self.assertIn("no last_names table", errors)
 
-    def test_says_what_to_install_when_the_provider_is_missing(self):
-        result = subprocess.run([sys.executable, TOOL, "--provider", "/nonexistent/provider.py",
-                                 tempfile.gettempdir()], capture_output=True, text=True)
-        self.assertNotEqual(result.returncode, 0)
-        self.assertIn("python3-fake-factory", result.stderr)
+    def test_says_what_to_install_when_a_provider_is_missing(self):
+        code, errors, files = run_tool({"en_US": US_PROVIDER})
+        self.assertNotEqual(code, 0)
+        self.assertIn("en_NZ", errors)
+        self.assertIn("sudo apt-get install python3-fake-factory", errors)
+        self.assertEqual(files, {})
+
+    def test_lists_each_set_with_its_source(self):
+        result = subprocess.run([sys.executable, TOOL, "--list-sources", "--providers", "/p"],
+                                capture_output=True, text=True, check=True)
+        self.assertEqual(result.stdout.splitlines(), [
+            "us /p/en_US/__init__.py", "nz /p/en_NZ/__init__.py",
+            "se /p/sv_SE/__init__.py", "fi /p/fi_FI/__init__.py"])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,63 @@
+#include "cli/name_sets.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/platform.h"
+
+namespace ostrelle {
+namespace {
+
+// Where the folder of sets may be, in the order it is looked for.
+std::vector<std::string> SetsFolderCandidates(const std::string& program_folder) {
+  std::vector<std::string> candidates;
+  if (program_folder.empty()) return candidates;
+  candidates.push_back(PathInFolder(program_folder, kNameSetsFolderName));
+  candidates.push_back(PathInFolder(PathInFolder(program_folder, ".."), kNameSetsFolderName));
+  return candidates;
+}
+
+std::string Joined(const std::vector<std::string>& texts, const char* separator) {
+  std::string joined;
+  for (const std::string& text : texts) {
+    if (!joined.empty()) joined += separator;
+    joined += text;
+  }
+  return joined;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace
+
+NameSetLookup FindNameSet(const std::string& name, const std::string& program_folder) {
+  NameSetLookup lookup;
+  const std::vector<std::string> candidates = SetsFolderCandidates(program_folder);
+  for (const std::string& sets_folder : candidates) {
+    const FolderListing listing = ListSubfolders(sets_folder);
+    if (!listing.ok) continue;
+    const std::vector<std::string>& sets = listing.subfolders;
+    // Only a name the folder lists is taken, so no name can lead elsewhere.
+    if (std::find(sets.begin(), sets.end(), name) != sets.end()) {
+      lookup.folder = PathInFolder(sets_folder, name);
+      return lookup;
+    }
+    lookup.error = "no name set " + Quoted(name) + " in " + Quoted(sets_folder) + "; " +
+                   (sets.empty() ? std::string("it holds no sets")
+                                 : "the sets there are " + Joined(sets, ", "));
+    return lookup;
+  }
+  if (candidates.empty()) {
+    lookup.error = "no name set " + Quoted(name) +
+                   ": the program's own folder is unknown, and the sets are found from it";
+  } else {
+    std::vector<std::string> quoted;
+    for (const std::string& candidate : candidates) quoted.push_back(Quoted(candidate));
+    lookup.error = "no name set " + Quoted(name) + ": there is no folder of name sets at " +
+                   Joined(quoted, " or ");
+  }
+  lookup.error += "; --lists takes the folder of a pair of lists";
+  return lookup;
+}
+
+}  // namespace ostrelle

@@ -1,0 +1,27 @@
+// The name sets that come with ostrelle-cli: folders named for a country
+// (us, nz, se, fi), each holding a LASTNAMES.TXT and FIRSTNAMES.TXT, inside a
+// folder called "lists". That folder is looked for beside the program, where
+// the release keeps it, and then in the folder above the program's, where a
+// build keeps it (build/<preset>/cli/ostrelle-cli, build/<preset>/lists/).
+
+#ifndef OSTRELLE_CLI_NAME_SETS_H_
+#define OSTRELLE_CLI_NAME_SETS_H_
+
+#include <string>
+
+namespace ostrelle {
+
+inline constexpr char kNameSetsFolderName[] = "lists";
+
+struct NameSetLookup {
+  std::string folder;  // the set's folder, when it was found
+  std::string error;   // why it was not, with the sets there are; empty when found
+};
+
+// Finds the set called `name` (exactly as its folder is named) for a program
+// whose executable is in `program_folder`.
+NameSetLookup FindNameSet(const std::string& name, const std::string& program_folder);
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_NAME_SETS_H_
