@@ -1,10 +1,22 @@
 # The Windows release: Ostrelle-<version>-win32.zip with both programs, the
-# default name lists next to them and a README for Windows users.
+# default (US) name lists next to them, so that a double-click works, every
+# name set in lists/<set>/, and a README for Windows users.
 #   cmake --build --preset win32 --target package
 
 install(TARGETS Ostrelle ostrelle-cli RUNTIME DESTINATION .)
-install(FILES ${OSTRELLE_DEFAULT_LISTS} DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.txt DESTINATION .)
+if(OSTRELLE_DEFAULT_LISTS_AVAILABLE)
+  install(FILES ${OSTRELLE_DEFAULT_LISTS} DESTINATION .)
+  foreach(_set IN LISTS OSTRELLE_NAME_SETS)
+    install(FILES
+      ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/LASTNAMES.TXT
+      ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/FIRSTNAMES.TXT
+      DESTINATION lists/${_set})
+  endforeach()
+else()
+  # A release without its lists would start to an error: refuse to make one.
+  install(CODE "message(FATAL_ERROR [=[The release needs the name lists. ${OSTRELLE_DEFAULT_LISTS_MISSING}]=])")
+endif()
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(OSTRELLE_PACKAGE_PLATFORM win32)
