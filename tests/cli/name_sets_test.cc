@@ -96,8 +96,9 @@ TEST_F(NameSetsTest, AnUnknownSetIsRefusedWithTheSetsThereAre) {
 }
 
 TEST(ExecutableFolderTest, IsTheFolderThatHoldsTheRunningProgram) {
-  // CTest writes its file into the folder of every test program it runs.
-  EXPECT_TRUE(FileExists(PathInFolder(ExecutableFolder(), "CTestTestfile.cmake")))
+  // The build keeps each program's working files beside it, in a folder
+  // named for the program, and nowhere else.
+  EXPECT_TRUE(FileExists(PathInFolder(ExecutableFolder(), "CMakeFiles/ostrelle_core_tests.dir")))
       << ExecutableFolder();
 }
 
