@@ -98,8 +98,8 @@ TEST_F(NameSetsTest, AnUnknownSetIsRefusedWithTheSetsThereAre) {
 TEST(ExecutableFolderTest, IsTheFolderThatHoldsTheRunningProgram) {
   // The build keeps each program's working files beside it, in a folder
   // named for the program, and nowhere else.
-  EXPECT_TRUE(FileExists(PathInFolder(ExecutableFolder(), "CMakeFiles/ostrelle_core_tests.dir")))
-      << ExecutableFolder();
+  const std::string own_files = "CMakeFiles/ostrelle_core_and_cli_tests.dir";
+  EXPECT_TRUE(FileExists(PathInFolder(ExecutableFolder(), own_files))) << ExecutableFolder();
 }
 
 TEST(CliSetOptionTest, ErrorsExitTwoAndWriteNothing) {

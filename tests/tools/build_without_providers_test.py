@@ -48,7 +48,7 @@ class BuildWithoutProvidersTest(unittest.TestCase):
         # the test programs' included.
         result = self.build("--", "-n")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        self.assertIn("ostrelle_core_tests", result.stdout)
+        self.assertIn("ostrelle_core_and_cli_tests", result.stdout)
         self.assertNotIn("python3-fake-factory", result.stdout)
         self.assertNotIn("make_default_lists", result.stdout)
 
