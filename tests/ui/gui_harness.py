@@ -59,8 +59,10 @@ ABSENCE_SECONDS = 1.5  # how long a window that must not come is looked for
 # The button's face is not free to install; the prefix draws it with a free
 # look-alike instead, so that pictures and tests show a face of that kind.
 FONT_REPLACEMENTS = {"Comic Sans MS": "Comic Neue"}
+# The caption buttons' font, from Debian's fonts-wine.
+MARLETT = pathlib.Path("/usr/share/wine/fonts/marlett.ttf")
 # Raised whenever the prefix's settings change, so that old prefixes are made anew.
-PREFIX_SETTINGS_VERSION = "2"
+PREFIX_SETTINGS_VERSION = "3"
 
 SESSION_FILE = "session.json"
 
@@ -210,9 +212,22 @@ class Wine:
                      f"{SCREEN[0]}x{SCREEN[1]}")
         for face, replacement in FONT_REPLACEMENTS.items():
             self.reg_add(r"HKCU\Software\Wine\Fonts\Replacements", face, replacement)
+        self.install_caption_font()
         # The desktop that wineboot started is not a virtual one; the next
         # session starts with the settings above.
         self.stop()
+
+    def install_caption_font(self):
+        """Wine draws the title bar buttons with Marlett, which Debian's
+        fonts-wine holds but this Wine does not load from there: the prefix
+        gets a copy, registered as an installed font."""
+        if not MARLETT.exists():
+            return
+        fonts = self.prefix / "drive_c" / "windows" / "Fonts"
+        fonts.mkdir(parents=True, exist_ok=True)
+        shutil.copy(MARLETT, fonts / MARLETT.name)
+        self.reg_add(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts",
+                     "Marlett (TrueType)", MARLETT.name)
 
     def run_quietly(self, args):
         subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -439,11 +454,15 @@ class Harness:
 
     def start_program_in(self, folder):
         """A program of this process's own, whose exit code can be had."""
+        self.end_programs()
+        self.current = Program.start(self.wine, self.driver, self.program_path, folder)
+        return self.current
+
+    def end_programs(self):
+        """Ends this process's program and any an earlier one left."""
         self.forget_program()
         for main in self.driver.find(MAIN_CAPTION):
             Program(self.driver, main).kill()
-        self.current = Program.start(self.wine, self.driver, self.program_path, folder)
-        return self.current
 
     def forget_program(self):
         if self.current is not None:

@@ -231,13 +231,14 @@ class GuiCase(unittest.TestCase):
     def setUp(self):
         self.t = HARNESS
 
-    def tearDown(self):
-        if self.failed():
-            self.t.shot(f"failed_{self._testMethodName}")
-            self.t.forget_program()
-
-    def failed(self):
-        return not getattr(self._outcome, "success", False)
+    def run(self, result=None):
+        result = result if result is not None else self.defaultTestResult()
+        problems_before = len(result.failures) + len(result.errors)
+        super().run(result)
+        if HARNESS is not None and len(result.failures) + len(result.errors) > problems_before:
+            HARNESS.shot(f"failed_{self._testMethodName}")
+            HARNESS.forget_program()
+        return result
 
 
 class MainDialogTests(GuiCase):
@@ -359,10 +360,11 @@ class MainDialogTests(GuiCase):
 
     def test_platform_outside_nt_family_is_refused_with_exit_code_255(self):
         t = self.t
+        t.end_programs()
         key = r"HKCU\Software\Wine\AppDefaults\Ostrelle.exe"
         t.wine.reg_add(key, "Version", "win98")
         try:
-            known = t.driver.find("*")
+            known = t.driver.find("Error")
             process = t.wine.start(t.program_path, t.lists)
             try:
                 box = t.driver.wait_new("Error", known)
