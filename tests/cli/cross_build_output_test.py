@@ -3,7 +3,7 @@
 write the same bytes for the same seed, lists and options.
 
 Each option set runs once in each build on the census lists, and the output
-files (or, for --check, standard output) are compared byte for byte. Each
+files (for --check, standard output) are compared byte for byte. Each
 Windows run costs a Wine process start, under qemu for the 32-bit build, so
 the table holds one row per option value rather than their combinations.
 
@@ -98,18 +98,17 @@ class CrossBuildOutputTest(unittest.TestCase):
                     self.assertEqual(outputs[build], outputs["native"],
                                      f"{build} differs from native with {options}")
 
-    def test_check_reports_the_same_on_every_build_but_for_line_ends(self):
-        # The report is text on standard output: Windows writes its line
-        # ends as CR LF there and Linux as LF, as each system's tools do.
+    def test_check_writes_the_same_report_in_every_build(self):
+        # The report goes through the same file layer as the names, so even
+        # its line ends are the same on Linux and Windows.
         reports = {}
         for build in self.builds:
             code, report, errors = self.run_build(build, ["--check", "--lists", str(self.lists)])
             self.assertEqual(code, 0, f"{build}: {errors.decode(errors='replace')}")
             reports[build] = report
-        self.assertNotIn(b"\r\n", reports["native"])
-        self.assertEqual(reports["win32"], reports["win64"])
-        self.assertEqual(reports["win32"].replace(b"\r\n", b"\n"), reports["native"])
-
+        self.assertIn(b"lines read", reports["native"])
+        for build in ("win64", "win32"):
+            self.assertEqual(reports[build], reports["native"], f"{build} differs from native")
 
 def main():
     global ARGS
