@@ -72,10 +72,16 @@ class CrossBuildOutputTest(unittest.TestCase):
             self.skipTest(f"the census lists are not in {ARGS.census_dir}")
 
     def run_build(self, build, options):
-        """Runs one build; returns (exit code, standard output bytes)."""
-        result = subprocess.run(self.builds[build] + options, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, timeout=900, check=False)
-        return result.returncode, result.stdout, result.stderr
+        """Runs one build; returns (exit code, standard output, standard error).
+        The output goes to files, not pipes: a Wine service that the run
+        starts inherits them and outlives the program, and a pipe would stay
+        open until that service ends."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+            result = subprocess.run(self.builds[build] + options, stdin=subprocess.DEVNULL,
+                                    stdout=out, stderr=errors, timeout=900, check=False)
+            out.seek(0)
+            errors.seek(0)
+            return result.returncode, out.read(), errors.read()
 
     def outputs_of(self, name, options):
         """{build: bytes of the names file} for one option set."""
