@@ -24,23 +24,45 @@ constexpr DWORD kWaitMs = 20000;
 constexpr DWORD kPollMs = 20;
 constexpr int kSaveNameBoxId = 1148;
 
+// CreateThread needs a WINAPI function, which a lambda is not on 32-bit x86,
+// so a thread's body travels as a std::function. REQUIRES: *body outlives
+// the thread.
+DWORD WINAPI RunThreadBody(void* body) {
+  return (*static_cast<std::function<DWORD()>*>(body))();
+}
+
+HANDLE StartThread(std::function<DWORD()>* body) {
+  return CreateThread(nullptr, 0, RunThreadBody, body, 0, nullptr);
+}
+
+struct WindowSearch {
+  std::wstring caption;  // for top-level windows
+  int id;                // for child windows
+  HWND found;
+};
+
+// Enumeration callbacks are CALLBACK functions, which a lambda is not on
+// 32-bit x86.
+BOOL CALLBACK MatchVisibleCaption(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  if (!IsWindowVisible(window) || search->caption != text) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+BOOL CALLBACK MatchControlId(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  if (GetDlgCtrlID(window) != search->id) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 // The visible top-level window of `thread` with `caption`, or null.
 HWND FindThreadWindow(DWORD thread, const std::wstring& caption) {
-  struct Search {
-    std::wstring caption;
-    HWND found;
-  } search{caption, nullptr};
-  EnumThreadWindows(
-      thread,
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        wchar_t text[256] = {};
-        GetWindowTextW(window, text, 256);
-        if (!IsWindowVisible(window) || s->caption != text) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{caption, 0, nullptr};
+  EnumThreadWindows(thread, MatchVisibleCaption, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -53,19 +75,8 @@ HWND WaitForThreadWindow(DWORD thread, const std::wstring& caption) {
 }
 
 HWND FindDescendant(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgCtrlID(window) != s->id) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{std::wstring(), id, nullptr};
+  EnumChildWindows(parent, MatchControlId, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -127,10 +138,8 @@ TEST(MainDialogInProcessTest, CloseSentFromAnotherThreadEndsTheModalRun) {
     std::atomic<bool>* found;
     std::atomic<bool>* stuck;
   } closer{dialog_thread, returned, &found, &stuck};
-  HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](void* param) -> DWORD {
-        auto* c = static_cast<Closer*>(param);
+  std::function<DWORD()> close_from_another_thread = [&closer]() -> DWORD {
+        Closer* c = &closer;
         HWND dialog = WaitForThreadWindow(c->dialog_thread, L"Ostrelle");
         *c->found = dialog != nullptr;
         if (dialog != nullptr) SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -141,8 +150,8 @@ TEST(MainDialogInProcessTest, CloseSentFromAnotherThreadEndsTheModalRun) {
           PostThreadMessageW(c->dialog_thread, WM_NULL, 0, 0);
         }
         return 0;
-      },
-      &closer, 0, nullptr);
+      };
+  HANDLE thread = StartThread(&close_from_another_thread);
   const int32_t result = ShowMainDialog(nullptr);
   SetEvent(returned);
   WaitForSingleObject(thread, INFINITE);
@@ -268,10 +277,8 @@ TEST(GenerationRunInProcessTest, ArrowCursorIsBackBeforeTheClosingMessage) {
     bool answered;
   } answers{GetCurrentThreadId(), folder + L"\\names.TXT", false};
   DeleteFileW(answers.output.c_str());
-  HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](void* param) -> DWORD {
-        auto* a = static_cast<Answers*>(param);
+  std::function<DWORD()> answer_the_run = [&answers]() -> DWORD {
+        Answers* a = &answers;
         HWND prompt = WaitForThreadWindow(a->run_thread, L"Player Count");
         if (prompt == nullptr) return 1;
         PostMessageW(prompt, WM_COMMAND, IDOK, 0);
@@ -290,8 +297,8 @@ TEST(GenerationRunInProcessTest, ArrowCursorIsBackBeforeTheClosingMessage) {
         PostMessageW(message, WM_COMMAND, IDOK, 0);
         a->answered = true;
         return 0;
-      },
-      &answers, 0, nullptr);
+      };
+  HANDLE thread = StartThread(&answer_the_run);
   HHOOK hook = SetWindowsHookExW(WH_CBT, RecordCursorAtActivation, nullptr, GetCurrentThreadId());
   RunGeneration();
   UnhookWindowsHookEx(hook);
