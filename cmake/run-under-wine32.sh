@@ -85,6 +85,18 @@ case "$1" in
     stop_session
     ;;
   *)
-    exec "$wine" "$@"
+    # Wine starts its services from whichever program needs them first, and
+    # they inherit that program's standard output and error. Under the
+    # emulator they crash and are started again in the middle of a test, and
+    # one that holds CTest's pipe keeps the test from ever ending. So the
+    # program writes to files, passed on once it has ended.
+    output="$(mktemp)"
+    errors="$(mktemp)"
+    status=0
+    "$wine" "$@" >"$output" 2>"$errors" || status=$?
+    cat "$output"
+    cat "$errors" >&2
+    rm -f "$output" "$errors"
+    exit "$status"
     ;;
 esac
