@@ -90,6 +90,11 @@ case "$1" in
     # emulator they crash and are started again in the middle of a test, and
     # one that holds CTest's pipe keeps the test from ever ending. So the
     # program writes to files, passed on once it has ended.
+    # A program that talks over its pipes while it runs (the GUI tests'
+    # driver) asks for them as they are.
+    if [ -n "$OSTRELLE_WINE32_LIVE_PIPES" ]; then
+      exec "$wine" "$@"
+    fi
     output="$(mktemp)"
     errors="$(mktemp)"
     status=0

@@ -14,6 +14,7 @@ session (cmake/run-under-wine32.sh --start), on that session's display.
 """
 
 import argparse
+import os
 import pathlib
 import shutil
 import subprocess
@@ -40,7 +41,9 @@ class SessionWine:
         self.runner = runner
 
     def start(self, program, cwd, **kwargs):
-        return subprocess.Popen([self.runner, str(program)], cwd=cwd, **kwargs)
+        # The driver answers over its pipes while it runs.
+        env = dict(kwargs.pop("env", None) or os.environ, OSTRELLE_WINE32_LIVE_PIPES="1")
+        return subprocess.Popen([self.runner, str(program)], cwd=cwd, env=env, **kwargs)
 
 
 class ShippedProgramRunTest(unittest.TestCase):
