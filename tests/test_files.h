@@ -32,6 +32,8 @@ class ScratchFolder {
 // The whole contents of a file; fails the test when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
+// The names of the entries of `folder`, in the order the system lists them.
+std::vector<std::string> NamesIn(const std::string& folder);
 
 // An InputFile over bytes in memory that hands them out at most `chunk` at a
 // time, and fails the reads whose numbers (from 0) are listed.
