@@ -87,6 +87,21 @@ IoResult LastErrorResult() {
   return result;
 }
 
+// One write of at most 1 GiB, the most one WriteFile call is asked to take.
+IoResult WriteToHandle(HANDLE handle, const char* data, size_t size) {
+  DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  DWORD written = 0;
+  BOOL wrote;
+  {
+    CriticalErrorBoxesSuppressed suppressed;
+    wrote = ::WriteFile(handle, data, wanted, &written, nullptr);
+  }
+  if (!wrote) return LastErrorResult();
+  IoResult result;
+  result.bytes = written;
+  return result;
+}
+
 class WindowsInputFile final : public InputFile {
  public:
   explicit WindowsInputFile(HANDLE handle) : handle_(handle) {}
@@ -118,17 +133,7 @@ class WindowsOutputFile final : public OutputFile {
         is_disk_file_(is_disk_file) {}
 
   IoResult Write(const char* data, size_t size) override {
-    DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    DWORD written = 0;
-    BOOL wrote;
-    {
-      CriticalErrorBoxesSuppressed suppressed;
-      wrote = ::WriteFile(Handle(), data, wanted, &written, nullptr);
-    }
-    if (!wrote) return LastErrorResult();
-    IoResult result;
-    result.bytes = written;
-    return result;
+    return WriteToHandle(Handle(), data, size);
   }
 
   IoResult Close() override {
@@ -166,18 +171,9 @@ class WindowsReplacementFile final : public OutputFile {
   }
 
   IoResult Write(const char* data, size_t size) override {
-    DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    DWORD written = 0;
-    BOOL wrote;
-    {
-      CriticalErrorBoxesSuppressed suppressed;
-      wrote = ::WriteFile(handle_.get(), data, wanted, &written, nullptr);
-    }
+    const IoResult result = WriteToHandle(handle_.get(), data, size);
     // A write that takes nothing will not take the rest either.
-    if (!wrote || (written == 0 && size > 0)) write_failed_ = true;
-    if (!wrote) return LastErrorResult();
-    IoResult result;
-    result.bytes = written;
+    if (!result.ok || (result.bytes == 0 && size > 0)) write_failed_ = true;
     return result;
   }
 
