@@ -22,10 +22,25 @@
 
 namespace ostrelle {
 
+// For a field of the census lists' own shape, " 0.906" (a blank, a digit, a
+// point, three digits): its slot count, the frequency in thousandths plus
+// one. Nothing for any other field. One test of the whole field answers it,
+// without a loop.
+inline std::optional<int32_t> CensusFrequencyFieldSlotCount(std::string_view field) {
+  if (field.size() != kFrequencyFieldLength || field[0] != ' ' || field[2] != '.') {
+    return std::nullopt;
+  }
+  const auto digit = [field](size_t i) { return static_cast<uint32_t>(field[i] - '0'); };
+  const uint32_t units = digit(1), tenths = digit(3), hundredths = digit(4), thousandths = digit(5);
+  if (!((units < 10) & (tenths < 10) & (hundredths < 10) & (thousandths < 10))) return std::nullopt;
+  return static_cast<int32_t>(units * 1000 + tenths * 100 + hundredths * 10 + thousandths + 1);
+}
+
 // For a field of blanks, then an optional sign, then at least one digit with
 // at most one point among them, running to the field's end: its slot count.
 // Nothing for any other field. REQUIRES: field.size() <= kFrequencyFieldLength.
 inline std::optional<int32_t> CommonFrequencyFieldSlotCount(std::string_view field) {
+  if (const std::optional<int32_t> census = CensusFrequencyFieldSlotCount(field)) return census;
   size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
   bool negative = false;

@@ -14,6 +14,9 @@ inline constexpr size_t kFrequencyFieldLength = 6;
 // The bytes of a line that matter: the two fields.
 inline constexpr size_t kLineFieldsLength = kNameFieldLength + kFrequencyFieldLength;
 
+// Lines end at CR, LF or CR LF; this byte ends the text, wherever it stands.
+inline constexpr char kEndOfText = 0x1A;
+
 }  // namespace ostrelle
 
 #endif  // OSTRELLE_CORE_NAME_LIST_FORMAT_H_

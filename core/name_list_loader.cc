@@ -7,7 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "core/byte_masks.h"
 #include "core/frequency_field.h"
+#include "core/line_end_finder.h"
 #include "core/name_list_format.h"
 #include "core/number_from_text.h"
 #include "core/slot_count.h"
@@ -16,39 +18,8 @@ namespace ostrelle {
 namespace {
 
 constexpr size_t kFrequencyFieldEnd = kLineFieldsLength;
-constexpr char kEndOfText = 0x1A;
 // Files are read through one buffer of this size, whatever their lines.
 constexpr size_t kReadBufferSize = 64 * 1024;
-
-// Finds line ends and the end-of-text byte in one buffer with memchr, which
-// is far faster than looking at every byte of the long census lines.
-class LineEndFinder {
- public:
-  LineEndFinder(const char* begin, const char* end)
-      : end_(end),
-        next_cr_(Find(begin, '\r')),
-        next_lf_(Find(begin, '\n')),
-        next_end_of_text_(Find(begin, kEndOfText)) {}
-
-  // The first CR, LF or 0x1A at or after `from`, or the buffer's end.
-  const char* Next(const char* from) {
-    if (next_cr_ < from) next_cr_ = Find(from, '\r');
-    if (next_lf_ < from) next_lf_ = Find(from, '\n');
-    if (next_end_of_text_ < from) next_end_of_text_ = Find(from, kEndOfText);
-    return std::min({next_cr_, next_lf_, next_end_of_text_});
-  }
-
- private:
-  const char* Find(const char* from, char byte) const {
-    const void* found = std::memchr(from, byte, static_cast<size_t>(end_ - from));
-    return found != nullptr ? static_cast<const char*>(found) : end_;
-  }
-
-  const char* end_;
-  const char* next_cr_;
-  const char* next_lf_;
-  const char* next_end_of_text_;
-};
 
 int64_t AddToRunningTotal(int64_t total, int32_t count) {
   // Only a file of billions of huge lines could get here; hold the total
@@ -62,6 +33,19 @@ std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
+}
+
+// TrimSpaces of the name field of a line that holds both fields, from the
+// field's mask of blanks: nearly every line of a list, read without a loop.
+// REQUIRES: line holds at least 16 bytes.
+std::string_view NameOfFullLine(const char* line) {
+  static_assert(kNameFieldLength <= 16, "the name field fits one mask");
+  constexpr uint32_t kNameField = (uint32_t{1} << kNameFieldLength) - 1;
+  const uint32_t filled = ~BlankMask16(line) & kNameField;
+  if (filled == 0) return std::string_view();
+  const int first = __builtin_ctz(filled);
+  const int last = 31 - __builtin_clz(filled);
+  return std::string_view(line + first, static_cast<size_t>(last - first + 1));
 }
 
 // Splits a list into lines and stores each line's name in the table. Only a
@@ -102,29 +86,26 @@ class NameListReader {
  private:
   // Handles the lines in [begin, end). Returns false at the end of the text.
   bool Split(const char* begin, const char* end) {
-    const char* p = begin;
+    const char* p = begin;  // where the current line goes on in this buffer
     if (skip_line_feed_ && p < end) {
       if (*p == '\n') ++p;
       skip_line_feed_ = false;
     }
     LineEndFinder finder(p, end);
-    while (p < end) {
-      const char* line_end = finder.Next(p);
-      if (line_end == end) {
-        AppendToLine(p, line_end);  // the line goes on in the next buffer
-        return true;
-      }
+    for (const char* line_end = finder.Next(); line_end != end; line_end = finder.Next()) {
+      if (line_end < p) continue;  // the LF of a CR LF, already passed over
       if (*line_end == kEndOfText) {
         AppendToLine(p, line_end);
         return false;
       }
-      if (line_length_ == 0) {
-        // The whole line is in this buffer: read its fields where they are.
-        const size_t length = static_cast<size_t>(line_end - p);
-        HandleLine(std::string_view(p, std::min(length, kFrequencyFieldEnd)));
-      } else {
+      const size_t length = static_cast<size_t>(line_end - p);
+      if (line_length_ > 0) {
         AppendToLine(p, line_end);
         EndLine();
+      } else if (length >= kLineFieldsLength && observer_ == nullptr) {
+        HandleFullLine(p);  // nearly every line: read in place, the quick way
+      } else {
+        HandleLine(std::string_view(p, std::min(length, kFrequencyFieldEnd)));
       }
       p = line_end + 1;
       if (*line_end == '\r') {
@@ -135,6 +116,7 @@ class NameListReader {
         }
       }
     }
+    AppendToLine(p, end);  // the line goes on in the next buffer
     return true;
   }
 
@@ -153,6 +135,19 @@ class NameListReader {
     line_length_ = 0;
   }
 
+  // HandleLine for a line of both fields, read where it lies, with nobody
+  // to tell about it.
+  void HandleFullLine(const char* line) {
+    const std::string_view field(line + kNameFieldLength, kFrequencyFieldLength);
+    const std::optional<int32_t> slot_count = CensusFrequencyFieldSlotCount(field);
+    if (!slot_count) {
+      HandleLine(std::string_view(line, kLineFieldsLength));
+      return;
+    }
+    Store(NameOfFullLine(line), *slot_count);
+  }
+
+  // Handles a line from its first bytes, at most 20 of them.
   void HandleLine(std::string_view line_start) {
     const std::string_view name = TrimSpaces(line_start.substr(0, kNameFieldLength));
     const std::string_view field =

@@ -7,8 +7,6 @@
 namespace ostrelle {
 namespace {
 
-// Offset of the empty text, which the store always begins with.
-constexpr uint32_t kEmptyName = 0;
 constexpr size_t kRecordLimit = 1 + kMaxNameLength;
 
 // Room for the names of a table of `capacity` slots: every name that is
@@ -25,7 +23,8 @@ NameTable::NameTable(int32_t capacity)
       memory_(static_cast<size_t>(capacity) * sizeof(uint32_t) + NameRoomFor(capacity)),
       slots_(reinterpret_cast<uint32_t*>(memory_.data())),
       names_(memory_.data() + static_cast<size_t>(capacity) * sizeof(uint32_t)),
-      names_used_(1) {}  // the empty text: a zero length byte, already in place
+      names_used_(1),  // the empty text: a zero length byte, already in place
+      names_room_(NameRoomFor(capacity)) {}
 
 NameTable& NameTable::operator=(NameTable&& other) noexcept {
   if (this != &other) {
@@ -35,11 +34,12 @@ NameTable& NameTable::operator=(NameTable&& other) noexcept {
     slots_ = std::exchange(other.slots_, nullptr);
     names_ = std::exchange(other.names_, nullptr);
     names_used_ = std::exchange(other.names_used_, 0);
+    names_room_ = std::exchange(other.names_room_, 0);
   }
   return *this;
 }
 
-int64_t NameTable::StoreRun(int64_t first_slot, int64_t count, std::string_view name) {
+int64_t NameTable::StoreLongRun(int64_t first_slot, int64_t count, std::string_view name) {
   const int64_t first = std::max<int64_t>(first_slot, 1);
   const int64_t last = std::min<int64_t>(first_slot + count - 1, capacity_);
   if (first > last) return 0;
@@ -56,9 +56,9 @@ void NameTable::SetFilledTotal(int64_t running_total) {
 int32_t NameTable::CountStoredNames() const {
   if (filled_total_ == 0) return 0;
   // Branch-free, so that the compiler can vectorise the pass.
-  int32_t names = slots_[0] != kEmptyName;
+  int32_t names = slots_[0] != kEmptyNameOffset;
   for (int32_t i = 1; i < filled_total_; ++i) {
-    names += (slots_[i] != kEmptyName) & (slots_[i] != slots_[i - 1]);
+    names += (slots_[i] != kEmptyNameOffset) & (slots_[i] != slots_[i - 1]);
   }
   return names;
 }
@@ -70,16 +70,13 @@ void NameTable::Release() {
   slots_ = nullptr;
   names_ = nullptr;
   names_used_ = 0;
+  names_room_ = 0;
 }
 
 uint32_t NameTable::AddName(std::string_view name) {
-  if (name.empty()) return kEmptyName;
-  if (names_used_ + 1 + name.size() > NameRoomFor(capacity_)) DropUnusedNames();
-  const uint32_t offset = static_cast<uint32_t>(names_used_);
-  names_[names_used_] = static_cast<char>(name.size());
-  std::memcpy(names_ + names_used_ + 1, name.data(), name.size());
-  names_used_ += 1 + name.size();
-  return offset;
+  if (name.empty()) return kEmptyNameOffset;
+  if (!HasRoomFor(name)) DropUnusedNames();
+  return AppendName(name);
 }
 
 void NameTable::DropUnusedNames() {
@@ -91,14 +88,14 @@ void NameTable::DropUnusedNames() {
   std::vector<uint32_t> moved_to(live.size());
   size_t used = 1;
   for (size_t i = 0; i < live.size(); ++i) {
-    if (live[i] == kEmptyName) continue;
+    if (live[i] == kEmptyNameOffset) continue;
     const size_t length = 1 + static_cast<unsigned char>(names_[live[i]]);
     std::memmove(names_ + used, names_ + live[i], length);
     moved_to[i] = static_cast<uint32_t>(used);
     used += length;
   }
   for (int32_t i = 0; i < capacity_; ++i) {
-    if (slots_[i] == kEmptyName) continue;
+    if (slots_[i] == kEmptyNameOffset) continue;
     slots_[i] = moved_to[static_cast<size_t>(
         std::lower_bound(live.begin(), live.end(), slots_[i]) - live.begin())];
   }

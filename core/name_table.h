@@ -13,6 +13,7 @@
 #define OSTRELLE_CORE_NAME_TABLE_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,15 @@ class NameTable {
   // Stores `name` in every slot from first_slot to first_slot + count - 1 that
   // lies within 1..capacity; slots outside are skipped. Returns how many were
   // stored. REQUIRES: name.size() <= kMaxNameLength.
-  int64_t StoreRun(int64_t first_slot, int64_t count, std::string_view name);
+  int64_t StoreRun(int64_t first_slot, int64_t count, std::string_view name) {
+    // Most names of a long list hold a single slot; they are stored here,
+    // without a call, where the list is loaded.
+    if (count == 1 && first_slot >= 1 && first_slot <= capacity_ && HasRoomFor(name)) {
+      slots_[first_slot - 1] = AppendName(name);
+      return 1;
+    }
+    return StoreLongRun(first_slot, count, name);
+  }
   // Records the running total after the last line.
   void SetFilledTotal(int64_t running_total);
 
@@ -68,7 +77,27 @@ class NameTable {
   void Release();
 
  private:
+  // Where the store keeps the empty text, which every slot refers to until
+  // it is filled.
+  static constexpr uint32_t kEmptyNameOffset = 0;
+
+  // StoreRun for every other case: longer runs, slots outside the table, a
+  // store that must first drop unused names.
+  int64_t StoreLongRun(int64_t first_slot, int64_t count, std::string_view name);
   uint32_t AddName(std::string_view name);
+  bool HasRoomFor(std::string_view name) const {
+    return names_used_ + 1 + name.size() <= names_room_;
+  }
+  // Appends `name` to the store, or gives the empty text's offset for an
+  // empty name. REQUIRES: HasRoomFor(name).
+  uint32_t AppendName(std::string_view name) {
+    if (name.empty()) return kEmptyNameOffset;
+    const auto offset = static_cast<uint32_t>(names_used_);
+    names_[names_used_] = static_cast<char>(name.size());
+    std::memcpy(names_ + names_used_ + 1, name.data(), name.size());
+    names_used_ += 1 + name.size();
+    return offset;
+  }
   // Drops the names no slot refers to any more, so that a list that keeps
   // overwriting its own slots never runs out of room for names.
   void DropUnusedNames();
@@ -79,6 +108,7 @@ class NameTable {
   uint32_t* slots_ = nullptr;  // capacity_ offsets into names_
   char* names_ = nullptr;      // length byte + bytes, per name
   size_t names_used_ = 0;
+  size_t names_room_ = 0;  // bytes names_ holds
 };
 
 // Frees the table's slots and names.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,26 @@ TEST(FrequencyFieldTest, CommonFieldsTakeTheQuickWayAndOthersDoNot) {
   }
 }
 
+TEST(FrequencyFieldTest, OnlyTheCensusShapeTakesTheQuickestWay) {
+  struct Case {
+    std::string field;
+    std::optional<int32_t> slot_count;
+  };
+  const Case cases[] = {
+      {" 0.906", 907}, {" 0.000", 1},  {" 9.999", 10000}, {" 3.318", 3319},
+      {"  .906", {}},  {"0.9060", {}}, {" 0.90", {}},     {"-0.906", {}},
+      {" 0,906", {}},  {" 0.9O6", {}}, {" 0.90 ", {}},    {"10.000", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("field: \"" + c.field + "\"");
+    EXPECT_EQ(CensusFrequencyFieldSlotCount(c.field), c.slot_count);
+  }
+}
+
 // Every field of up to six characters over the characters that decide how a
-// frequency is read: the quick way must give exactly the general reader's
-// slot count wherever it answers. That is 16^6 + 16^5 + ... + 1, about 17.9
+// frequency is read: the quick ways (the census shape first, then the common
+// field) must give exactly the general reader's slot count wherever they
+// answer. That is 16^6 + 16^5 + ... + 1, about 17.9
 // million fields: a second or two natively and under Wine. On the 32-bit
 // build under an emulator it takes far longer, so it is a suite of its own
 // that such a run can leave out (--gtest_filter=-FrequencyFieldExhaustiveTest.*).
@@ -39,6 +57,7 @@ TEST(FrequencyFieldExhaustiveTest, TheQuickWayGivesTheGeneralReadersSlotCount) {
   static constexpr char kCharacters[] = "0123456789. +-e&";
   static_assert(sizeof kCharacters - 1 == 16, "four bits a character");
   int64_t answered = 0;
+  int64_t answered_as_census_field = 0;
   int failures = 0;
   for (size_t length = 0; length <= kFrequencyFieldLength; ++length) {
     const uint32_t fields = uint32_t{1} << (4 * length);
@@ -46,7 +65,15 @@ TEST(FrequencyFieldExhaustiveTest, TheQuickWayGivesTheGeneralReadersSlotCount) {
     for (uint32_t n = 0; n < fields; ++n) {
       for (size_t i = 0; i < length; ++i) text[i] = kCharacters[(n >> (4 * i)) & 0xF];
       const std::string_view field(text, length);
+      const std::optional<int32_t> census = CensusFrequencyFieldSlotCount(field);
       const std::optional<int32_t> quick = CommonFrequencyFieldSlotCount(field);
+      if (census) {
+        ++answered_as_census_field;
+        if (census != quick && ++failures <= 10) {
+          ADD_FAILURE() << "field \"" << field << "\": the census shape gives " << *census
+                        << " slots, the common way " << (quick ? *quick : -1);
+        }
+      }
       if (!quick) continue;
       ++answered;
       const int32_t general = SlotCountFromFrequency(NumberFromText(field));
@@ -59,6 +86,8 @@ TEST(FrequencyFieldExhaustiveTest, TheQuickWayGivesTheGeneralReadersSlotCount) {
   // Blanks, a sign, then digits with at most one point: a count worked out
   // by hand would only restate the rule, but it must be millions.
   EXPECT_GT(answered, 1000000);
+  // The census shape: a blank, a digit, a point, three digits.
+  EXPECT_EQ(answered_as_census_field, 10 * 10 * 10 * 10);
   EXPECT_EQ(failures, 0);
 }
 

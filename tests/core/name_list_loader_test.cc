@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/name_list_format.h"
 #include "tests/test_files.h"
 #include "tests/test_lists.h"
 
@@ -144,6 +146,41 @@ TEST(NameListLoaderTest, BufferBoundariesDoNotChangeTheLines) {
   EXPECT_NE(expected.find("LAST"), std::string::npos);
 }
 
+// Lines that hold both fields are read a quicker way when no observer is
+// told about them. Every name field of blanks and letters (2^14 of them),
+// each with one of several frequency fields and line ends: the tables loaded
+// both ways must be the same, slot for slot.
+TEST(NameListLoaderTest, TheQuickWayStoresWhatTheGeneralWayStores) {
+  const char* const fields[] = {" 0.000", " 0.002", "-0.001", "  0.01",
+                                "0.0015", " 1e-3 ", "   &H2", "      "};
+  const char* const line_ends[] = {"\r\n", "\n", "\r", "  1.234      5\r\n"};
+  std::string bytes;
+  for (uint32_t pattern = 0; pattern < (uint32_t{1} << kNameFieldLength); ++pattern) {
+    for (size_t i = 0; i < kNameFieldLength; ++i) {
+      bytes += (pattern >> i & 1) != 0 ? static_cast<char>('A' + i) : ' ';
+    }
+    bytes += std::string(fields[pattern % 8]) + line_ends[pattern / 8 % 4];
+  }
+  class IgnoresLines : public NameListObserver {
+    void OnLine(const NameListLine&) override {}
+  } observer;
+  constexpr int32_t kCapacity = 200000;
+  MemoryInputFile quick_file(bytes, 1 << 20);
+  MemoryInputFile general_file(bytes, 1 << 20);
+  const NameListLoad quick = LoadNameTableFrom(quick_file, kCapacity);
+  const NameListLoad general = LoadNameTableFrom(general_file, kCapacity, &observer);
+  ASSERT_EQ(quick.table.filled_total(), general.table.filled_total());
+  EXPECT_GT(quick.table.filled_total(), 16384);
+  EXPECT_EQ(quick.names_stored, general.names_stored);
+  int differences = 0;
+  for (int32_t slot = 1; slot <= kCapacity; ++slot) {
+    if (quick.table.SlotText(slot) != general.table.SlotText(slot) && ++differences <= 10) {
+      ADD_FAILURE() << "slot " << slot << ": '" << quick.table.SlotText(slot) << "' against '"
+                    << general.table.SlotText(slot) << "'";
+    }
+  }
+}
+
 TEST(NameListLoaderTest, AFailedReadDropsThePartialLineAndCountsItEmpty) {
   // Reads of 4 bytes: "A\r\nB", "BBBB", then a failure that loses those five
   // B's; the next read goes on with the sixth.
@@ -166,16 +203,31 @@ TEST(NameListLoaderTest, AFailedReadDropsThePartialLineAndCountsItEmpty) {
 }
 
 TEST(NameListLoaderTest, OverwrittenNamesDoNotPileUp) {
-  // Each pair of lines stores a new name over slots 1-2 and steps back, so
-  // the store must drop names no slot refers to any more.
-  std::string bytes;
-  for (int i = 0; i < 5000; ++i) {
-    bytes += Line("N" + std::to_string(i), "0.001") + "\r\n" + Line("Z", "-0.003") + "\r\n";
+  // Each pair of lines stores a new name over the first slots and steps
+  // back, so the store must drop names no slot refers to any more. A name
+  // of one slot is stored another way than a longer run; both must.
+  struct Case {
+    const char* what;
+    const char* frequency;
+    const char* step_back;
+    std::string slots;
+  };
+  const Case cases[] = {
+      {"runs of two slots", "0.001", "-0.003", "KEEP 1-2, '' 3"},
+      {"single slots", "0.000", "-0.002", "KEEP 1, '' 2-3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) {
+      bytes += Line("N" + std::to_string(i), c.frequency) + "\r\n";
+      bytes += Line("Z", c.step_back) + "\r\n";
+    }
+    bytes += Line("KEEP", c.frequency);
+    const NameListLoad load = LoadBytes(bytes, 3);
+    EXPECT_EQ(DescribeSlots(load.table), c.slots);
+    EXPECT_EQ(load.names_stored, 1);
   }
-  bytes += Line("KEEP", "0.001");
-  const NameListLoad load = LoadBytes(bytes, 3);
-  EXPECT_EQ(DescribeSlots(load.table), "KEEP 1-2, '' 3");
-  EXPECT_EQ(load.names_stored, 1);
 }
 
 TEST(NameListLoaderTest, CountsTheNamesItStored) {
