@@ -1,6 +1,8 @@
-// Finding where the lines of a buffer end: at every CR, LF and end-of-text
-// byte (0x1A), in order. What a line end means (CR LF as one, 0x1A as the
-// end of the text) is the loader's business; this only finds the bytes.
+// Finding where the lines of a buffer end, in order: at every CR, every LF
+// that does not follow a CR (CR LF is one line end, at its CR), and every
+// end-of-text byte (0x1A). That 0x1A ends the whole text (an LF right after
+// it is not reported), and that a CR at the end of one buffer may be followed
+// by an LF at the start of the next, is for the caller to handle.
 
 #ifndef OSTRELLE_CORE_LINE_END_FINDER_H_
 #define OSTRELLE_CORE_LINE_END_FINDER_H_
@@ -21,8 +23,8 @@ class LineEndFinder {
   LineEndFinder(const char* begin, const char* end)
       : begin_(begin), size_(static_cast<size_t>(end - begin)), mask_(MaskAt(0)) {}
 
-  // The next CR, LF or 0x1A after the one returned last (the first one at
-  // the start), or the buffer's end once there are no more.
+  // The next line end after the one returned last (the first one at the
+  // start), or the buffer's end once there are no more.
   const char* Next() {
     while (mask_ == 0) {
       block_ += kBlock;
@@ -40,10 +42,12 @@ class LineEndFinder {
   // The mask of the block at `offset`. The buffer's last, short block is
   // copied out first, behind zero bytes, which are not line ends.
   uint64_t MaskAt(size_t offset) const {
-    if (size_ - offset >= kBlock) return LineEndMask64(begin_ + offset);
+    const char before = offset > 0 ? begin_[offset - 1] : '\0';
+    const bool follows = before == '\r' || before == kEndOfText;
+    if (size_ - offset >= kBlock) return LineEndMask64(begin_ + offset, follows);
     char last_block[kBlock] = {};
     std::memcpy(last_block, begin_ + offset, size_ - offset);
-    return LineEndMask64(last_block);
+    return LineEndMask64(last_block, follows);
   }
 
   const char* begin_;

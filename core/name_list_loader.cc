@@ -93,7 +93,6 @@ class NameListReader {
     }
     LineEndFinder finder(p, end);
     for (const char* line_end = finder.Next(); line_end != end; line_end = finder.Next()) {
-      if (line_end < p) continue;  // the LF of a CR LF, already passed over
       if (*line_end == kEndOfText) {
         AppendToLine(p, line_end);
         return false;

@@ -9,11 +9,14 @@
 namespace ostrelle {
 namespace {
 
-// Offsets of every CR, LF and 0x1A in `text`, found one byte at a time.
+// Offsets of every line end in `text`, found one byte at a time: every CR,
+// every LF that follows neither a CR nor a 0x1A, every 0x1A.
 std::vector<size_t> LineEndsOneByOne(const std::string& text) {
   std::vector<size_t> ends;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n' || text[i] == kEndOfText) ends.push_back(i);
+    const char c = text[i];
+    const bool after_end = i > 0 && (text[i - 1] == '\r' || text[i - 1] == kEndOfText);
+    if (c == '\r' || (c == '\n' && !after_end) || c == kEndOfText) ends.push_back(i);
   }
   return ends;
 }
@@ -42,8 +45,11 @@ TEST(LineEndFinderTest, FindsEveryLineEndInOrder) {
       {"no line end", "SMITH          1.006"},
       {"one of each", "A\rB\nC\x1A" "D"},
       {"only line ends", "\r\n\r\n\x1A\x1A"},
+      {"LF then CR, CR CR LF, 0x1A then LF", "\n\r\r\r\n\x1A\n"},
       {"at the last byte of a block", std::string(63, 'A') + "\r" + std::string(10, 'B')},
       {"at the first byte of a block", std::string(64, 'A') + "\n"},
+      {"CR LF across two blocks", std::string(63, 'A') + "\r\nB\r\n"},
+      {"CR, then LF in the last short block", std::string(127, 'A') + "\r\n"},
       {"a block without any", "A\r" + std::string(200, 'x') + "\nB"},
       {"NUL bytes are no line ends", std::string(70, '\0') + "\r"},
   };
