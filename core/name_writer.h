@@ -5,6 +5,7 @@
 #define OSTRELLE_CORE_NAME_WRITER_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,17 @@ WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
 // One line of the output file: the first name, a space, the surname, CR LF.
 inline void AppendNameLine(OutputBuffer& buffer, std::string_view first_name,
                            std::string_view surname) {
+  const size_t size = first_name.size() + 1 + surname.size() + 2;
+  if (char* line = buffer.Claim(size)) {  // nearly always: one check for the line
+    std::memcpy(line, first_name.data(), first_name.size());
+    line += first_name.size();
+    *line++ = ' ';
+    std::memcpy(line, surname.data(), surname.size());
+    line += surname.size();
+    line[0] = '\r';
+    line[1] = '\n';
+    return;
+  }
   buffer.Append(first_name);
   buffer.Append(" ");
   buffer.Append(surname);

@@ -2,11 +2,10 @@
 
 namespace ostrelle {
 
-OutputBuffer::OutputBuffer(OutputFile& file)
-    : file_(file), data_(new char[kSize]) {}
+OutputBuffer::OutputBuffer(OutputFile& file) : file_(file) {}
 
 void OutputBuffer::Flush() {
-  WriteOut(data_.get(), used_);
+  WriteOut(data_.data(), used_);
   used_ = 0;
 }
 
@@ -14,7 +13,7 @@ void OutputBuffer::AppendSlowly(std::string_view bytes) {
   while (!bytes.empty()) {
     if (used_ == kSize) Flush();
     const size_t taken = std::min(bytes.size(), kSize - used_);
-    std::memcpy(data_.get() + used_, bytes.data(), taken);
+    std::memcpy(data_.data() + used_, bytes.data(), taken);
     used_ += taken;
     bytes.remove_prefix(taken);
   }

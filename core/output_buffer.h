@@ -6,9 +6,9 @@
 #ifndef OSTRELLE_CORE_OUTPUT_BUFFER_H_
 #define OSTRELLE_CORE_OUTPUT_BUFFER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,8 +29,18 @@ class OutputBuffer {
       AppendSlowly(bytes);
       return;
     }
-    std::memcpy(data_.get() + used_, bytes.data(), bytes.size());
+    std::memcpy(data_.data() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
+  }
+
+  // Room for the next `size` bytes, for the caller to fill at once; null
+  // when less room is left (the caller then appends the bytes instead).
+  // Counts the bytes as collected.
+  char* Claim(size_t size) {
+    if (size > kSize - used_) return nullptr;
+    char* room = data_.data() + used_;
+    used_ += size;
+    return room;
   }
 
   // Writes out what is collected. After a failed write the later ones are
@@ -47,7 +57,11 @@ class OutputBuffer {
   void WriteOut(const char* data, size_t size);
 
   OutputFile& file_;
-  std::unique_ptr<char[]> data_;
+  // On the stack, where the object lives, rather than on the heap: a run
+  // has already touched that much of its stack to read the name lists
+  // (their read buffer is as large), so writing costs no new pages. On the
+  // heap its first use cost 16 page faults.
+  std::array<char, kSize> data_;
   size_t used_ = 0;
   std::string failure_;
 };
