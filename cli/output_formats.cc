@@ -1,7 +1,5 @@
 #include "cli/output_formats.h"
 
-#include "core/name_writer.h"
-
 namespace ostrelle {
 namespace {
 
@@ -32,7 +30,7 @@ void NameRecordWriter::Begin() {
   }
 }
 
-void NameRecordWriter::Write(std::string_view first, std::string_view last) {
+void NameRecordWriter::WriteCsvOrJson(std::string_view first, std::string_view last) {
   switch (format_) {
     case OutputFormat::kTxt:
       AppendNameLine(buffer_, first, last);

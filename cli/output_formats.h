@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/name_writer.h"
 #include "core/output_buffer.h"
 
 namespace ostrelle {
@@ -32,11 +33,20 @@ class NameRecordWriter {
   // What comes before the first record (the CSV header, JSON's bracket).
   void Begin();
   // REQUIRES: for JSON, both names are UTF-8.
-  void Write(std::string_view first, std::string_view last);
+  void Write(std::string_view first, std::string_view last) {
+    // The program's own lines are nearly every run's: written here, inline.
+    if (format_ == OutputFormat::kTxt) {
+      AppendNameLine(buffer_, first, last);
+      wrote_record_ = true;
+      return;
+    }
+    WriteCsvOrJson(first, last);
+  }
   // What comes after the last record.
   void End();
 
  private:
+  void WriteCsvOrJson(std::string_view first, std::string_view last);
   void AppendCsvField(std::string_view field);
   void AppendJsonString(std::string_view text);
 

@@ -69,9 +69,12 @@ class FullNameDraws {
     ahead_ = std::clamp(lines_left_, 1, kLookahead);
     lines_left_ = std::max(lines_left_ - ahead_, 0);
     next_ = 0;
+    int32_t surname_slots[kLookahead];
+    int32_t first_name_slots[kLookahead];
+    DrawSlotPairs(surname_slots_, first_name_slots_, surname_slots, first_name_slots, ahead_);
     for (int32_t i = 0; i < ahead_; ++i) {
-      lines_[i].surname_slot = DrawSlot(surname_slots_);
-      lines_[i].first_name_slot = DrawSlot(first_name_slots_);
+      lines_[i].surname_slot = surname_slots[i];
+      lines_[i].first_name_slot = first_name_slots[i];
       last_names_.PrefetchSlot(lines_[i].surname_slot);
       first_names_.PrefetchSlot(lines_[i].first_name_slot);
     }

@@ -24,6 +24,11 @@ class SplitMix64 {
 
 SplitMix64 random_source;
 
+// The top 31 bits of the source's next number, as a multiple of 2^-31.
+double RandomValueFrom(SplitMix64& source) {
+  return static_cast<double>(source.Next() >> 33) / 2147483648.0;
+}
+
 }  // namespace
 
 float SeedValueFromTime(const TimeOfDay& time) {
@@ -44,10 +49,7 @@ void SeedNameDrawsWith(float seed_value) {
   random_source.Seed(bits);
 }
 
-double NextRandomValue() {
-  // The top 31 bits, as a multiple of 2^-31.
-  return static_cast<double>(random_source.Next() >> 33) / 2147483648.0;
-}
+double NextRandomValue() { return RandomValueFrom(random_source); }
 
 int32_t SlotForRandomValue(int32_t capacity, double r) {
   // With r of 31 bits and a capacity below 2^22 the product and the sum are
@@ -59,5 +61,15 @@ int32_t SlotForRandomValue(int32_t capacity, double r) {
 }
 
 int32_t DrawSlot(int32_t capacity) { return SlotForRandomValue(capacity, NextRandomValue()); }
+
+void DrawSlotPairs(int32_t first_capacity, int32_t second_capacity, int32_t* firsts,
+                   int32_t* seconds, int32_t count) {
+  SplitMix64 source = random_source;
+  for (int32_t i = 0; i < count; ++i) {
+    firsts[i] = SlotForRandomValue(first_capacity, RandomValueFrom(source));
+    seconds[i] = SlotForRandomValue(second_capacity, RandomValueFrom(source));
+  }
+  random_source = source;
+}
 
 }  // namespace ostrelle

@@ -37,6 +37,13 @@ int32_t SlotForRandomValue(int32_t capacity, double r);
 // Draws a slot from 1 to `capacity` with the next random value.
 int32_t DrawSlot(int32_t capacity);
 
+// Draws `count` pairs of slots, as many calls of DrawSlot would in this
+// order: for pair i, firsts[i] from 1 to first_capacity, then seconds[i]
+// from 1 to second_capacity. One call for many draws, so that the source
+// stays in registers: a run draws 65,534 slots.
+void DrawSlotPairs(int32_t first_capacity, int32_t second_capacity, int32_t* firsts,
+                   int32_t* seconds, int32_t count);
+
 }  // namespace ostrelle
 
 #endif  // OSTRELLE_CORE_RANDOM_DRAWS_H_

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace ostrelle {
@@ -51,6 +52,31 @@ std::vector<double> FirstValues(float seed, int n) {
 TEST(RandomDrawsTest, TheSameSeedGivesTheSameSequence) {
   EXPECT_EQ(FirstValues(100.0f, 50), FirstValues(100.0f, 50));
   EXPECT_NE(FirstValues(100.0f, 50), FirstValues(100.001f, 50));
+}
+
+// Pairs drawn at once are the slots DrawSlot draws one by one, in the same
+// order, and they leave the source where DrawSlot would: runs replay their
+// seeds through both.
+TEST(RandomDrawsTest, SlotPairsAreTheSlotsDrawnOneByOne) {
+  constexpr int32_t kPairs = 1000;
+  for (const int32_t capacity : {1, 7, 91272, 168369}) {
+    SCOPED_TRACE("capacity " + std::to_string(capacity));
+    SeedNameDrawsWith(4321.5f);
+    std::vector<int32_t> one_by_one;
+    for (int32_t i = 0; i < 2 * kPairs + 1; ++i) {
+      one_by_one.push_back(DrawSlot(i % 2 == 0 ? capacity : 91272));
+    }
+    SeedNameDrawsWith(4321.5f);
+    std::vector<int32_t> firsts(kPairs), seconds(kPairs);
+    DrawSlotPairs(capacity, 91272, firsts.data(), seconds.data(), kPairs);
+    std::vector<int32_t> in_pairs;
+    for (int32_t i = 0; i < kPairs; ++i) {
+      in_pairs.push_back(firsts[i]);
+      in_pairs.push_back(seconds[i]);
+    }
+    in_pairs.push_back(DrawSlot(capacity));
+    EXPECT_EQ(in_pairs, one_by_one);
+  }
 }
 
 TEST(RandomDrawsTest, SeedIsTheTimeOfDayInSecondsRoundedToSinglePrecision) {
