@@ -32,7 +32,9 @@ endif()
 function(ostrelle_shipped_program target)
   if(NOT WIN32 AND NOT OSTRELLE_SANITIZE AND NOT OSTRELLE_BUILD_FUZZERS
      AND NOT OSTRELLE_LINK_CLI_DYNAMICALLY)
-    target_link_options(${target} PRIVATE -static)
+    # Without the C and C++ runtimes' unused sections the program is a
+    # fifth smaller, and a run starts on fewer pages.
+    target_link_options(${target} PRIVATE -static -Wl,--gc-sections)
   endif()
   # An object of the program itself, not of a library: the linker must meet
   # it before the C++ runtime asks for the import it replaces.
