@@ -4,9 +4,13 @@
 // cuts the CPU time of that load by a tenth to a third (medians of 15 runs
 // of bench/core_benchmark.cc BM_LoadSurnames, three sessions: 3.8, 4.9 and
 // 5.0 ms against 5.5 ms with the general reader), up to a tenth of a whole
-// run.
+// run. The census lists' own shape, " 0.906", is tried first, with no loop
+// at all; a line of both fields goes to it straight away, and the surname
+// load then takes a fifth less again (medians of 15 runs, three sessions:
+// 1.65, 2.55 and 2.70 ms against 2.11, 3.06 and 3.30 ms with the common way
+// alone).
 //
-// It must give exactly what SlotCountFromFrequency(NumberFromText(field))
+// Both must give exactly what SlotCountFromFrequency(NumberFromText(field))
 // gives; a test checks that for every field of up to six characters over
 // digits, point, blank, both signs, 'e' and '&'.
 
