@@ -29,12 +29,12 @@ namespace ostrelle {
 // REQUIRES: 64 readable bytes.
 inline uint64_t PortableLineEndMask64(const char* bytes, bool follows) {
   uint64_t mask = 0;
-  bool after_cr = follows;
+  bool follows_cr_or_end = follows;
   for (int i = 0; i < 64; ++i) {
     const char c = bytes[i];
     const bool ends_always = c == '\r' || c == kEndOfText;
-    mask |= static_cast<uint64_t>(ends_always || (c == '\n' && !after_cr)) << i;
-    after_cr = ends_always;
+    mask |= static_cast<uint64_t>(ends_always || (c == '\n' && !follows_cr_or_end)) << i;
+    follows_cr_or_end = ends_always;
   }
   return mask;
 }
