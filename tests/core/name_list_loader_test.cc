@@ -146,6 +146,23 @@ TEST(NameListLoaderTest, BufferBoundariesDoNotChangeTheLines) {
   EXPECT_NE(expected.find("LAST"), std::string::npos);
 }
 
+// Lines of 23 bytes put a CR LF at every offset of the 64-byte blocks that
+// line ends are looked for in, and of reads of several sizes: each CR LF
+// must end one line, never two.
+TEST(NameListLoaderTest, ACrLfAtAnyOffsetEndsOneLine) {
+  constexpr int kLines = 64;
+  std::string bytes;
+  for (int i = 0; i < kLines; ++i) bytes += Line("N" + std::to_string(i), "0.000") + "Z\r\n";
+  for (size_t chunk : {size_t{1} << 20, size_t{64}, size_t{7}}) {
+    SCOPED_TRACE("reads of " + std::to_string(chunk) + " bytes");
+    const NameListLoad load = LoadBytes(bytes, kLines + 1, chunk);
+    ASSERT_EQ(load.table.filled_total(), kLines);
+    for (int32_t slot = 1; slot <= kLines; ++slot) {
+      ASSERT_EQ(load.table.SlotText(slot), "N" + std::to_string(slot - 1)) << "slot " << slot;
+    }
+  }
+}
+
 // Lines that hold both fields are read a quicker way when no observer is
 // told about them. Every name field of blanks and letters (2^14 of them),
 // each with one of several frequency fields and line ends: the tables loaded
