@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/name_list_loader.h"
@@ -31,8 +30,11 @@ namespace {
 class PieceByPieceFile final : public InputFile {
  public:
   PieceByPieceFile(std::string_view bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
-  IoResult Read(char* buffer, size_t size) override {
-    const size_t n = std::min({size, piece_, bytes_.size()});
+  // Left out of coverage: its comparisons are the harness's, and a run
+  // in pieces of one byte calls it for every byte.
+  __attribute__((no_sanitize("coverage"))) IoResult Read(char* buffer, size_t size) override {
+    size_t n = size < piece_ ? size : piece_;
+    if (bytes_.size() < n) n = bytes_.size();
     std::copy_n(bytes_.data(), n, buffer);
     bytes_.remove_prefix(n);
     IoResult result;
@@ -74,20 +76,23 @@ __attribute__((no_sanitize("coverage"))) void StoreReferenceLine(std::string_vie
   table->running_total += count;
 }
 
-ReferenceTable ReferenceLoad(std::string_view text, int32_t capacity) {
+// Splits the text at line ends byte by byte, the plainest reading there is.
+// Left out of coverage, like the checks: it is the harness, not the loader.
+__attribute__((no_sanitize("coverage"))) ReferenceTable ReferenceLoad(std::string_view text,
+                                                                      int32_t capacity) {
   ReferenceTable table;
   table.slot_names.resize(static_cast<size_t>(capacity));
-  text = text.substr(0, text.find('\x1A'));
+  size_t size = 0;
+  while (size < text.size() && text[size] != '\x1A') ++size;
   size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      StoreReferenceLine(text.substr(start), &table);
-      break;
-    }
-    StoreReferenceLine(text.substr(start, end - start), &table);
+  size_t end = 0;
+  while (start < size) {
+    while (end < size && text[end] != '\r' && text[end] != '\n') ++end;
+    StoreReferenceLine(std::string_view(text.data() + start, end - start), &table);
+    if (end == size) break;
     start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    if (text[end] == '\r' && start < size && text[start] == '\n') ++start;
+    end = start;
   }
   return table;
 }
@@ -107,15 +112,14 @@ __attribute__((no_sanitize("coverage"))) void CheckTableBounds(const NameListLoa
             "the filled total lies within 0 and the capacity");
   FuzzCheck(load.names_stored >= 0 && load.names_stored <= table.filled_total(),
             "no more names than filled slots");
-  // Runs of slots share one stored copy, so each copy is looked for once.
-  std::unordered_set<const char*> checked;
+  // Runs of slots share one stored copy, so each run's copy is looked for
+  // once.
   const char* previous = nullptr;
   for (int32_t slot = 1; slot <= capacity; ++slot) {
     const std::string_view text = table.SlotText(slot);
     FuzzCheck(text.size() <= kMaxNameLength, "a slot holds at most 14 bytes");
     if (text.empty() || text.data() == previous) continue;
     previous = text.data();
-    if (!checked.insert(text.data()).second) continue;
     FuzzCheck(input.find(text) != std::string_view::npos, "a stored name comes from the input");
   }
 }
@@ -138,14 +142,36 @@ __attribute__((no_sanitize("coverage"))) void CheckAgainstReference(const NameLi
 // Piece sizes around the loader's line fields (14, 20) and its own buffer.
 constexpr size_t kPieceSizes[] = {1, 2, 3, 13, 14, 15, 20, 21, 64, 4096, 65535, 65536, 1 << 20};
 
-// The capacity an input asks for with its settings byte: 1 to 62 for most,
-// and the program's two full capacities for two values of the 256. A full
-// table costs a thousand times a small one to load and check, so giving it
-// to every input held the fuzzer to a few hundred runs a second.
-int32_t CapacityFor(uint8_t setting) {
-  if (setting == 0xFF) return kLastNameCapacity;
-  if (setting == 0xFE) return kFirstNameCapacity;
-  return 1 + setting % 62;
+// A full table costs about five hundred times a small one to load and
+// check. Inputs that load one reach new loop counts, join the corpus, and
+// their mutations keep the same last bytes, so when a settings byte picked
+// the full capacities they soon filled most runs and held the fuzzer to ten
+// thousand a second. A hash of the whole input picks them instead: one input
+// in 2,048 gets the surname list's capacity and one the first-name list's,
+// whatever the corpus holds, and the fuzzer does not see the comparison, so
+// it cannot steer towards it.
+constexpr uint32_t kOneInFullTable = 2048;
+
+__attribute__((no_sanitize("coverage"))) uint32_t HashOf(std::string_view input) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char byte : input) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+  }
+  return hash;
+}
+
+// The capacity an input asks for: the program's two full capacities for the
+// rare inputs the hash picks, else 1 to 62 from the settings byte.
+__attribute__((no_sanitize("coverage"))) int32_t CapacityFor(std::string_view input,
+                                                               uint8_t setting) {
+  switch (HashOf(input) % kOneInFullTable) {
+    case 0:
+      return kLastNameCapacity;
+    case 1:
+      return kFirstNameCapacity;
+    default:
+      return 1 + setting % 62;
+  }
 }
 
 }  // namespace
@@ -155,11 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ostrelle;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   // The settings come from the input's last bytes, so that seeds stay plain
-  // list files while the fuzzer can still steer piece size and capacity.
+  // list files while the fuzzer can still steer piece size and small
+  // capacities.
   const uint8_t last = size > 0 ? data[size - 1] : 0;
   const uint8_t before_last = size > 1 ? data[size - 2] : 0;
   const size_t piece = kPieceSizes[last % std::size(kPieceSizes)];
-  const int32_t capacity = CapacityFor(before_last);
+  const int32_t capacity = CapacityFor(input, before_last);
 
   PieceByPieceFile file(input, piece);
   const NameListLoad load = LoadNameTableFrom(file, capacity);
