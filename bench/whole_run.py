@@ -25,12 +25,11 @@ def main():
         subprocess.run(cli_command, check=True)
         size = os.path.getsize(output)
         bare_command = [bare, os.path.join(lists, "LASTNAMES.TXT"),
-                        os.path.join(lists, "FIRSTNAMES.TXT"), str(size)]
+                        os.path.join(lists, "FIRSTNAMES.TXT"), str(size), output + ".bare"]
 
         cli_runs, bare_runs = [], []
         for _ in range(args.runs):  # interleaved, so both see the same machine
-            with open(output + ".bare", "wb") as bare_out:
-                bare_runs.append(timed_run_with_cpu(bare_command, bare_out))
+            bare_runs.append(timed_run_with_cpu(bare_command, subprocess.DEVNULL))
             cli_runs.append(timed_run_with_cpu(cli_command, subprocess.DEVNULL))
         peaks = [peak_resident_kib(cli_command) for _ in range(5)]
 
