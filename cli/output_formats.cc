@@ -31,23 +31,17 @@ void NameRecordWriter::Begin() {
 }
 
 void NameRecordWriter::WriteCsvOrJson(std::string_view first, std::string_view last) {
-  switch (format_) {
-    case OutputFormat::kTxt:
-      AppendNameLine(buffer_, first, last);
-      break;
-    case OutputFormat::kCsv:
-      AppendCsvField(first);
-      buffer_.Append(",");
-      AppendCsvField(last);
-      buffer_.Append(kLineEnd);
-      break;
-    case OutputFormat::kJson:
-      buffer_.Append(wrote_record_ ? ",\r\n  {\"first\": " : "\r\n  {\"first\": ");
-      AppendJsonString(first);
-      buffer_.Append(", \"last\": ");
-      AppendJsonString(last);
-      buffer_.Append("}");
-      break;
+  if (format_ == OutputFormat::kCsv) {
+    AppendCsvField(first);
+    buffer_.Append(",");
+    AppendCsvField(last);
+    buffer_.Append(kLineEnd);
+  } else {
+    buffer_.Append(wrote_record_ ? ",\r\n  {\"first\": " : "\r\n  {\"first\": ");
+    AppendJsonString(first);
+    buffer_.Append(", \"last\": ");
+    AppendJsonString(last);
+    buffer_.Append("}");
   }
   wrote_record_ = true;
 }

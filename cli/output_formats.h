@@ -46,6 +46,7 @@ class NameRecordWriter {
   void End();
 
  private:
+  // Write for the formats other than txt, which Write handles itself.
   void WriteCsvOrJson(std::string_view first, std::string_view last);
   void AppendCsvField(std::string_view field);
   void AppendJsonString(std::string_view text);
