@@ -230,8 +230,6 @@ TEST_F(CliTest, UnseededRunsDifferAndShowSeedReplaysThem) {
   EXPECT_EQ(outputs.size(), 20u);
 }
 
-// Left out of the 32-bit run under Wine in qemu, where its process died with
-// a segmentation fault whose cause is not known yet (see tests/CMakeLists.txt).
 TEST_F(CliTest, EqualSeedValuesGiveEqualNames) {
   WriteLists(kThreeLastNames, kGoodFirstNames);
   const std::vector<std::vector<std::string>> spellings = {
