@@ -30,8 +30,9 @@ int RunCli(const CliOptions& options, std::ostream& errors);
 int RunListCheck(const std::string& folder, std::ostream& out);
 
 // Parses `arguments` (after the program name), handles --help and --version
-// on `out`, finds the --set named, and runs. Names go to the output file or to standard output
-// directly; `out` gets only the texts of --help, --version and --check.
+// on `out`, finds the --set named, and runs. Names go to the output file or
+// to standard output directly; `out` gets only the texts of --help,
+// --version and --check.
 int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors);
 
 // Writes `text` to `file` and closes it. Returns `exit_code`, or

@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <new>
