@@ -325,9 +325,9 @@ class Driver:
     def wait(self, caption, window_class=DIALOG, count=1, timeout=WAIT_MS):
         return self.handles(self.call("wait", timeout, count, window_class, caption))
 
-    def wait_new(self, caption, known, window_class=DIALOG):
+    def wait_new(self, caption, known, window_class=DIALOG, timeout=WAIT_MS):
         """The window with `caption` that `known` did not hold."""
-        found = self.wait(caption, window_class, len(known) + 1)
+        found = self.wait(caption, window_class, len(known) + 1, timeout)
         new = [h for h in found if h not in known]
         check(len(new) == 1, f"expected one new {caption!r} window, found {new}")
         return new[0]

@@ -61,11 +61,8 @@ class ShippedProgramRunTest(unittest.TestCase):
         self.addCleanup(self.driver.stop)
         self.wine = wine
 
-    def wait_new(self, caption, known, window_class=gui.DIALOG):
-        found = self.driver.wait(caption, window_class, len(known) + 1, timeout=SLOW_MS)
-        new = [h for h in found if h not in known]
-        self.assertEqual(len(new), 1, f"expected one new {caption!r} window, found {new}")
-        return new[0]
+    def wait_new(self, caption, known):
+        return self.driver.wait_new(caption, known, timeout=SLOW_MS)
 
     def wait_save_dialog(self):
         deadline = time.monotonic() + SLOW_MS / 1000
