@@ -18,6 +18,7 @@
 #define OSTRELLE_CORE_FREQUENCY_FIELD_H_
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -26,18 +27,45 @@
 
 namespace ostrelle {
 
-// For a field of the census lists' own shape, " 0.906" (a blank, a digit, a
-// point, three digits): its slot count, the frequency in thousandths plus
-// one. Nothing for any other field. One test of the whole field answers it,
-// without a loop.
-inline std::optional<int32_t> CensusFrequencyFieldSlotCount(std::string_view field) {
-  if (field.size() != kFrequencyFieldLength || field[0] != ' ' || field[2] != '.') {
+// The 8 bytes of a list line from column 13 on, columns 13 and 14 (the end
+// of the name field) in the low bytes and the frequency field in the upper
+// six, as the loader reads them from a line of both fields in one load.
+// REQUIRES: 8 readable bytes at `bytes`.
+inline uint64_t FrequencyWordAt(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  word = __builtin_bswap64(word);
+#endif
+  return word;
+}
+
+// For a frequency word whose field has the census lists' own shape, " 0.906"
+// (a blank, a digit, a point, three digits): its slot count, the frequency
+// in thousandths plus one. Nothing for any other field. The whole field is
+// tested at once, eight bytes in one register: a byte is a digit when its
+// high half is 3 and stays 3 once 6 is added to it, and the fixed bytes must
+// equal the blank and the point. The low two bytes are not looked at.
+inline std::optional<int32_t> CensusFrequencyWordSlotCount(uint64_t word) {
+  // Bytes 3, 5, 6 and 7 are digits, byte 2 the blank and byte 4 the point.
+  constexpr uint64_t kTested = 0xF0F0F0FFF0FF0000;
+  constexpr uint64_t kExpected = 0x3030302E30200000;
+  constexpr uint64_t kDigitPush = 0x0606060006000000;
+  // A byte that carries into the next one when 6 is added has a high half
+  // of F, so it fails the first test whatever it does to its neighbour.
+  if (((word & kTested) != kExpected) | (((word + kDigitPush) & kTested) != kExpected)) {
     return std::nullopt;
   }
-  const auto digit = [field](size_t i) { return static_cast<uint32_t>(field[i] - '0'); };
-  const uint32_t units = digit(1), tenths = digit(3), hundredths = digit(4), thousandths = digit(5);
-  if (!((units < 10) & (tenths < 10) & (hundredths < 10) & (thousandths < 10))) return std::nullopt;
-  return static_cast<int32_t>(units * 1000 + tenths * 100 + hundredths * 10 + thousandths + 1);
+  const auto digit = [word](int byte) { return static_cast<int32_t>(word >> (8 * byte) & 0xF); };
+  return digit(3) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7) + 1;
+}
+
+// CensusFrequencyWordSlotCount for a field given on its own.
+inline std::optional<int32_t> CensusFrequencyFieldSlotCount(std::string_view field) {
+  if (field.size() != kFrequencyFieldLength) return std::nullopt;
+  char bytes[8] = {};
+  std::memcpy(bytes + 2, field.data(), kFrequencyFieldLength);
+  return CensusFrequencyWordSlotCount(FrequencyWordAt(bytes));
 }
 
 // For a field of blanks, then an optional sign, then at least one digit with

@@ -59,10 +59,12 @@ class NameListReader {
   const std::string& read_failure() const { return read_failure_; }
 
   NameTable Read(InputFile& file) {
-    std::array<char, kReadBufferSize> buffer;
+    // The slack behind what a read fills lets the quick way copy a name
+    // whole from the last line of a read.
+    std::array<char, kReadBufferSize + NameTable::StoreBatch::kNameCopyLength> buffer;
     bool previous_read_failed = false;
     for (;;) {
-      IoResult read = file.Read(buffer.data(), buffer.size());
+      IoResult read = file.Read(buffer.data(), kReadBufferSize);
       if (!read.ok) {
         // What was read of the current line is lost; it counts as an empty
         // line. Reading goes on unless the next read fails as well.
@@ -85,6 +87,7 @@ class NameListReader {
 
  private:
   // Handles the lines in [begin, end). Returns false at the end of the text.
+  // REQUIRES: [begin, end) lies in the read buffer.
   bool Split(const char* begin, const char* end) {
     const char* p = begin;  // where the current line goes on in this buffer
     if (skip_line_feed_ && p < end) {
@@ -92,31 +95,71 @@ class NameListReader {
       skip_line_feed_ = false;
     }
     LineEndFinder finder(p, end);
-    for (const char* line_end = finder.Next(); line_end != end; line_end = finder.Next()) {
+    const char* line_end = finder.Next();
+    while (line_end != end) {
+      if (line_length_ == 0 && observer_ == nullptr) {
+        line_end = StoreQuickLines(p, line_end, end, finder);
+        if (line_end == end) break;
+      }
       if (*line_end == kEndOfText) {
         AppendToLine(p, line_end);
         return false;
       }
-      const size_t length = static_cast<size_t>(line_end - p);
       if (line_length_ > 0) {
         AppendToLine(p, line_end);
         EndLine();
-      } else if (length >= kLineFieldsLength && observer_ == nullptr) {
-        HandleFullLine(p);  // nearly every line: read in place, the quick way
       } else {
+        const auto length = static_cast<size_t>(line_end - p);
         HandleLine(std::string_view(p, std::min(length, kFrequencyFieldEnd)));
       }
-      p = line_end + 1;
-      if (*line_end == '\r') {
-        if (p == end) {
-          skip_line_feed_ = true;
-        } else if (*p == '\n') {
-          ++p;
-        }
-      }
+      p = NextLineStart(line_end, end);
+      line_end = finder.Next();
     }
     AppendToLine(p, end);  // the line goes on in the next buffer
     return true;
+  }
+
+  // Where the line after the one ending at line_end starts: past its line
+  // end, and past the LF of a CR LF, which may have to wait for the next
+  // buffer.
+  const char* NextLineStart(const char* line_end, const char* end) {
+    const char* next = line_end + 1;
+    if (*line_end == '\r') {
+      if (next == end) {
+        skip_line_feed_ = true;
+      } else if (*next == '\n') {
+        ++next;
+      }
+    }
+    return next;
+  }
+
+  // Stores the lines from the one at `line` (which ends at line_end) on,
+  // for as long as each holds both fields, its frequency field has the
+  // census shape and its run fits the table: nearly every line of a list,
+  // read where it lies with nobody to tell about it. Returns the end of the
+  // first line it leaves to HandleLine, with `line` at its start, or `end`
+  // with `line` at the start of the line that goes on in the next buffer.
+  // Everything the loop changes is held in locals, for the reason
+  // NameTable::StoreBatch gives.
+  const char* StoreQuickLines(const char*& line, const char* line_end, const char* end,
+                              LineEndFinder& finder) {
+    NameTable::StoreBatch batch(table_);
+    LineEndFinder local_finder = finder;
+    const char* p = line;
+    int64_t total = running_total_;
+    for (; line_end != end; line_end = local_finder.Next()) {
+      if (*line_end == kEndOfText || static_cast<size_t>(line_end - p) < kLineFieldsLength) break;
+      const std::optional<int32_t> slot_count =
+          CensusFrequencyWordSlotCount(FrequencyWordAt(p + kFrequencyFieldEnd - 8));
+      if (!slot_count || !batch.TryStoreRun(total + 1, *slot_count, NameOfFullLine(p))) break;
+      total += *slot_count;  // within the table, so far from any limit
+      p = NextLineStart(line_end, end);
+    }
+    finder = local_finder;
+    line = p;
+    running_total_ = total;
+    return line_end;
   }
 
   void AppendToLine(const char* begin, const char* end) {
@@ -132,18 +175,6 @@ class NameListReader {
   void EndLine() {
     HandleLine(std::string_view(line_start_.data(), std::min(line_length_, kFrequencyFieldEnd)));
     line_length_ = 0;
-  }
-
-  // HandleLine for a line of both fields, read where it lies, with nobody
-  // to tell about it.
-  void HandleFullLine(const char* line) {
-    const std::string_view field(line + kNameFieldLength, kFrequencyFieldLength);
-    const std::optional<int32_t> slot_count = CensusFrequencyFieldSlotCount(field);
-    if (!slot_count) {
-      HandleLine(std::string_view(line, kLineFieldsLength));
-      return;
-    }
-    Store(NameOfFullLine(line), *slot_count);
   }
 
   // Handles a line from its first bytes, at most 20 of them.

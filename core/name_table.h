@@ -66,6 +66,54 @@ class NameTable {
     }
     return StoreLongRun(first_slot, count, name);
   }
+  // Stores the runs of many lines in a row, the quick way: the table's
+  // fill level stays in registers instead of being read back from memory
+  // after every name, since a compiler must assume a name's bytes could
+  // overwrite it. The table takes the fill level back when the batch ends;
+  // the table is not to be used in any other way while a batch is open.
+  class StoreBatch {
+   public:
+    // Room a name is copied with: it is copied whole, in one step.
+    static constexpr size_t kNameCopyLength = 16;
+
+    explicit StoreBatch(NameTable& table)
+        : table_(table),
+          slots_(table.slots_),
+          names_(table.names_),
+          capacity_(table.capacity_),
+          names_used_(table.names_used_),
+          names_room_(table.names_room_) {}
+    ~StoreBatch() { table_.names_used_ = names_used_; }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+    // StoreRun for a non-empty name whose run lies wholly within the table,
+    // with room left for kNameCopyLength more bytes of names: returns false
+    // and stores nothing otherwise. REQUIRES: name.size() <= kMaxNameLength,
+    // and kNameCopyLength readable bytes at name.data().
+    bool TryStoreRun(int64_t first_slot, int32_t count, std::string_view name) {
+      if (name.empty() || first_slot < 1 || count < 1 || first_slot - 1 + count > capacity_ ||
+          names_used_ + 1 + kNameCopyLength > names_room_) {
+        return false;
+      }
+      const auto offset = static_cast<uint32_t>(names_used_);
+      names_[names_used_] = static_cast<char>(name.size());
+      std::memcpy(names_ + names_used_ + 1, name.data(), kNameCopyLength);
+      names_used_ += 1 + name.size();
+      uint32_t* run = slots_ + (first_slot - 1);
+      for (int32_t i = 0; i < count; ++i) run[i] = offset;
+      return true;
+    }
+
+   private:
+    NameTable& table_;
+    uint32_t* const slots_;
+    char* const names_;
+    const int32_t capacity_;
+    size_t names_used_;
+    const size_t names_room_;
+  };
+
   // Records the running total after the last line.
   void SetFilledTotal(int64_t running_total);
 

@@ -46,6 +46,28 @@ TEST(FrequencyFieldTest, OnlyTheCensusShapeTakesTheQuickestWay) {
   }
 }
 
+// The census shape is tested on the whole field at once, so every byte
+// value at every position must be told apart, those next to the digits
+// (':' to '?', '/') and those that carry into the next byte included.
+TEST(FrequencyFieldTest, EveryByteValueAtEveryPositionOfTheCensusShape) {
+  const std::string shape = " 3.318";
+  for (size_t position = 0; position < shape.size(); ++position) {
+    for (int value = 0; value < 256; ++value) {
+      std::string field = shape;
+      field[position] = static_cast<char>(value);
+      const bool is_digit = value >= '0' && value <= '9';
+      const bool fits = position == 0 ? value == ' ' : position == 2 ? value == '.' : is_digit;
+      std::optional<int32_t> expected;
+      if (fits) {
+        const auto digit = [&field](size_t i) { return field[i] - '0'; };
+        expected = digit(1) * 1000 + digit(3) * 100 + digit(4) * 10 + digit(5) + 1;
+      }
+      ASSERT_EQ(CensusFrequencyFieldSlotCount(field), expected)
+          << "byte " << value << " at position " << position;
+    }
+  }
+}
+
 // Every field of up to six characters over the characters that decide how a
 // frequency is read: the quick ways (the census shape first, then the common
 // field) must give exactly the general reader's slot count wherever they

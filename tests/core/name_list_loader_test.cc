@@ -163,10 +163,33 @@ TEST(NameListLoaderTest, ACrLfAtAnyOffsetEndsOneLine) {
   }
 }
 
+// Loads `bytes` the quick way and, with an observer, the general way, in
+// reads of `chunk` bytes; the two tables must be the same, slot for slot.
+void ExpectQuickAndGeneralLoadsEqual(const std::string& bytes, int32_t capacity, size_t chunk) {
+  SCOPED_TRACE("capacity " + std::to_string(capacity) + ", reads of " + std::to_string(chunk) +
+               " bytes");
+  class IgnoresLines : public NameListObserver {
+    void OnLine(const NameListLine&) override {}
+  } observer;
+  MemoryInputFile quick_file(bytes, chunk);
+  MemoryInputFile general_file(bytes, chunk);
+  const NameListLoad quick = LoadNameTableFrom(quick_file, capacity);
+  const NameListLoad general = LoadNameTableFrom(general_file, capacity, &observer);
+  ASSERT_EQ(quick.table.filled_total(), general.table.filled_total());
+  EXPECT_EQ(quick.names_stored, general.names_stored);
+  int differences = 0;
+  for (int32_t slot = 1; slot <= capacity; ++slot) {
+    if (quick.table.SlotText(slot) != general.table.SlotText(slot) && ++differences <= 10) {
+      ADD_FAILURE() << "slot " << slot << ": '" << quick.table.SlotText(slot) << "' against '"
+                    << general.table.SlotText(slot) << "'";
+    }
+  }
+}
+
 // Lines that hold both fields are read a quicker way when no observer is
 // told about them. Every name field of blanks and letters (2^14 of them),
-// each with one of several frequency fields and line ends: the tables loaded
-// both ways must be the same, slot for slot.
+// each with one of several frequency fields and line ends, whether a read
+// holds the whole list or a few lines.
 TEST(NameListLoaderTest, TheQuickWayStoresWhatTheGeneralWayStores) {
   const char* const fields[] = {" 0.000", " 0.002", "-0.001", "  0.01",
                                 "0.0015", " 1e-3 ", "   &H2", "      "};
@@ -178,23 +201,26 @@ TEST(NameListLoaderTest, TheQuickWayStoresWhatTheGeneralWayStores) {
     }
     bytes += std::string(fields[pattern % 8]) + line_ends[pattern / 8 % 4];
   }
-  class IgnoresLines : public NameListObserver {
-    void OnLine(const NameListLine&) override {}
-  } observer;
-  constexpr int32_t kCapacity = 200000;
-  MemoryInputFile quick_file(bytes, 1 << 20);
-  MemoryInputFile general_file(bytes, 1 << 20);
-  const NameListLoad quick = LoadNameTableFrom(quick_file, kCapacity);
-  const NameListLoad general = LoadNameTableFrom(general_file, kCapacity, &observer);
-  ASSERT_EQ(quick.table.filled_total(), general.table.filled_total());
-  EXPECT_GT(quick.table.filled_total(), 16384);
-  EXPECT_EQ(quick.names_stored, general.names_stored);
-  int differences = 0;
-  for (int32_t slot = 1; slot <= kCapacity; ++slot) {
-    if (quick.table.SlotText(slot) != general.table.SlotText(slot) && ++differences <= 10) {
-      ADD_FAILURE() << "slot " << slot << ": '" << quick.table.SlotText(slot) << "' against '"
-                    << general.table.SlotText(slot) << "'";
-    }
+  for (const size_t chunk : {size_t{1} << 20, size_t{61}}) {
+    ExpectQuickAndGeneralLoadsEqual(bytes, 400000, chunk);
+  }
+}
+
+// The quick way stores a run only where it fits the table whole; a run that
+// reaches past the table's end is left to the general way, which stores the
+// part that fits. Every capacity from one slot to more than the list needs,
+// behind an empty name, whose text a slot stored one past the end would
+// overwrite.
+TEST(NameListLoaderTest, TheQuickWayEndsAtTheTablesEndAsTheGeneralWayDoes) {
+  const char* const fields[] = {" 0.000", " 0.001", " 0.002"};
+  std::string bytes = Line("", "0.000") + "\r\n";
+  int32_t slots = 1;
+  for (int i = 0; i < 30; ++i) {
+    bytes += Line("N" + std::to_string(i), fields[i % 3]) + "\r\n";
+    slots += 1 + i % 3;
+  }
+  for (int32_t capacity = 1; capacity <= slots + 1; ++capacity) {
+    ExpectQuickAndGeneralLoadsEqual(bytes, capacity, 1 << 20);
   }
 }
 
