@@ -24,7 +24,7 @@ WriteReport WriteStyledNamesTo(OutputFile& file, int32_t name_count, const NameS
     for (int32_t line = 1; line <= name_count; ++line) {
       const DrawnFullName name = draws.Next();
       if (spelling.keeps_bytes()) {
-        records.Write(name.first_name, name.surname);
+        records.WriteSlotTexts(name.first_name, name.surname);
       } else {
         records.Write(SpelledName(name.first_name, spelling), SpelledName(name.surname, spelling));
       }

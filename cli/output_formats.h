@@ -42,6 +42,15 @@ class NameRecordWriter {
     }
     WriteCsvOrJson(first, last);
   }
+  // Write for names that are texts of NameTable slots, as drawn.
+  void WriteSlotTexts(std::string_view first, std::string_view last) {
+    if (format_ == OutputFormat::kTxt) {
+      AppendSlotTextLine(buffer_, first, last);
+      wrote_record_ = true;
+      return;
+    }
+    WriteCsvOrJson(first, last);
+  }
   // What comes after the last record.
   void End();
 

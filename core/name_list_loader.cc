@@ -61,7 +61,7 @@ class NameListReader {
   NameTable Read(InputFile& file) {
     // The slack behind what a read fills lets the quick way copy a name
     // whole from the last line of a read.
-    std::array<char, kReadBufferSize + NameTable::StoreBatch::kNameCopyLength> buffer;
+    std::array<char, kReadBufferSize + NameTable::kTextCopyLength> buffer;
     bool previous_read_failed = false;
     for (;;) {
       IoResult read = file.Read(buffer.data(), kReadBufferSize);

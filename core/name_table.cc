@@ -20,7 +20,8 @@ size_t NameRoomFor(int32_t capacity) {
 
 NameTable::NameTable(int32_t capacity)
     : capacity_(capacity),
-      memory_(static_cast<size_t>(capacity) * sizeof(uint32_t) + NameRoomFor(capacity)),
+      memory_(static_cast<size_t>(capacity) * sizeof(uint32_t) + NameRoomFor(capacity) +
+              kTextCopyLength),
       slots_(reinterpret_cast<uint32_t*>(memory_.data())),
       names_(memory_.data() + static_cast<size_t>(capacity) * sizeof(uint32_t)),
       names_used_(1),  // the empty text: a zero length byte, already in place

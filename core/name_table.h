@@ -37,6 +37,11 @@ class NameTable {
   NameTable(const NameTable&) = delete;
   NameTable& operator=(const NameTable&) = delete;
 
+  // A slot's text may be copied this many bytes at a time, whatever its
+  // length: the store keeps that many readable bytes behind its last name.
+  static constexpr size_t kTextCopyLength = 16;
+  static_assert(kMaxNameLength <= kTextCopyLength, "a name is copied in one step");
+
   int32_t capacity() const { return capacity_; }
   // The running total after the last line stored, clamped to 0..capacity.
   int32_t filled_total() const { return filled_total_; }
@@ -73,9 +78,6 @@ class NameTable {
   // the table is not to be used in any other way while a batch is open.
   class StoreBatch {
    public:
-    // Room a name is copied with: it is copied whole, in one step.
-    static constexpr size_t kNameCopyLength = 16;
-
     explicit StoreBatch(NameTable& table)
         : table_(table),
           slots_(table.slots_),
@@ -88,20 +90,24 @@ class NameTable {
     StoreBatch& operator=(const StoreBatch&) = delete;
 
     // StoreRun for a non-empty name whose run lies wholly within the table,
-    // with room left for kNameCopyLength more bytes of names: returns false
+    // with room left for kTextCopyLength more bytes of names: returns false
     // and stores nothing otherwise. REQUIRES: name.size() <= kMaxNameLength,
-    // and kNameCopyLength readable bytes at name.data().
+    // and kTextCopyLength readable bytes at name.data().
     bool TryStoreRun(int64_t first_slot, int32_t count, std::string_view name) {
       if (name.empty() || first_slot < 1 || count < 1 || first_slot - 1 + count > capacity_ ||
-          names_used_ + 1 + kNameCopyLength > names_room_) {
+          names_used_ + 1 + kTextCopyLength > names_room_) {
         return false;
       }
       const auto offset = static_cast<uint32_t>(names_used_);
       names_[names_used_] = static_cast<char>(name.size());
-      std::memcpy(names_ + names_used_ + 1, name.data(), kNameCopyLength);
+      std::memcpy(names_ + names_used_ + 1, name.data(), kTextCopyLength);
       names_used_ += 1 + name.size();
+      // Nearly every name of a long list holds one or two slots: those are
+      // stored without a loop.
       uint32_t* run = slots_ + (first_slot - 1);
-      for (int32_t i = 0; i < count; ++i) run[i] = offset;
+      run[0] = offset;
+      run[count - 1] = offset;
+      for (int32_t i = 1; i < count - 1; ++i) run[i] = offset;
       return true;
     }
 

@@ -22,7 +22,7 @@ WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
   OutputBuffer buffer(file);
   for (int32_t line = 1; line <= name_count; ++line) {
     const DrawnFullName name = draws.Next();
-    AppendNameLine(buffer, name.first_name, name.surname);
+    AppendSlotTextLine(buffer, name.first_name, name.surname);
   }
   return FinishWriting(buffer, file);
 }

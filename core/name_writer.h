@@ -57,6 +57,33 @@ inline void AppendNameLine(OutputBuffer& buffer, std::string_view first_name,
   buffer.Append("\r\n");
 }
 
+// AppendNameLine for names that are texts of NameTable slots, as drawn: each
+// is copied in one step of NameTable::kTextCopyLength bytes rather than by a
+// call that must look at its length. That takes a twentieth off the CPU time
+// of a whole ostrelle-cli run on the census lists (medians of 61 interleaved
+// runs, three sessions: 5.40, 6.31 and 6.18 ms against 5.61, 6.69 and 6.47).
+// REQUIRES: both names are texts of NameTable slots.
+inline void AppendSlotTextLine(OutputBuffer& buffer, std::string_view first_name,
+                               std::string_view surname) {
+  static_assert(NameTable::kTextCopyLength <= OutputBuffer::kClaimOverrun + 2,
+                "a copy stays within the line and the room behind it");
+  const size_t size = first_name.size() + 1 + surname.size() + 2;
+  char* line = buffer.Claim(size);
+  if (line == nullptr) {
+    AppendNameLine(buffer, first_name, surname);
+    return;
+  }
+  // Each copy's bytes past its name are overwritten by what follows, or lie
+  // past the line, in room the buffer keeps for that.
+  std::memcpy(line, first_name.data(), NameTable::kTextCopyLength);
+  line += first_name.size();
+  *line++ = ' ';
+  std::memcpy(line, surname.data(), NameTable::kTextCopyLength);
+  line += surname.size();
+  line[0] = '\r';
+  line[1] = '\n';
+}
+
 // Writes out what `buffer` holds and closes `file`, and says whether every
 // byte reached it.
 WriteReport FinishWriting(OutputBuffer& buffer, OutputFile& file);

@@ -19,6 +19,7 @@ namespace ostrelle {
 class OutputBuffer {
  public:
   static constexpr size_t kSize = 64 * 1024;
+  static constexpr size_t kClaimOverrun = 16;
 
   explicit OutputBuffer(OutputFile& file);
   OutputBuffer(const OutputBuffer&) = delete;
@@ -35,7 +36,9 @@ class OutputBuffer {
 
   // Room for the next `size` bytes, for the caller to fill at once; null
   // when less room is left (the caller then appends the bytes instead).
-  // Counts the bytes as collected.
+  // Counts the bytes as collected. The caller may write up to
+  // kClaimOverrun bytes past the room, as copying in fixed steps does; those
+  // bytes are not collected.
   char* Claim(size_t size) {
     if (size > kSize - used_) return nullptr;
     char* room = data_.data() + used_;
@@ -61,7 +64,7 @@ class OutputBuffer {
   // has already touched that much of its stack to read the name lists
   // (their read buffer is as large), so writing costs no new pages. On the
   // heap its first use cost 16 page faults.
-  std::array<char, kSize> data_;
+  std::array<char, kSize + kClaimOverrun> data_;
   size_t used_ = 0;
   std::string failure_;
 };

@@ -103,6 +103,35 @@ TEST(NameWriterTest, WritesThroughAFixedBuffer) {
   EXPECT_EQ(file.writes(), static_cast<int>((kMaxNameCount * line_size + 65535) / 65536));
 }
 
+// Slot texts are copied into a line in fixed steps whatever their length;
+// the bytes copied past a name must never show. Every pair of name lengths
+// from 0 to 14, again and again, so that lines also meet the buffer's end
+// at every offset.
+TEST(NameWriterTest, SlotTextLinesHoldJustTheirNamesWhateverTheirLengths) {
+  std::vector<std::pair<std::string, int>> names_and_slots = {{"", 1}};
+  for (size_t length = 1; length <= kMaxNameLength; ++length) {
+    names_and_slots.emplace_back(std::string(length, static_cast<char>('A' + length)), 1);
+  }
+  const auto slots = static_cast<int32_t>(names_and_slots.size());
+  const NameTable table = TableOf(names_and_slots, slots);
+  MemoryOutputFile file;
+  OutputBuffer buffer(file);
+  std::string expected;
+  for (int repeat = 0; repeat < 300; ++repeat) {
+    for (int32_t first = 1; first <= slots; ++first) {
+      for (int32_t last = 1; last <= slots; ++last) {
+        AppendSlotTextLine(buffer, table.SlotText(first), table.SlotText(last));
+        expected += std::string(table.SlotText(first)) + " " +
+                    std::string(table.SlotText(last)) + "\r\n";
+      }
+    }
+  }
+  buffer.Flush();
+  ASSERT_TRUE(buffer.ok());
+  ASSERT_EQ(file.bytes().size(), expected.size());
+  EXPECT_TRUE(file.bytes() == expected) << "the lines differ";
+}
+
 TEST(NameWriterTest, AFullDiskIsReportedAndWhatFitsIsKept) {
   const NameTable first = TableOf({{"JOHN", 1}}, 1);
   const NameTable last = TableOf({{"SMITH", 1}}, 1);
