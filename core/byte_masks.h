@@ -47,6 +47,17 @@ inline uint32_t PortableBlankMask16(const char* bytes) {
   return mask;
 }
 
+// The portable way: bit i set where bytes[i] is a CR, an LF or the
+// end-of-text byte, whatever comes before it. REQUIRES: 16 readable bytes.
+inline uint32_t PortableLineEndByteMask16(const char* bytes) {
+  uint32_t mask = 0;
+  for (int i = 0; i < 16; ++i) {
+    const char c = bytes[i];
+    mask |= static_cast<uint32_t>(c == '\r' || c == '\n' || c == kEndOfText) << i;
+  }
+  return mask;
+}
+
 #if defined(__SSE2__)
 
 // Bit i set where a line ends at bytes[i], as PortableLineEndMask64 says.
@@ -76,12 +87,24 @@ inline uint32_t BlankMask16(const char* bytes) {
   return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
 }
 
+// Bit i set where bytes[i] is a CR, an LF or the end-of-text byte, as
+// PortableLineEndByteMask16 says. REQUIRES: 16 readable bytes.
+inline uint32_t LineEndByteMask16(const char* bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i ends = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))),
+      _mm_cmpeq_epi8(block, _mm_set1_epi8(kEndOfText)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(ends));
+}
+
 #else
 
 inline uint64_t LineEndMask64(const char* bytes, bool follows) {
   return PortableLineEndMask64(bytes, follows);
 }
 inline uint32_t BlankMask16(const char* bytes) { return PortableBlankMask16(bytes); }
+inline uint32_t LineEndByteMask16(const char* bytes) { return PortableLineEndByteMask16(bytes); }
 
 #endif
 

@@ -42,20 +42,18 @@ inline uint64_t FrequencyWordAt(const char* bytes) {
 
 // For a frequency word whose field has the census lists' own shape, " 0.906"
 // (a blank, a digit, a point, three digits): its slot count, the frequency
-// in thousandths plus one. Nothing for any other field. The whole field is
+// in thousandths plus one, which is at least 1. For any other field: 0. The whole field is
 // tested at once, eight bytes in one register: a byte is a digit when its
 // high half is 3 and stays 3 once 6 is added to it, and the fixed bytes must
 // equal the blank and the point. The low two bytes are not looked at.
-inline std::optional<int32_t> CensusFrequencyWordSlotCount(uint64_t word) {
+inline int32_t CensusFrequencyWordSlotCount(uint64_t word) {
   // Bytes 3, 5, 6 and 7 are digits, byte 2 the blank and byte 4 the point.
   constexpr uint64_t kTested = 0xF0F0F0FFF0FF0000;
   constexpr uint64_t kExpected = 0x3030302E30200000;
   constexpr uint64_t kDigitPush = 0x0606060006000000;
   // A byte that carries into the next one when 6 is added has a high half
   // of F, so it fails the first test whatever it does to its neighbour.
-  if (((word & kTested) != kExpected) | (((word + kDigitPush) & kTested) != kExpected)) {
-    return std::nullopt;
-  }
+  if (((word & kTested) != kExpected) | (((word + kDigitPush) & kTested) != kExpected)) return 0;
   const auto digit = [word](int byte) { return static_cast<int32_t>(word >> (8 * byte) & 0xF); };
   return digit(3) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7) + 1;
 }
@@ -65,7 +63,9 @@ inline std::optional<int32_t> CensusFrequencyFieldSlotCount(std::string_view fie
   if (field.size() != kFrequencyFieldLength) return std::nullopt;
   char bytes[8] = {};
   std::memcpy(bytes + 2, field.data(), kFrequencyFieldLength);
-  return CensusFrequencyWordSlotCount(FrequencyWordAt(bytes));
+  const int32_t slot_count = CensusFrequencyWordSlotCount(FrequencyWordAt(bytes));
+  if (slot_count == 0) return std::nullopt;
+  return slot_count;
 }
 
 // For a field of blanks, then an optional sign, then at least one digit with

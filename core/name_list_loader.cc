@@ -59,8 +59,8 @@ class NameListReader {
   const std::string& read_failure() const { return read_failure_; }
 
   NameTable Read(InputFile& file) {
-    // The slack behind what a read fills lets the quick way copy a name
-    // whole from the last line of a read.
+    // The slack behind what a read fills lets the quick way read a line's
+    // bytes 16 at a time, and copy a name whole, up to the read's end.
     std::array<char, kReadBufferSize + NameTable::kTextCopyLength> buffer;
     bool previous_read_failed = false;
     for (;;) {
@@ -94,13 +94,10 @@ class NameListReader {
       if (*p == '\n') ++p;
       skip_line_feed_ = false;
     }
+    const bool quick = observer_ == nullptr;
+    if (quick && line_length_ == 0) p = StoreQuickLines(p, end);
     LineEndFinder finder(p, end);
-    const char* line_end = finder.Next();
-    while (line_end != end) {
-      if (line_length_ == 0 && observer_ == nullptr) {
-        line_end = StoreQuickLines(p, line_end, end, finder);
-        if (line_end == end) break;
-      }
+    for (const char* line_end = finder.Next(); line_end != end; line_end = finder.Next()) {
       if (*line_end == kEndOfText) {
         AppendToLine(p, line_end);
         return false;
@@ -113,7 +110,13 @@ class NameListReader {
         HandleLine(std::string_view(p, std::min(length, kFrequencyFieldEnd)));
       }
       p = NextLineStart(line_end, end);
-      line_end = finder.Next();
+      if (!quick) continue;
+      // Back to the quick way; the finder then goes on from where it stopped.
+      const char* after = StoreQuickLines(p, end);
+      if (after != p) {
+        p = after;
+        finder = LineEndFinder(p, end);
+      }
     }
     AppendToLine(p, end);  // the line goes on in the next buffer
     return true;
@@ -134,32 +137,44 @@ class NameListReader {
     return next;
   }
 
-  // Stores the lines from the one at `line` (which ends at line_end) on,
-  // for as long as each holds both fields, its frequency field has the
-  // census shape and its run fits the table: nearly every line of a list,
-  // read where it lies with nobody to tell about it. Returns the end of the
-  // first line it leaves to HandleLine, with `line` at its start, or `end`
-  // with `line` at the start of the line that goes on in the next buffer.
-  // Everything the loop changes is held in locals, for the reason
-  // NameTable::StoreBatch gives.
-  const char* StoreQuickLines(const char*& line, const char* line_end, const char* end,
-                              LineEndFinder& finder) {
+  // Stores the lines from `line` on, for as long as each holds both fields
+  // and ends in this buffer, its frequency field has the census shape and
+  // its run fits the table: nearly every line of a list, read where it
+  // lies, with nobody to tell about it. Returns where the first line it
+  // leaves to the general way starts. Everything the loop changes is held
+  // in locals, for the reason NameTable::StoreBatch gives.
+  // REQUIRES: no line collected across buffers is pending.
+  const char* StoreQuickLines(const char* line, const char* end) {
     NameTable::StoreBatch batch(table_);
-    LineEndFinder local_finder = finder;
-    const char* p = line;
     int64_t total = running_total_;
-    for (; line_end != end; line_end = local_finder.Next()) {
-      if (*line_end == kEndOfText || static_cast<size_t>(line_end - p) < kLineFieldsLength) break;
-      const std::optional<int32_t> slot_count =
-          CensusFrequencyWordSlotCount(FrequencyWordAt(p + kFrequencyFieldEnd - 8));
-      if (!slot_count || !batch.TryStoreRun(total + 1, *slot_count, NameOfFullLine(p))) break;
-      total += *slot_count;  // within the table, so far from any limit
-      p = NextLineStart(line_end, end);
+    // The fields and a line end; the fields hold none, and what is read
+    // past a line's end stays within the read buffer's slack.
+    while (end - line > static_cast<ptrdiff_t>(kLineFieldsLength)) {
+      if (LineEndByteMask16(line) != 0) break;
+      const int32_t slot_count =
+          CensusFrequencyWordSlotCount(FrequencyWordAt(line + kFrequencyFieldEnd - 8));
+      if (slot_count == 0) break;
+      const char* line_end = FindLineEndFrom(line + kLineFieldsLength, end);
+      if (line_end == end || *line_end == kEndOfText) break;
+      if (!batch.TryStoreRun(total + 1, slot_count, NameOfFullLine(line))) break;
+      total += slot_count;  // within the table, so far from any limit
+      line = NextLineStart(line_end, end);
     }
-    finder = local_finder;
-    line = p;
     running_total_ = total;
-    return line_end;
+    return line;
+  }
+
+  // The first line end at or after `from`, or `end`, for a line whose bytes
+  // before `from` hold none: the first CR, LF or end-of-text byte. Reads up
+  // to 15 bytes past `end`. REQUIRES: from < end.
+  static const char* FindLineEndFrom(const char* from, const char* end) {
+    for (const char* block = from; block < end; block += 16) {
+      uint32_t line_ends = LineEndByteMask16(block);
+      const ptrdiff_t left = end - block;
+      if (left < 16) line_ends &= (uint32_t{1} << left) - 1;
+      if (line_ends != 0) return block + __builtin_ctz(line_ends);
+    }
+    return end;
   }
 
   void AppendToLine(const char* begin, const char* end) {

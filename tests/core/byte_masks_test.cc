@@ -36,8 +36,12 @@ TEST(ByteMasksTest, EveryByteValueAtEveryPosition) {
         std::memset(block, background, sizeof block);
         block[position] = static_cast<char>(value);
         uint32_t blanks = 0;
+        uint32_t line_end_bytes = 0;
         for (int i = 0; i < 16; ++i) {
           if (block[i] == ' ') blanks |= uint32_t{1} << i;
+          if (block[i] == '\r' || block[i] == '\n' || block[i] == kEndOfText) {
+            line_end_bytes |= uint32_t{1} << i;
+          }
         }
         const std::string where = "background " + std::to_string(background) + ", byte " +
                                   std::to_string(value) + " at " + std::to_string(position);
@@ -49,6 +53,8 @@ TEST(ByteMasksTest, EveryByteValueAtEveryPosition) {
         }
         ASSERT_EQ(BlankMask16(block), blanks) << where;
         ASSERT_EQ(PortableBlankMask16(block), blanks) << where;
+        ASSERT_EQ(LineEndByteMask16(block), line_end_bytes) << where;
+        ASSERT_EQ(PortableLineEndByteMask16(block), line_end_bytes) << where;
       }
     }
   }

@@ -206,6 +206,21 @@ TEST(NameListLoaderTest, TheQuickWayStoresWhatTheGeneralWayStores) {
   }
 }
 
+// A line shorter than its two fields ends at its line end, however the
+// bytes after it would read as the rest of a line: here the next line puts
+// a census-shaped field just where this line's frequency field would be.
+TEST(NameListLoaderTest, TheQuickWayEndsAShortLineAtItsLineEnd) {
+  std::string bytes;
+  for (const std::string line_end : {"\r\n", "\n", "\r"}) {
+    for (size_t length = 0; length + line_end.size() <= kNameFieldLength; ++length) {
+      bytes += std::string(length, 'S') + line_end;
+      bytes += std::string(kNameFieldLength - length - line_end.size(), 'N') + " 0.002" + " 0.001" +
+               line_end;
+    }
+  }
+  ExpectQuickAndGeneralLoadsEqual(bytes, 1000, 1 << 20);
+}
+
 // The quick way stores a run only where it fits the table whole; a run that
 // reaches past the table's end is left to the general way, which stores the
 // part that fits. Every capacity from one slot to more than the list needs,
