@@ -56,6 +56,14 @@ class FullNameDraws {
   // that order. REQUIRES: with `lines` > 0, fewer lines taken than that.
   DrawnFullName Next() {
     if (next_ == ahead_) DrawAhead();
+    // A text is fetched a few lines ahead of its use, by when the slot that
+    // leads to it has come in; fetching every text of a batch at once would
+    // wait on its slots instead.
+    if (next_ + kTextDistance < ahead_) {
+      const DrawnFullName& later = lines_[next_ + kTextDistance];
+      last_names_.PrefetchSlotText(later.surname_slot);
+      first_names_.PrefetchSlotText(later.first_name_slot);
+    }
     DrawnFullName& name = lines_[next_++];
     name.first_name = first_names_.SlotText(name.first_name_slot);
     name.surname = last_names_.SlotText(name.surname_slot);
@@ -64,6 +72,11 @@ class FullNameDraws {
 
  private:
   static constexpr int32_t kLookahead = 32;
+  // How many lines ahead of its use a line's texts are fetched. Against
+  // fetching them all as a batch is drawn, this takes 3 to 10 % off drawing
+  // and writing 32,767 names (bench/core_benchmark.cc BM_Write32767Names,
+  // four of five interleaved sessions; medians 0.77 against 0.83 ms).
+  static constexpr int32_t kTextDistance = 8;
 
   void DrawAhead() {
     ahead_ = std::clamp(lines_left_, 1, kLookahead);
@@ -78,7 +91,8 @@ class FullNameDraws {
       last_names_.PrefetchSlot(lines_[i].surname_slot);
       first_names_.PrefetchSlot(lines_[i].first_name_slot);
     }
-    for (int32_t i = 0; i < ahead_; ++i) {
+    // Next fetches the texts of the lines after these.
+    for (int32_t i = 0; i < std::min(ahead_, kTextDistance + 1); ++i) {
       last_names_.PrefetchSlotText(lines_[i].surname_slot);
       first_names_.PrefetchSlotText(lines_[i].first_name_slot);
     }
