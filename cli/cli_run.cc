@@ -29,7 +29,7 @@ std::string ListHeading(const std::string& folder, const char* file_name) {
 
 // Loads one list; on failure says why, naming the file and the folder.
 bool LoadList(const std::string& folder, const char* file_name, int32_t capacity,
-              NameListLoad* load, std::ostream& errors) {
+              NameListLoad* load, TextSink& errors) {
   *load = LoadNameTable(PathInFolder(folder, file_name), capacity);
   const std::string where = ListHeading(folder, file_name);
   switch (load->Problem()) {
@@ -59,7 +59,7 @@ std::string CountOf(int64_t count, const char* one, const char* more) {
 // Names written over a list would destroy it, and the next run would use the
 // damaged list without a word. Checked by file identity, so that links and
 // hard links count, before anything is opened for writing.
-bool OutputSparesTheLists(const CliOptions& options, std::ostream& errors) {
+bool OutputSparesTheLists(const CliOptions& options, TextSink& errors) {
   if (!options.output_path) return true;
   const std::optional<FileIdentity> output = IdentifyFile(*options.output_path);
   if (!output) return true;
@@ -93,7 +93,7 @@ float RandomSeed() {
 // Whether the lists can give `options.name_count` different full names; if
 // not, says how many they can give.
 bool CanGiveUniqueNames(const CliOptions& options, const NameTable& first_names,
-                        const NameTable& last_names, std::ostream& errors) {
+                        const NameTable& last_names, TextSink& errors) {
   const NameSpelling spelling = SpellingFor(options.name_case, options.format);
   if (CountDistinctFullNames(first_names, last_names, spelling, options.name_count) >=
       options.name_count) {
@@ -111,7 +111,7 @@ bool CanGiveUniqueNames(const CliOptions& options, const NameTable& first_names,
 
 }  // namespace
 
-int RunCli(const CliOptions& options, std::ostream& errors) {
+int RunCli(const CliOptions& options, TextSink& errors) {
   if (!OutputSparesTheLists(options, errors)) return kExitOutputFailed;
   NameListLoad last_names;
   NameListLoad first_names;
@@ -157,7 +157,7 @@ int RunCli(const CliOptions& options, std::ostream& errors) {
   return kExitSuccess;
 }
 
-int RunListCheck(const std::string& folder, std::ostream& out) {
+int RunListCheck(const std::string& folder, TextSink& out) {
   const ListCheck last_names =
       CheckNameList(PathInFolder(folder, kLastNamesFileName), kLastNameCapacity);
   WriteListCheckReport(ListHeading(folder, kLastNamesFileName), last_names, out);
@@ -168,7 +168,7 @@ int RunListCheck(const std::string& folder, std::ostream& out) {
   return last_names.usable() && first_names.usable() ? kExitSuccess : kExitNameListUnusable;
 }
 
-int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors) {
+int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& errors) {
   const CliParse parse = ParseCliArguments(arguments);
   if (!parse.error.empty()) {
     errors << kMessagePrefix << parse.error << "\n\n" << CliUsage();
@@ -196,7 +196,7 @@ int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::o
 }
 
 int WriteReportTo(const std::string& text, OutputFile& file, int exit_code,
-                  std::ostream& errors) {
+                  TextSink& errors) {
   if (text.empty()) return exit_code;
   OutputBuffer buffer(file);
   buffer.Append(text);

@@ -4,11 +4,11 @@
 #ifndef OSTRELLE_CLI_CLI_RUN_H_
 #define OSTRELLE_CLI_CLI_RUN_H_
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/text_sink.h"
 #include "core/platform.h"
 
 namespace ostrelle {
@@ -23,23 +23,23 @@ enum CliExitCode {
 // Runs with parsed options; messages go to `errors`, each line beginning
 // "ostrelle-cli: ". Nothing is written when a list is unusable or a --unique
 // count is more than the lists can give (kExitBadArguments).
-int RunCli(const CliOptions& options, std::ostream& errors);
+int RunCli(const CliOptions& options, TextSink& errors);
 
 // --check: reports on both lists of `folder` to `out`. Returns kExitSuccess
 // when a run could use both, kExitNameListUnusable when it could not.
-int RunListCheck(const std::string& folder, std::ostream& out);
+int RunListCheck(const std::string& folder, TextSink& out);
 
 // Parses `arguments` (after the program name), handles --help and --version
 // on `out`, finds the --set named, and runs. Names go to the output file or
 // to standard output directly; `out` gets only the texts of --help,
 // --version and --check.
-int CliMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors);
+int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& errors);
 
 // Writes `text` to `file` and closes it. Returns `exit_code`, or
 // kExitOutputFailed with a message on `errors` when not every byte got there:
 // a report nobody could read is no success.
 int WriteReportTo(const std::string& text, OutputFile& file, int exit_code,
-                  std::ostream& errors);
+                  TextSink& errors);
 
 }  // namespace ostrelle
 

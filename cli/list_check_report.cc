@@ -1,7 +1,7 @@
 #include "cli/list_check_report.h"
 
-#include <iomanip>
-#include <sstream>
+#include <algorithm>
+#include <cstdio>
 
 namespace ostrelle {
 namespace {
@@ -40,14 +40,10 @@ std::string DescribeRepeatedNames(const ListCheck& check) {
 // Fixed decimals while they stay short; past a billion percent, which only a
 // list written by mistake reaches, powers of ten.
 std::string Percent(long double value) {
-  std::ostringstream text;
-  if (value < 1e9L && value > -1e9L) {
-    text << std::fixed << std::setprecision(3);
-  } else {
-    text << std::scientific << std::setprecision(3);
-  }
-  text << static_cast<double>(value) << " %";
-  return text.str();
+  const bool short_enough = value < 1e9L && value > -1e9L;
+  char text[64];
+  std::snprintf(text, sizeof text, short_enough ? "%.3f %%" : "%.3e %%", static_cast<double>(value));
+  return text;
 }
 
 std::string DescribeCoverage(long double frequency_sum) {
@@ -61,8 +57,11 @@ std::string DescribeCoverage(long double frequency_sum) {
   return text + ")";
 }
 
-void Row(std::ostream& out, const char* label, const std::string& value) {
-  out << "  " << std::left << std::setw(32) << label << value << '\n';
+// The label in a column of 32 characters, then the value.
+void Row(TextSink& out, const std::string& label, const std::string& value) {
+  constexpr size_t kLabelColumn = 32;
+  out << "  " << label << std::string(kLabelColumn - std::min(label.size(), kLabelColumn), ' ')
+      << value << '\n';
 }
 
 }  // namespace
@@ -73,7 +72,7 @@ std::string DescribeProblemLines(const ProblemLines& lines) {
          JoinLines(lines);
 }
 
-void WriteListCheckReport(const std::string& heading, const ListCheck& check, std::ostream& out) {
+void WriteListCheckReport(const std::string& heading, const ListCheck& check, TextSink& out) {
   out << heading << '\n';
   const NameListLoad& load = check.load;
   if (!load.opened) {

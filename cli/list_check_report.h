@@ -4,15 +4,15 @@
 #ifndef OSTRELLE_CLI_LIST_CHECK_REPORT_H_
 #define OSTRELLE_CLI_LIST_CHECK_REPORT_H_
 
-#include <ostream>
 #include <string>
 
 #include "cli/list_check.h"
+#include "cli/text_sink.h"
 
 namespace ostrelle {
 
 // Writes the report under `heading` (the list's file and folder).
-void WriteListCheckReport(const std::string& heading, const ListCheck& check, std::ostream& out);
+void WriteListCheckReport(const std::string& heading, const ListCheck& check, TextSink& out);
 
 // "none", "1 line: 4" or "7 lines: 4, 9, 12, 15, 20 and 2 more".
 std::string DescribeProblemLines(const ProblemLines& lines);

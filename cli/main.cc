@@ -1,14 +1,28 @@
 // ostrelle-cli: the name generator's core as a portable command-line tool.
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "cli/text_sink.h"
 #include "core/platform.h"
+
+namespace {
+
+// Messages reach standard error as they are written, so that one said
+// before the names (--show-seed) comes before them.
+class StandardErrorSink : public ostrelle::TextSink {
+ public:
+  void Write(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   try {
@@ -16,14 +30,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     // Reports are collected and written through the same file layer as the
     // names, so that a failed write of either is caught and explained.
-    std::ostringstream report;
-    const int exit_code = ostrelle::CliMain(arguments, report, std::cerr);
+    ostrelle::StringSink report;
+    StandardErrorSink errors;
+    const int exit_code = ostrelle::CliMain(arguments, report, errors);
     const std::unique_ptr<ostrelle::OutputFile> out = ostrelle::StandardOutputFile();
-    return ostrelle::WriteReportTo(report.str(), *out, exit_code, std::cerr);
+    return ostrelle::WriteReportTo(report.str(), *out, exit_code, errors);
   } catch (const std::bad_alloc&) {
     // Everything the run held has been released on the way here.
-    std::cerr << "ostrelle-cli: not enough memory: the run was stopped; output it had begun "
-                 "may be incomplete\n";
+    std::fputs("ostrelle-cli: not enough memory: the run was stopped; output it had begun "
+               "may be incomplete\n",
+               stderr);
     return 1;
   }
 }

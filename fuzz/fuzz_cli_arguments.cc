@@ -112,8 +112,8 @@ struct Run {
 };
 
 Run RunTool(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream errors;
+  StringSink out;
+  StringSink errors;
   const int exit_code = CliMain(arguments, out, errors);
   return {exit_code, out.str(), errors.str()};
 }

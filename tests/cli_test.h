@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,8 @@ class CliTest : public ::testing::Test {
 
   // Runs with exactly these arguments.
   int Run(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream errors;
+    StringSink out;
+    StringSink errors;
     const int exit_code = CliMain(arguments, out, errors);
     out_ = out.str();
     errors_ = errors.str();

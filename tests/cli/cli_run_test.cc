@@ -274,14 +274,14 @@ TEST(WriteReportToTest, AReportThatCannotBeWrittenIsAFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MemoryOutputFile file(c.room);
-    std::ostringstream errors;
+    StringSink errors;
     EXPECT_EQ(WriteReportTo("usage: ostrelle-cli\n", file, c.exit_code, errors),
               c.expected_exit_code);
     EXPECT_EQ(errors.str(), c.errors);
     EXPECT_TRUE(file.closed());
   }
   MemoryOutputFile untouched(0);
-  std::ostringstream errors;
+  StringSink errors;
   EXPECT_EQ(WriteReportTo("", untouched, kExitSuccess, errors), kExitSuccess)
       << "a run that wrote its names elsewhere has no report to write";
   EXPECT_EQ(untouched.writes(), 0);

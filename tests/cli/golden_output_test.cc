@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,8 @@ TEST(GoldenOutputTest, SeedsGiveTheSameBytesAsWhenTheyWereKept) {
     const std::string path = output.PathOf(c.file);
     std::vector<std::string> arguments = c.options;
     arguments.insert(arguments.end(), {"--lists", GoldenPath("lists"), "--output", path});
-    std::ostringstream out;
-    std::ostringstream errors;
+    StringSink out;
+    StringSink errors;
     ASSERT_EQ(CliMain(arguments, out, errors), kExitSuccess) << errors.str();
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(GoldenPath(c.file)));
   }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,7 +115,7 @@ TEST(ListCheckTest, ReportNamesTheFirstLinesThenACount) {
 }
 
 TEST(ListCheckTest, ReportOfTheProblemList) {
-  std::ostringstream out;
+  StringSink out;
   WriteListCheckReport("LASTNAMES.TXT in folder 'x'", CheckBytes(kProblemList, 12), out);
   EXPECT_EQ(out.str(),
             "LASTNAMES.TXT in folder 'x'\n"
@@ -210,7 +209,7 @@ TEST(ListCheckTest, CoverageIsReadableForAnyFrequencies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    std::ostringstream out;
+    StringSink out;
     WriteListCheckReport("LASTNAMES.TXT", CheckBytes(c.bytes, 1000), out);
     EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
   }
@@ -224,7 +223,7 @@ TEST(ListCheckTest, AListWithAFailedReadIsNotUsable) {
   EXPECT_EQ(check.load.read_failure, "simulated read failure");
   EXPECT_GT(check.load.names_stored, 0);
   EXPECT_FALSE(check.usable());
-  std::ostringstream out;
+  StringSink out;
   WriteListCheckReport("LASTNAMES.TXT", check, out);
   EXPECT_NE(out.str().find("a read failed                   simulated read failure\n"),
             std::string::npos)
@@ -240,7 +239,7 @@ TEST(ListCheckTest, AListThatCannotBeOpenedIsNotUsable) {
   EXPECT_FALSE(check.load.opened);
   EXPECT_FALSE(check.load.open_failure.empty());
   EXPECT_FALSE(check.usable());
-  std::ostringstream out;
+  StringSink out;
   WriteListCheckReport("MISSING.TXT", check, out);
   EXPECT_NE(out.str().find("usable                          no: it cannot be read: "),
             std::string::npos)

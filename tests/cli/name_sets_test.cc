@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,8 +120,8 @@ TEST(CliSetOptionTest, ErrorsExitTwoAndWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error_start);
-    std::ostringstream out;
-    std::ostringstream errors;
+    StringSink out;
+    StringSink errors;
     EXPECT_EQ(CliMain(c.arguments, out, errors), kExitBadArguments);
     EXPECT_EQ(errors.str().rfind(c.error_start, 0), 0u) << errors.str();
     EXPECT_EQ(out.str(), "");
