@@ -58,6 +58,15 @@ class NameListReader {
   // The system's reason for the first read that failed, if any did.
   const std::string& read_failure() const { return read_failure_; }
 
+  // How many names the table holds, where the reading alone tells: when
+  // every line was stored the quick way, each filled the slots right after
+  // the last one's with a name of its own, so each is one name. Saves a
+  // pass over every slot of the table.
+  std::optional<int32_t> NamesStored() const {
+    if (!every_line_quick_) return std::nullopt;
+    return quick_lines_;
+  }
+
   NameTable Read(InputFile& file) {
     // The slack behind what a read fills lets the quick way read a line's
     // bytes 16 at a time, and copy a name whole, up to the read's end.
@@ -147,6 +156,7 @@ class NameListReader {
   const char* StoreQuickLines(const char* line, const char* end) {
     NameTable::StoreBatch batch(table_);
     int64_t total = running_total_;
+    int32_t stored = 0;
     // The fields and a line end; the fields hold none, and what is read
     // past a line's end stays within the read buffer's slack.
     while (end - line > static_cast<ptrdiff_t>(kLineFieldsLength)) {
@@ -158,9 +168,11 @@ class NameListReader {
       if (line_end == end || *line_end == kEndOfText) break;
       if (!batch.TryStoreRun(total + 1, slot_count, NameOfFullLine(line))) break;
       total += slot_count;  // within the table, so far from any limit
+      ++stored;
       line = NextLineStart(line_end, end);
     }
     running_total_ = total;
+    quick_lines_ += stored;
     return line;
   }
 
@@ -194,6 +206,7 @@ class NameListReader {
 
   // Handles a line from its first bytes, at most 20 of them.
   void HandleLine(std::string_view line_start) {
+    every_line_quick_ = false;
     const std::string_view name = TrimSpaces(line_start.substr(0, kNameFieldLength));
     const std::string_view field =
         line_start.size() > kNameFieldLength ? line_start.substr(kNameFieldLength) : "";
@@ -233,6 +246,8 @@ class NameListReader {
   std::array<char, kFrequencyFieldEnd> line_start_{};
   size_t line_length_ = 0;  // held at 21 once past the fields
   bool skip_line_feed_ = false;  // the last buffer ended with a CR
+  bool every_line_quick_ = true;  // no line has been left to HandleLine
+  int32_t quick_lines_ = 0;       // lines stored the quick way
 };
 
 NameListLoad LoadInto(NameTable table, InputFile& file, NameListObserver* observer) {
@@ -241,7 +256,8 @@ NameListLoad LoadInto(NameTable table, InputFile& file, NameListObserver* observ
   NameListReader reader(std::move(table), observer);
   load.table = reader.Read(file);
   load.read_failure = reader.read_failure();
-  load.names_stored = load.table.CountStoredNames();
+  const std::optional<int32_t> names_stored = reader.NamesStored();
+  load.names_stored = names_stored ? *names_stored : load.table.CountStoredNames();
   return load;
 }
 
