@@ -60,8 +60,8 @@ class NameListReader {
 
   // How many names the table holds, where the reading alone tells: when
   // every line was stored the quick way, each filled the slots right after
-  // the last one's with a name of its own, so each is one name. Saves a
-  // pass over every slot of the table.
+  // the last one's with a name of its own, so each that stored a slot is
+  // one name. Saves a pass over every slot of the table.
   std::optional<int32_t> NamesStored() const {
     if (!every_line_quick_) return std::nullopt;
     return quick_lines_;
@@ -148,8 +148,8 @@ class NameListReader {
 
   // Stores the lines from `line` on, for as long as each holds both fields
   // and ends in this buffer, its frequency field has the census shape and
-  // its run fits the table: nearly every line of a list, read where it
-  // lies, with nobody to tell about it. Returns where the first line it
+  // the table can store its name the quick way: nearly every line of a
+  // list, read where it lies, with nobody to tell about it. Returns where the first line it
   // leaves to the general way starts. Everything the loop changes is held
   // in locals, for the reason NameTable::StoreBatch gives.
   // REQUIRES: no line collected across buffers is pending.
@@ -166,9 +166,12 @@ class NameListReader {
       if (slot_count == 0) break;
       const char* line_end = FindLineEndFrom(line + kLineFieldsLength, end);
       if (line_end == end || *line_end == kEndOfText) break;
-      if (!batch.TryStoreRun(total + 1, slot_count, NameOfFullLine(line))) break;
-      total += slot_count;  // within the table, so far from any limit
-      ++stored;
+      const int32_t stored_slots = batch.TryStoreRun(total + 1, slot_count, NameOfFullLine(line));
+      if (stored_slots < 0) break;
+      // A line adds at most 10,000 slots, so the total stays far from any
+      // limit.
+      total += slot_count;
+      if (stored_slots > 0) ++stored;
       line = NextLineStart(line_end, end);
     }
     running_total_ = total;
@@ -247,7 +250,7 @@ class NameListReader {
   size_t line_length_ = 0;  // held at 21 once past the fields
   bool skip_line_feed_ = false;  // the last buffer ended with a CR
   bool every_line_quick_ = true;  // no line has been left to HandleLine
-  int32_t quick_lines_ = 0;       // lines stored the quick way
+  int32_t quick_lines_ = 0;       // lines that stored slots the quick way
 };
 
 NameListLoad LoadInto(NameTable table, InputFile& file, NameListObserver* observer) {

@@ -12,6 +12,7 @@
 #ifndef OSTRELLE_CORE_NAME_TABLE_H_
 #define OSTRELLE_CORE_NAME_TABLE_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -89,15 +90,18 @@ class NameTable {
     StoreBatch(const StoreBatch&) = delete;
     StoreBatch& operator=(const StoreBatch&) = delete;
 
-    // StoreRun for a non-empty name whose run lies wholly within the table,
-    // with room left for kTextCopyLength more bytes of names: returns false
-    // and stores nothing otherwise. REQUIRES: name.size() <= kMaxNameLength,
-    // and kTextCopyLength readable bytes at name.data().
-    bool TryStoreRun(int64_t first_slot, int32_t count, std::string_view name) {
-      if (name.empty() || first_slot < 1 || count < 1 || first_slot - 1 + count > capacity_ ||
-          names_used_ + 1 + kTextCopyLength > names_room_) {
-        return false;
-      }
+    // StoreRun for a non-empty name whose run of at least one slot starts
+    // at slot 1 or later: returns how many slots it stored, 0 for a run
+    // that starts past the table's end. Returns -1 and stores nothing for
+    // any other run, and when fewer than kTextCopyLength bytes of room for
+    // names are left. REQUIRES: name.size() <= kMaxNameLength, and
+    // kTextCopyLength readable bytes at name.data().
+    int32_t TryStoreRun(int64_t first_slot, int32_t count, std::string_view name) {
+      if (name.empty() || first_slot < 1 || count < 1) return -1;
+      if (first_slot > capacity_) return 0;
+      if (names_used_ + 1 + kTextCopyLength > names_room_) return -1;
+      // The part of the run that lies within the table.
+      count = static_cast<int32_t>(std::min<int64_t>(count, capacity_ - first_slot + 1));
       const auto offset = static_cast<uint32_t>(names_used_);
       names_[names_used_] = static_cast<char>(name.size());
       std::memcpy(names_ + names_used_ + 1, name.data(), kTextCopyLength);
@@ -108,7 +112,7 @@ class NameTable {
       run[0] = offset;
       run[count - 1] = offset;
       for (int32_t i = 1; i < count - 1; ++i) run[i] = offset;
-      return true;
+      return count;
     }
 
    private:

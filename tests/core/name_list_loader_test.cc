@@ -221,21 +221,25 @@ TEST(NameListLoaderTest, TheQuickWayEndsAShortLineAtItsLineEnd) {
   ExpectQuickAndGeneralLoadsEqual(bytes, 1000, 1 << 20);
 }
 
-// The quick way stores a run only where it fits the table whole; a run that
-// reaches past the table's end is left to the general way, which stores the
-// part that fits. Every capacity from one slot to more than the list needs,
-// behind an empty name, whose text a slot stored one past the end would
-// overwrite.
+// A run that reaches past the table's end is stored as far as it fits, and
+// one that starts past it stores nothing, whichever way a line is read.
+// Every capacity from one slot to more than the list needs, with a first
+// line that the quick way leaves to the general one (an empty name, whose
+// text a slot stored one past the end would overwrite) and without, when
+// the quick way alone also counts the names.
 TEST(NameListLoaderTest, TheQuickWayEndsAtTheTablesEndAsTheGeneralWayDoes) {
   const char* const fields[] = {" 0.000", " 0.001", " 0.002"};
-  std::string bytes = Line("", "0.000") + "\r\n";
-  int32_t slots = 1;
+  std::string lines;
+  int32_t slots = 0;
   for (int i = 0; i < 30; ++i) {
-    bytes += Line("N" + std::to_string(i), fields[i % 3]) + "\r\n";
+    lines += Line("N" + std::to_string(i), fields[i % 3]) + "\r\n";
     slots += 1 + i % 3;
   }
-  for (int32_t capacity = 1; capacity <= slots + 1; ++capacity) {
-    ExpectQuickAndGeneralLoadsEqual(bytes, capacity, 1 << 20);
+  for (const std::string& first_line : {std::string(), Line("", "0.000") + "\r\n"}) {
+    SCOPED_TRACE(first_line.empty() ? "every line quick" : "an empty name first");
+    for (int32_t capacity = 1; capacity <= slots + 2; ++capacity) {
+      ExpectQuickAndGeneralLoadsEqual(first_line + lines, capacity, 1 << 20);
+    }
   }
 }
 
