@@ -58,13 +58,13 @@ class NameListReader {
   // The system's reason for the first read that failed, if any did.
   const std::string& read_failure() const { return read_failure_; }
 
-  // How many names the table holds, where the reading alone tells: when
-  // every line was stored the quick way, each filled the slots right after
-  // the last one's with a name of its own, so each that stored a slot is
-  // one name. Saves a pass over every slot of the table.
+  // How many names the table holds, where the reading alone tells: while
+  // no line takes the running total back, each line's run starts right
+  // after the last one's, so every line that stored a slot with a name
+  // added a name of its own. Saves a pass over every slot of the table.
   std::optional<int32_t> NamesStored() const {
-    if (!every_line_quick_) return std::nullopt;
-    return quick_lines_;
+    if (total_went_back_) return std::nullopt;
+    return names_in_file_order_;
   }
 
   NameTable Read(InputFile& file) {
@@ -175,7 +175,7 @@ class NameListReader {
       line = NextLineStart(line_end, end);
     }
     running_total_ = total;
-    quick_lines_ += stored;
+    names_in_file_order_ += stored;
     return line;
   }
 
@@ -209,7 +209,6 @@ class NameListReader {
 
   // Handles a line from its first bytes, at most 20 of them.
   void HandleLine(std::string_view line_start) {
-    every_line_quick_ = false;
     const std::string_view name = TrimSpaces(line_start.substr(0, kNameFieldLength));
     const std::string_view field =
         line_start.size() > kNameFieldLength ? line_start.substr(kNameFieldLength) : "";
@@ -239,6 +238,8 @@ class NameListReader {
     const int64_t stored =
         slot_count > 0 ? table_.StoreRun(running_total_ + 1, slot_count, name) : 0;
     running_total_ = AddToRunningTotal(running_total_, slot_count);
+    if (stored > 0 && !name.empty()) ++names_in_file_order_;
+    if (slot_count < 0) total_went_back_ = true;
     return stored;
   }
 
@@ -249,8 +250,8 @@ class NameListReader {
   std::array<char, kFrequencyFieldEnd> line_start_{};
   size_t line_length_ = 0;  // held at 21 once past the fields
   bool skip_line_feed_ = false;  // the last buffer ended with a CR
-  bool every_line_quick_ = true;  // no line has been left to HandleLine
-  int32_t quick_lines_ = 0;       // lines that stored slots the quick way
+  int32_t names_in_file_order_ = 0;  // lines that stored a name in a slot
+  bool total_went_back_ = false;     // a line's slot count was negative
 };
 
 NameListLoad LoadInto(NameTable table, InputFile& file, NameListObserver* observer) {

@@ -177,6 +177,8 @@ void ExpectQuickAndGeneralLoadsEqual(const std::string& bytes, int32_t capacity,
   const NameListLoad general = LoadNameTableFrom(general_file, capacity, &observer);
   ASSERT_EQ(quick.table.filled_total(), general.table.filled_total());
   EXPECT_EQ(quick.names_stored, general.names_stored);
+  // Counted while reading where the reading tells, by a pass otherwise.
+  EXPECT_EQ(quick.names_stored, quick.table.CountStoredNames());
   int differences = 0;
   for (int32_t slot = 1; slot <= capacity; ++slot) {
     if (quick.table.SlotText(slot) != general.table.SlotText(slot) && ++differences <= 10) {
