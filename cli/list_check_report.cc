@@ -42,7 +42,8 @@ std::string DescribeRepeatedNames(const ListCheck& check) {
 std::string Percent(long double value) {
   const bool short_enough = value < 1e9L && value > -1e9L;
   char text[64];
-  std::snprintf(text, sizeof text, short_enough ? "%.3f %%" : "%.3e %%", static_cast<double>(value));
+  std::snprintf(text, sizeof text, short_enough ? "%.3f %%" : "%.3e %%",
+                static_cast<double>(value));
   return text;
 }
 

@@ -12,7 +12,9 @@
 //
 // Both must give exactly what SlotCountFromFrequency(NumberFromText(field))
 // gives; a test checks that for every field of up to six characters over
-// digits, point, blank, both signs, 'e' and '&'.
+// digits, point, blank, both signs, 'e' and '&', and another that the census
+// shape's test of the whole field at once tells every byte value apart at
+// every position.
 
 #ifndef OSTRELLE_CORE_FREQUENCY_FIELD_H_
 #define OSTRELLE_CORE_FREQUENCY_FIELD_H_

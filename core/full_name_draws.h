@@ -40,10 +40,10 @@ class FullNameDraws {
   // so that their table reads overlap instead of each waiting for memory:
   // drawing and formatting 32,767 names from the census lists took 1.5 to
   // 2.0 ms of CPU without, 0.8 to 1.0 ms with (medians of 15,
-  // bench/cli_benchmark.cc, BM_Write32767NamesPlain). The random values are still taken in draw order, only
-  // earlier: a caller that draws anything else from the random source
-  // between lines must pass 0, and then each line is drawn when it is
-  // taken. The tables must outlive this object.
+  // bench/cli_benchmark.cc, BM_Write32767NamesPlain). The random values are
+  // still taken in draw order, only earlier: a caller that draws anything
+  // else from the random source between lines must pass 0, and then each
+  // line is drawn when it is taken. The tables must outlive this object.
   FullNameDraws(const NameTable& first_names, const NameTable& last_names, int32_t lines)
       : first_names_(first_names),
         last_names_(last_names),

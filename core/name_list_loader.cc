@@ -149,16 +149,17 @@ class NameListReader {
   // Stores the lines from `line` on, for as long as each holds both fields
   // and ends in this buffer, its frequency field has the census shape and
   // the table can store its name the quick way: nearly every line of a
-  // list, read where it lies, with nobody to tell about it. Returns where the first line it
-  // leaves to the general way starts. Everything the loop changes is held
-  // in locals, for the reason NameTable::StoreBatch gives.
+  // list, read where it lies, with nobody to tell about it. Returns where
+  // the first line it leaves to the general way starts. Everything the loop
+  // changes is held in locals, for the reason NameTable::StoreBatch gives.
   // REQUIRES: no line collected across buffers is pending.
   const char* StoreQuickLines(const char* line, const char* end) {
     NameTable::StoreBatch batch(table_);
     int64_t total = running_total_;
     int32_t stored = 0;
-    // The fields and a line end; the fields hold none, and what is read
-    // past a line's end stays within the read buffer's slack.
+    // A line of both fields and its line end must lie in the buffer. The
+    // masks below read 16 bytes at a time, past a line's end at times, but
+    // never past the read buffer's slack.
     while (end - line > static_cast<ptrdiff_t>(kLineFieldsLength)) {
       if (LineEndByteMask16(line) != 0) break;
       const int32_t slot_count =
@@ -166,7 +167,8 @@ class NameListReader {
       if (slot_count == 0) break;
       const char* line_end = FindLineEndFrom(line + kLineFieldsLength, end);
       if (line_end == end || *line_end == kEndOfText) break;
-      const int32_t stored_slots = batch.TryStoreRun(total + 1, slot_count, NameOfFullLine(line));
+      const int32_t stored_slots =
+          batch.TryStoreRun(total + 1, slot_count, NameOfFullLine(line));
       if (stored_slots < 0) break;
       // A line adds at most 10,000 slots, so the total stays far from any
       // limit.
