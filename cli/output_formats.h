@@ -35,21 +35,16 @@ class NameRecordWriter {
   // REQUIRES: for JSON, both names are UTF-8.
   void Write(std::string_view first, std::string_view last) {
     // The program's own lines are nearly every run's: written here, inline.
-    if (format_ == OutputFormat::kTxt) {
-      AppendNameLine(buffer_, first, last);
-      wrote_record_ = true;
-      return;
-    }
-    WriteCsvOrJson(first, last);
+    if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last);
+    AppendNameLine(buffer_, first, last);
+    wrote_record_ = true;
   }
-  // Write for names that are texts of NameTable slots, as drawn.
+  // Write for names that are texts of NameTable slots, as drawn, whose
+  // lines AppendSlotTextLine copies the quicker way.
   void WriteSlotTexts(std::string_view first, std::string_view last) {
-    if (format_ == OutputFormat::kTxt) {
-      AppendSlotTextLine(buffer_, first, last);
-      wrote_record_ = true;
-      return;
-    }
-    WriteCsvOrJson(first, last);
+    if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last);
+    AppendSlotTextLine(buffer_, first, last);
+    wrote_record_ = true;
   }
   // What comes after the last record.
   void End();
