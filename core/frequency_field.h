@@ -44,10 +44,11 @@ inline uint64_t FrequencyWordAt(const char* bytes) {
 
 // For a frequency word whose field has the census lists' own shape, " 0.906"
 // (a blank, a digit, a point, three digits): its slot count, the frequency
-// in thousandths plus one, which is at least 1. For any other field: 0. The whole field is
-// tested at once, eight bytes in one register: a byte is a digit when its
-// high half is 3 and stays 3 once 6 is added to it, and the fixed bytes must
-// equal the blank and the point. The low two bytes are not looked at.
+// in thousandths plus one, which is at least 1. For any other field: 0. The
+// whole field is tested at once, eight bytes in one register: a byte is a
+// digit when its high half is 3 and stays 3 once 6 is added to it, and the
+// fixed bytes must equal the blank and the point. The low two bytes are not
+// looked at.
 inline int32_t CensusFrequencyWordSlotCount(uint64_t word) {
   // Bytes 3, 5, 6 and 7 are digits, byte 2 the blank and byte 4 the point.
   constexpr uint64_t kTested = 0xF0F0F0FFF0FF0000;

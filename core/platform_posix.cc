@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
