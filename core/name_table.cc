@@ -40,7 +40,7 @@ NameTable& NameTable::operator=(NameTable&& other) noexcept {
   return *this;
 }
 
-int64_t NameTable::StoreLongRun(int64_t first_slot, int64_t count, std::string_view name) {
+int64_t NameTable::StoreRun(int64_t first_slot, int64_t count, std::string_view name) {
   const int64_t first = std::max<int64_t>(first_slot, 1);
   const int64_t last = std::min<int64_t>(first_slot + count - 1, capacity_);
   if (first > last) return 0;
@@ -76,8 +76,12 @@ void NameTable::Release() {
 
 uint32_t NameTable::AddName(std::string_view name) {
   if (name.empty()) return kEmptyNameOffset;
-  if (!HasRoomFor(name)) DropUnusedNames();
-  return AppendName(name);
+  if (names_used_ + 1 + name.size() > names_room_) DropUnusedNames();
+  const auto offset = static_cast<uint32_t>(names_used_);
+  names_[names_used_] = static_cast<char>(name.size());
+  std::memcpy(names_ + names_used_ + 1, name.data(), name.size());
+  names_used_ += 1 + name.size();
+  return offset;
 }
 
 void NameTable::DropUnusedNames() {

@@ -63,15 +63,8 @@ class NameTable {
   // Stores `name` in every slot from first_slot to first_slot + count - 1 that
   // lies within 1..capacity; slots outside are skipped. Returns how many were
   // stored. REQUIRES: name.size() <= kMaxNameLength.
-  int64_t StoreRun(int64_t first_slot, int64_t count, std::string_view name) {
-    // Most names of a long list hold a single slot; they are stored here,
-    // without a call, where the list is loaded.
-    if (count == 1 && first_slot >= 1 && first_slot <= capacity_ && HasRoomFor(name)) {
-      slots_[first_slot - 1] = AppendName(name);
-      return 1;
-    }
-    return StoreLongRun(first_slot, count, name);
-  }
+  int64_t StoreRun(int64_t first_slot, int64_t count, std::string_view name);
+
   // Stores the runs of many lines in a row, the quick way: the table's
   // fill level stays in registers instead of being read back from memory
   // after every name, since a compiler must assume a name's bytes could
@@ -139,23 +132,9 @@ class NameTable {
   // it is filled.
   static constexpr uint32_t kEmptyNameOffset = 0;
 
-  // StoreRun for every other case: longer runs, slots outside the table, a
-  // store that must first drop unused names.
-  int64_t StoreLongRun(int64_t first_slot, int64_t count, std::string_view name);
+  // Appends `name` to the store, first dropping unused names when it is
+  // full, and gives its offset; the empty text's offset for an empty name.
   uint32_t AddName(std::string_view name);
-  bool HasRoomFor(std::string_view name) const {
-    return names_used_ + 1 + name.size() <= names_room_;
-  }
-  // Appends `name` to the store, or gives the empty text's offset for an
-  // empty name. REQUIRES: HasRoomFor(name).
-  uint32_t AppendName(std::string_view name) {
-    if (name.empty()) return kEmptyNameOffset;
-    const auto offset = static_cast<uint32_t>(names_used_);
-    names_[names_used_] = static_cast<char>(name.size());
-    std::memcpy(names_ + names_used_ + 1, name.data(), name.size());
-    names_used_ += 1 + name.size();
-    return offset;
-  }
   // Drops the names no slot refers to any more, so that a list that keeps
   // overwriting its own slots never runs out of room for names.
   void DropUnusedNames();
