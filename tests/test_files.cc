@@ -104,7 +104,12 @@ IoResult MemoryOutputFile::Write(const char* data, size_t size) {
 
 IoResult MemoryOutputFile::Close() {
   closed_ = true;
-  return IoResult();
+  IoResult result;
+  if (!close_failure_.empty()) {
+    result.ok = false;
+    result.reason = close_failure_;
+  }
+  return result;
 }
 
 std::string CensusFolder() {

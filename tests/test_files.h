@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/platform.h"
@@ -51,12 +52,15 @@ class MemoryInputFile : public InputFile {
 };
 
 // An OutputFile that keeps what it is given, and can stop taking bytes after
-// `capacity` of them, as a full disk does.
+// `capacity` of them, as a full disk does, or fail its close, as a network
+// drive or a disk quota can once the bytes seemed written.
 class MemoryOutputFile : public OutputFile {
  public:
   explicit MemoryOutputFile(size_t capacity = static_cast<size_t>(-1)) : capacity_(capacity) {}
   IoResult Write(const char* data, size_t size) override;
   IoResult Close() override;
+  // Makes Close fail with `reason`.
+  void FailCloseWith(std::string reason) { close_failure_ = std::move(reason); }
 
   const std::string& bytes() const { return bytes_; }
   int writes() const { return writes_; }
@@ -67,6 +71,7 @@ class MemoryOutputFile : public OutputFile {
   std::string bytes_;
   int writes_ = 0;
   bool closed_ = false;
+  std::string close_failure_;  // empty: the close succeeds
 };
 
 // The census lists' folder, or empty when it is not there.

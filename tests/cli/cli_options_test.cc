@@ -81,6 +81,7 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--count", "0"}, "--count must be at least 1; '0' gives 0"},
       {{"--count", "-7"}, "--count must be at least 1; '-7' gives -7"},
       {{"--count", "0.4"}, "--count must be at least 1; '0.4' gives 0"},
+      {{"--count", ".0"}, "--count must be at least 1; '.0' gives 0"},
       {{"--count", "-1e30"}, "--count must be at least 1; '-1e30' gives -32768"},
       {{"--count"}, "--count needs a value"},
       {{"--seed", "noon"}, "--seed needs a number of seconds, not 'noon'"},

@@ -230,6 +230,33 @@ TEST_F(CliTest, UnseededRunsDifferAndShowSeedReplaysThem) {
   EXPECT_EQ(outputs.size(), 20u);
 }
 
+// A run whose output fails is the one a user most wants to replay: its seed
+// is told first, before the failure, whichever way the output fails.
+TEST_F(CliTest, ShowSeedTellsTheSeedFirstWhenTheOutputFails) {
+  struct Case {
+    const char* what;
+    std::string output;
+    std::string failure;
+  };
+  std::vector<Case> cases = {
+      {"an output that cannot be created", outputs_.PathOf("missing/names.txt"),
+       "ostrelle-cli: could not create '" + outputs_.PathOf("missing/names.txt") + "': "},
+  };
+  if (FileExists("/dev/full")) {
+    cases.push_back({"a full device", "/dev/full",
+                     "ostrelle-cli: could not write all names to '/dev/full': "});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(WithLists({"--count", "32767", "--output", c.output, "--show-seed"})),
+              kExitOutputFailed);
+    const std::string prefix = "ostrelle-cli: --seed ";
+    ASSERT_EQ(errors_.rfind(prefix, 0), 0u) << errors_;
+    const size_t second_line = errors_.find('\n') + 1;
+    EXPECT_EQ(errors_.compare(second_line, c.failure.size(), c.failure), 0) << errors_;
+  }
+}
+
 TEST_F(CliTest, EqualSeedValuesGiveEqualNames) {
   WriteLists(kThreeLastNames, kGoodFirstNames);
   const std::vector<std::vector<std::string>> spellings = {

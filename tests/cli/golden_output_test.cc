@@ -20,6 +20,7 @@ TEST(GoldenOutputTest, SeedsGiveTheSameBytesAsWhenTheyWereKept) {
   struct Case {
     const char* file;
     std::vector<std::string> options;
+    const char* lists = "lists";
   };
   // Lists of 5 first names and 6 surnames with hyphens, spaces, an
   // apostrophe, a comma, the prefix MC and Windows-1252 letters.
@@ -34,13 +35,19 @@ TEST(GoldenOutputTest, SeedsGiveTheSameBytesAsWhenTheyWereKept) {
       {"unique_all_seed_1.txt", {"--unique", "--count", "30", "--seed", "1"}},
       {"unique_title_json_seed_2024.5.json",
        {"--unique", "--count", "12", "--seed", "2024.5", "--case", "title", "--format", "json"}},
+      // Names on two lines each (ANN, SMITH) and spellings that differ in
+      // case only, so that exact draws weigh a name by all of its lines; one
+      // name short of the 12 the lists can give, the run turns to exact
+      // draws with several names left.
+      {"unique_repeats_seed_1.txt", {"--unique", "--count", "11", "--seed", "1"},
+       "lists_with_repeats"},
   };
   ScratchFolder output;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = output.PathOf(c.file);
     std::vector<std::string> arguments = c.options;
-    arguments.insert(arguments.end(), {"--lists", GoldenPath("lists"), "--output", path});
+    arguments.insert(arguments.end(), {"--lists", GoldenPath(c.lists), "--output", path});
     StringSink out;
     StringSink errors;
     ASSERT_EQ(CliMain(arguments, out, errors), kExitSuccess) << errors.str();

@@ -142,6 +142,7 @@ TEST(ListCheckTest, ANameIsCutOnlyWhenColumn15ContinuesIt) {
   const Case cases[] = {
       {"ABCDEFGHIJKLMNO0.5", true},     {"ABCDEFGHIJKLMNOP", true},
       {"ABCDEFGHIJKLMN0.500", false},  // the number starts right after the name
+      {"ABCDEFGHIJKLMN.000", false},   // and may start with its point
       {"ABCDEFGHIJKLMN 0.50", false},   {"ABCDEFGHIJKLMN\t0.5", false},
       {"ABCDEFGHIJKLM  0.500", false},  {"ABCDEFGHIJKLMN", false},
   };

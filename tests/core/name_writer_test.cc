@@ -144,6 +144,32 @@ TEST(NameWriterTest, AFullDiskIsReportedAndWhatFitsIsKept) {
   EXPECT_TRUE(file.closed());
 }
 
+// Bytes that seemed written can still fail to reach the disk when the file
+// is closed; such a run is no success, and the first failure is the one told.
+TEST(NameWriterTest, AFailedCloseIsReported) {
+  const NameTable first = TableOf({{"JOHN", 1}}, 1);
+  const NameTable last = TableOf({{"SMITH", 1}}, 1);
+  struct Case {
+    const char* what;
+    size_t room;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"every byte written, then the close fails", 1000, "Input/output error"},
+      {"a full disk, then the close fails", 5, "There is not enough space on the disk."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryOutputFile file(c.room);
+    file.FailCloseWith("Input/output error");
+    const WriteReport report = WriteRandomNamesTo(file, 3, first, last);
+    EXPECT_TRUE(report.created);
+    EXPECT_FALSE(report.complete);
+    EXPECT_EQ(report.failure, c.failure);
+    EXPECT_TRUE(file.closed());
+  }
+}
+
 class NameWriterFileTest : public ::testing::Test {
  protected:
   NameTable first_ = TableOf({{"JOHN", 1}}, 1);

@@ -134,6 +134,7 @@ TEST(NumberFromTextTest, ReadingReportsWhereTheNumberEnds) {
       {"-", false, 0},        {"  12x", true, 4},        {"1.5e3z", true, 5},
       {"1e+", true, 1},       {"&HFF&&z", true, 6},      {"&H1???x", true, 6},
       {"&H1????", true, 6},   {"&Hz", false, 2},         {".5.", true, 2},
+      {".0", true, 2},        {" -.000x", true, 6},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE("text: \"" + c.text + "\"");

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,45 @@ TEST(CreateReplacementFileTest, TheFormerFileStaysWholeUntilTheNewOneIsClosed) {
     EXPECT_EQ(CreateReplacementFile(scratch.PathOf("missing/names.txt"), &reason), nullptr);
     EXPECT_NE(reason, "");
     EXPECT_FALSE(FileExists(scratch.PathOf("missing")));
+  }
+}
+
+// The bound on a list's size holds to the byte: a list of exactly the bound
+// is read whole, one byte more is refused with the reason. Files of zeros
+// made by setting their size, so that nothing is written.
+TEST(OpenInputFileTest, AListMayHoldTheBoundButNotOneByteMore) {
+  struct Case {
+    const char* what;
+    uint64_t size;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"exactly the bound", kLargestListFile, ""},
+      {"one byte more", kLargestListFile + 1,
+       "the file goes on past 256 MiB, more than any name list holds"},
+  };
+  ScratchFolder folder;
+  std::vector<char> buffer(8 << 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.Write("LASTNAMES.TXT", "");
+    fs::resize_file(path, c.size);
+    std::string reason;
+    const std::unique_ptr<InputFile> file = OpenInputFile(path, &reason);
+    ASSERT_NE(file, nullptr) << reason;
+    uint64_t bytes_read = 0;
+    std::string failure;
+    for (;;) {
+      const IoResult read = file->Read(buffer.data(), buffer.size());
+      if (!read.ok) {
+        failure = read.reason;
+        break;
+      }
+      if (read.bytes == 0) break;
+      bytes_read += read.bytes;
+    }
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(bytes_read, kLargestListFile);
   }
 }
 

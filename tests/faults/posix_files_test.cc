@@ -4,6 +4,8 @@
 // say why.
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,17 +131,36 @@ TEST_F(CliTest, ListsThatNeverEndAreRefusedInsteadOfHangingTheRun) {
     EXPECT_LT(waited, std::chrono::seconds(30));
     EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
   }
-  {
-    SCOPED_TRACE("a FIFO whose writer comes a little later, as a shell's does");
-    std::thread writer([&list] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  struct LateWriter {
+    const char* what;
+    std::chrono::milliseconds before_opening;
+    std::chrono::milliseconds before_writing;
+  };
+  const LateWriter late_writers[] = {
+      {"a FIFO whose writer comes a little later, as a shell's does",
+       std::chrono::milliseconds(300), std::chrono::milliseconds(0)},
+      {"a FIFO whose writer opens it at once and writes a second later",
+       std::chrono::milliseconds(0), std::chrono::milliseconds(1000)},
+  };
+  for (const LateWriter& late : late_writers) {
+    SCOPED_TRACE(late.what);
+    std::thread writer([&list, &late] {
+      // A reader that gave up must fail this write, not end the test process.
+      sigset_t pipe_signal;
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      std::this_thread::sleep_for(late.before_opening);
       const int fd = ::open(list.c_str(), O_WRONLY);
       ASSERT_GE(fd, 0);
+      std::this_thread::sleep_for(late.before_writing);
       const std::string bytes = kGoodLastNames;
       EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
       ::close(fd);
     });
-    EXPECT_EQ(RunOnLists({"--count", "3", "--output", output}), kExitSuccess) << errors_;
+    // Four different full names need both of the list's surnames.
+    EXPECT_EQ(RunOnLists({"--unique", "--count", "4", "--output", output}), kExitSuccess)
+        << errors_;
     writer.join();
   }
   {

@@ -84,6 +84,23 @@ TEST(UniqueDrawsTest, EveryFullNameOnceUpToTheLimitWhateverTheWeights) {
   }
 }
 
+// Blank names take half the slots of both lists here, so most plain draws
+// meet one; every full name the lists can give is drawn, none with a blank
+// part.
+TEST(UniqueDrawsTest, BlankNamesAreNeverGiven) {
+  const NameTable first = TableOf({{"", 3}, {"ANN", 2}, {"", 1}, {"BOB", 2}});
+  const NameTable last = TableOf({{"DOE", 2}, {"", 3}, {"ROE", 2}});
+  ASSERT_EQ(CountDistinctFullNames(first, last, {}), 4);
+  for (float seed : {1.0f, 2.5f, 7.0f, 86399.0f}) {
+    SCOPED_TRACE(seed);
+    const Names names = DrawUnique(first, last, 4, seed);
+    const std::set<std::pair<std::string, std::string>> given(names.begin(), names.end());
+    const std::set<std::pair<std::string, std::string>> all = {
+        {"ANN", "DOE"}, {"ANN", "ROE"}, {"BOB", "DOE"}, {"BOB", "ROE"}};
+    EXPECT_EQ(given, all);
+  }
+}
+
 // While plain draws succeed, a unique run is the plain run with its repeats
 // left out: the same values, in the same order.
 TEST(UniqueDrawsTest, APlainRunWithoutItsRepeats) {
