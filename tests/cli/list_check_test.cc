@@ -132,6 +132,27 @@ TEST(ListCheckTest, ReportOfTheProblemList) {
             "  usable                          yes\n");
 }
 
+// A list with no problems says so on every problem row, rather than giving
+// a count of none.
+TEST(ListCheckTest, ReportOfACleanList) {
+  StringSink out;
+  WriteListCheckReport("FIRSTNAMES.TXT in folder 'y'",
+                       CheckBytes("SMITH          1.000\r\nJONES          0.500\r\n", 5000), out);
+  EXPECT_EQ(out.str(),
+            "FIRSTNAMES.TXT in folder 'y'\n"
+            "  lines read                      2\n"
+            "  names stored                    2\n"
+            "  slots filled                    1502 of 5000\n"
+            "  people covered                  1.500 % (the sum of the frequencies)\n"
+            "  slots that did not fit          none\n"
+            "  frequencies with no number      none\n"
+            "  negative frequencies (no slot)  none\n"
+            "  names cut at 14 characters      none\n"
+            "  names on more than one line     none\n"
+            "  blank names                     none\n"
+            "  usable                          yes\n");
+}
+
 // A name is cut when its field is full and column 15 goes on with neither a
 // blank nor a number.
 TEST(ListCheckTest, ANameIsCutOnlyWhenColumn15ContinuesIt) {
