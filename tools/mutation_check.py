@@ -148,7 +148,12 @@ def index_shift(code):
 
 
 def constant(code):
+    # A buffer's size only moves its end: a larger one changes nothing, and
+    # a smaller one is the compiler's or the sanitizers' to find.
+    sizes = [range(m.start(1), m.end(1)) for m in re.finditer(r"\w\[([^\]]*)\]", code)] if DECLARATION.search(code) else []
     for m in re.finditer(r"(?<![\w.'])(0[xX][0-9a-fA-F']+|\d[\d']*)([uUlL]*)(?![\w.'])", code):
+        if any(m.start() in size for size in sizes):
+            continue
         if m.group(1) == "1" and re.search(r"[\w)\]] [+-] $", code[:m.start()]):
             continue  # plus-minus-one has this one
         digits = m.group(1).replace("'", "")

@@ -34,6 +34,8 @@ class OperatorTest(unittest.TestCase):
              ["  x = 1; y = 1; z = 16; w = 0x1A; v = 1.5;", "  x = 0; y = 0; z = 16; w = 0x1A; v = 1.5;",
               "  x = 0; y = 1; z = 17; w = 0x1A; v = 1.5;", "  x = 0; y = 1; z = 16; w = 0x1b; v = 1.5;"]),
             ("constant", "  x = n + 1;", []),  # plus-minus-one makes that one
+            ("constant", "  char text[64];", []),  # a buffer's size
+            ("constant", "  x = text[2];", ["  x = text[3];"]),
             ("negate", "  while (a < b && c) {", ["  while (!(a < b && c)) {"]),
             ("negate", "  if (a == b) return;", []),  # equality makes that one
             ("negate", "  if (a &&", []),  # the condition goes on past the line
