@@ -490,13 +490,17 @@ def run_mutants(mutants, runner, budget_seconds, results_path=None, log=print):
         if deadline and time.monotonic() >= deadline:
             outcomes["not run"].append(mutant)
             continue
+        started = time.monotonic()
         outcome = runner.try_mutant(mutant)
+        seconds = round(time.monotonic() - started, 1)
         outcomes[outcome].append(mutant)
-        log("[%d/%d] %-13s %s:%d %s" % (index, len(mutants), outcome, mutant.path, mutant.line, mutant.operator))
+        log("[%d/%d] %-13s %s:%d %s (%.0f s)" % (index, len(mutants), outcome, mutant.path, mutant.line,
+                                                  mutant.operator, seconds))
         if results_path:
             with open(results_path, "a", encoding="utf-8") as f:
                 f.write(json.dumps({"key": mutant.key, "outcome": outcome, "path": mutant.path,
-                                    "line": mutant.line, "operator": mutant.operator}) + "\n")
+                                    "line": mutant.line, "operator": mutant.operator,
+                                    "seconds": seconds}) + "\n")
     return outcomes
 
 
