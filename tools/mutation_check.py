@@ -326,6 +326,12 @@ class Steps:
     test: list  # commands run in turn; the first to fail catches the mutant
 
 
+# Files of core/ and cli/ that only the Windows build compiles: a native
+# build would never see their mutants.
+WINDOWS_ONLY = "windows-only"
+WINDOWS_ONLY_FILE = re.compile(r"^(core|cli)/.*_windows\.(cc|h)$")
+
+
 def preset_steps(census_dir):
     census = "-DOSTRELLE_CENSUS_DIR=" + census_dir
     native = Steps(
@@ -335,11 +341,14 @@ def preset_steps(census_dir):
         # a fraction of the time that a process a case takes.
         test=[["build/native/tests/ostrelle_core_and_cli_tests", "--gtest_fail_fast", "--gtest_brief=1"],
               ["ctest", "--preset", "native", "-j", str(os.cpu_count() or 2), "--stop-on-failure"]])
-    windows = Steps(
-        configure=[["cmake", "--preset", "win64"], ["cmake", "--preset", "win64-tests", census]],
-        build=[["cmake", "--build", "--preset", p, "-j", str(os.cpu_count() or 2)] for p in ("win64", "win64-tests")],
-        test=[["ctest", "--preset", "win64", "-R", r"^(ui|gui)\.", "--stop-on-failure"]])
-    return {"core": native, "cli": native, "ui": windows}
+    windows_configure = [["cmake", "--preset", "win64"], ["cmake", "--preset", "win64-tests", census]]
+    windows_build = [["cmake", "--build", "--preset", p, "-j", str(os.cpu_count() or 2)] for p in ("win64", "win64-tests")]
+    ui = Steps(configure=windows_configure, build=windows_build,
+               test=[["ctest", "--preset", "win64", "-R", r"^(ui|gui)\.", "--stop-on-failure"]])
+    # The core's and the CLI's Windows-only files: every test of the Windows build.
+    windows = Steps(configure=windows_configure, build=windows_build,
+                    test=[["ctest", "--preset", "win64", "--stop-on-failure"]])
+    return {"core": native, "cli": native, "ui": ui, WINDOWS_ONLY: windows}
 
 
 def run_quietly(command, cwd, timeout):
@@ -396,6 +405,8 @@ class Runner:
         self.configured = set()
 
     def steps(self, path):
+        if WINDOWS_ONLY_FILE.search(path) and WINDOWS_ONLY in self.steps_by_folder:
+            return self.steps_by_folder[WINDOWS_ONLY]
         return self.steps_by_folder[path.split("/")[0]]
 
     def run_all(self, commands, timeout=None):

@@ -115,6 +115,25 @@ class ChangedLinesTest(unittest.TestCase):
             self.assertEqual(mc.lines_to_mutate(repo, None, ["cli"]), {"cli/a.cc": {1, 2, 3}})
 
 
+class StepsTest(unittest.TestCase):
+    def test_each_file_is_built_by_a_preset_that_compiles_it(self):
+        runner = mc.Runner("/nowhere", mc.preset_steps("/census"))
+        rows = [
+            ("core/name_table.cc", "native", "core_and_cli"),
+            ("cli/cli_run.cc", "native", "core_and_cli"),
+            ("core/platform_posix.cc", "native", "core_and_cli"),
+            ("core/platform_windows.cc", "win64-tests", "win64"),
+            ("core/ansi_text_windows.h", "win64-tests", "win64"),
+            ("ui/main_dialog.cc", "win64-tests", "(ui|gui)"),
+        ]
+        for path, preset, tests in rows:
+            with self.subTest(path=path):
+                steps = runner.steps(path)
+                self.assertIn(preset, " ".join(" ".join(c) for c in steps.build))
+                self.assertIn(tests, " ".join(" ".join(c) for c in steps.test))
+        self.assertNotIn("-R", runner.steps("core/platform_windows.cc").test[0])
+
+
 class RunTest(unittest.TestCase):
     """A whole run on a tiny project whose build and tests are scripts: the
     build fails on a marker, one test checks one line, another hangs."""
