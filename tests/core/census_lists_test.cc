@@ -43,7 +43,7 @@ TEST_F(CensusListsTest, BothListsLoadAndFillTheirTables) {
   // The surname list asks for 168389 slots, 20 more than its table holds.
   const NameListLoad last = LoadNameTable(PathOf("dist.all.last"), kLastNameCapacity);
   ASSERT_TRUE(last.opened) << last.open_failure;
-  EXPECT_EQ(last.table.filled_total(), kLastNameCapacity);
+  EXPECT_EQ(last.table.filled_total(), 168389 - 20);
   EXPECT_EQ(last.table.SlotText(1), "SMITH");
   EXPECT_FALSE(last.table.SlotText(kLastNameCapacity).empty());
 }

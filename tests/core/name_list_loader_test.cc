@@ -133,6 +133,28 @@ TEST(NameListLoaderTest, SlotsBeyondTheCapacityAreSkipped) {
   });
 }
 
+// The tables' sizes decide which slots a draw can reach, and so every seeded
+// run: a list that asks for more than a table holds fills it to exactly its
+// capacity.
+TEST(NameListLoaderTest, TheProgramsTablesHoldTheirCapacities) {
+  struct Case {
+    const char* what;
+    int32_t capacity;
+    int32_t slots;
+  };
+  const Case cases[] = {
+      {"surnames", kLastNameCapacity, 168369},
+      {"first names", kFirstNameCapacity, 91272},
+  };
+  const std::string two_full_lines = Line("A", "99.999") + "\r\n" + Line("B", "99.999") + "\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NameListLoad load = LoadBytes(two_full_lines, c.capacity);
+    EXPECT_EQ(load.table.capacity(), c.slots);
+    EXPECT_EQ(load.table.filled_total(), c.slots);
+  }
+}
+
 TEST(NameListLoaderTest, BufferBoundariesDoNotChangeTheLines) {
   std::string bytes;
   for (int i = 0; i < 40; ++i) {
