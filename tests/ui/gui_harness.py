@@ -435,8 +435,13 @@ class Harness:
         self.current = None
 
     def write_start_lists(self):
-        write_list(self.lists / "FIRSTNAMES.TXT", START_FIRST)
-        write_list(self.lists / "LASTNAMES.TXT", START_LAST)
+        self.write_lists(START_FIRST, START_LAST)
+
+    def write_lists(self, first, last, folder=None, frequency="40.000"):
+        """Both lists in `folder`, the lists folder unless given."""
+        folder = self.lists if folder is None else folder
+        (folder / "FIRSTNAMES.TXT").write_bytes(list_bytes(first, frequency))
+        (folder / "LASTNAMES.TXT").write_bytes(list_bytes(last, frequency))
 
     # --- The program under test ---
 

@@ -41,6 +41,14 @@ READ_ONLY_NAME = "read_only.TXT"
 OTHER_FIRST = ["XAVIER"]
 OTHER_LAST = ["YOUNG"]
 
+# Sixteen names a list, each with a sixteenth of the slots: two runs of
+# thirty lines write the same lines only when they draw with one seed.
+MANY_FIRST = ["ABEL", "BORIS", "CYRIL", "DEAN", "EMIL", "FELIX", "GLEN", "HUGO", "IVAN", "JUDE",
+              "KURT", "LEON", "MILO", "NOEL", "OTIS", "PAUL"]
+MANY_LAST = ["ABBOTT", "BAKER", "CROSS", "DRAKE", "ELLIS", "FINCH", "GRANT", "HAYES", "IRWIN",
+             "JONES", "KEMP", "LOWE", "MOSS", "NASH", "OWEN", "PRICE"]
+SIXTEENTH = "6.250"
+
 # What a fault can make of a name list besides new contents.
 MISSING, FOLDER, HELD, UNREADABLE = "missing", "a folder", "held open", "unreadable"
 # The problems the message names a list with.
@@ -444,6 +452,21 @@ class RunTests(GuiCase):
                 failures.append(f"{typed!r}: {len(lines)} lines, expected {expected}")
             t.check_names(lines)
         check(not failures, "; ".join(failures))
+
+    def test_runs_a_second_apart_write_different_names(self):
+        t = self.t
+        t.write_lists(MANY_FIRST, MANY_LAST, frequency=SIXTEENTH)
+        try:
+            _, first = t.run_to_file("30", "first_run.TXT")
+            # Each run seeds from the time of day after its press, so the
+            # second seed comes more than a second after the first.
+            time.sleep(1.1)
+            _, second = t.run_to_file("30", "second_run.TXT")
+        finally:
+            t.restore_lists()
+        t.check_names(first, MANY_FIRST, MANY_LAST)
+        t.check_names(second, MANY_FIRST, MANY_LAST)
+        check(first != second, f"two runs a second apart wrote the same names: {first}")
 
     def test_escape_in_count_prompt_gives_no_names(self):
         t = self.t
