@@ -482,15 +482,17 @@ class Harness:
         self.driver.call("post", self.program().button, BM_CLICK, 0, 0)
         return self.driver.wait_new(COUNT_CAPTION, known)
 
-    def answer_count(self, prompt, text):
-        """Types `text` and presses OK, or presses Cancel when text is None;
-        returns the save dialog that follows."""
+    def answer_count(self, prompt, text, keys=False):
+        """Puts `text` in the entry and presses OK, or presses Cancel when text
+        is None; returns the save dialog that follows. With `keys` the text
+        is typed character by character over the selected default, through
+        the entry's own handling of keys; otherwise it is set whole."""
         known = self.save_dialogs()
         if text is None:
             self.driver.command(prompt, IDCANCEL)
         else:
             entry = self.driver.child(prompt, PROMPT_ENTRY_ID, "Edit")
-            self.driver.call("settext", entry, text)
+            self.driver.call("type" if keys else "settext", entry, text)
             self.driver.command(prompt, IDOK)
         return self.wait_save_dialog(known)
 
@@ -534,10 +536,11 @@ class Harness:
         self.driver.command(box, IDOK)
         self.driver.call("gone", WAIT_MS, box)
 
-    def run_to_file(self, count_text, name):
-        """One whole run; returns the closing message and the file's lines."""
+    def run_to_file(self, count_text, name, keys=False):
+        """One whole run; returns the closing message and the file's lines.
+        `keys`: the count is typed key by key (see answer_count)."""
         path = self.out / name
-        dialog = self.answer_count(self.press_button(), count_text)
+        dialog = self.answer_count(self.press_button(), count_text, keys)
         box, text = self.save_as(dialog, windows_path(path))
         self.close_message(box)
         return text, self.lines_of(path)

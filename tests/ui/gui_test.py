@@ -453,6 +453,19 @@ class RunTests(GuiCase):
             t.check_names(lines)
         check(not failures, "; ".join(failures))
 
+    def test_counts_typed_key_by_key_give_their_number_of_names(self):
+        t = self.t
+        # Each key goes through the entry's own handling, which must let every
+        # character of a count through: signs, points and words too.
+        cases = [("25 names", 25), ("-3", 0), ("12.5", 12), ("1e2", 100)]
+        failures = []
+        for number, (typed, expected) in enumerate(cases):
+            _, lines = t.run_to_file(typed, f"keys{number}.TXT", keys=True)
+            if len(lines) != expected:
+                failures.append(f"{typed!r}: {len(lines)} lines, expected {expected}")
+            t.check_names(lines)
+        check(not failures, "; ".join(failures))
+
     def test_runs_a_second_apart_write_different_names(self):
         t = self.t
         t.write_lists(MANY_FIRST, MANY_LAST, frequency=SIXTEENTH)
