@@ -495,7 +495,8 @@ class RunTests(GuiCase):
     def test_cancelled_save_dialog_comes_back_until_a_file_is_chosen(self):
         t = self.t
         dialog = t.answer_count(t.press_button(), "4")
-        for attempt in range(3):
+        # More Cancels than a retry loop that gave up after a few would take.
+        for attempt in range(6):
             known = t.driver.find(MESSAGE_CAPTION)
             known_save = t.save_dialogs()
             t.driver.command(dialog, IDCANCEL)
