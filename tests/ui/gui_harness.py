@@ -41,6 +41,9 @@ IDOK, IDCANCEL, IDYES = 1, 2, 6
 IDC_GIVE_NAMES = 1001
 PROMPT_ENTRY_ID, PROMPT_TEXT_ID = 101, 102
 SAVE_NAME_ID = 1148  # the file name box of the Explorer-style dialog
+# The file name box of the dialog Wine shows for the shorter OPENFILENAMEA
+# of systems before 5.0.
+PRE_5_SAVE_NAME_ID = 1152
 SAVE_FOLDER_ID = 1137  # the save dialog's "Save in" box
 SAVE_TYPE_ID = 1136  # the save dialog's "Save as type" box
 MESSAGE_TEXT_ID = 0xFFFF
@@ -500,8 +503,13 @@ class Harness:
         return [h for h in self.driver.find(SAVE_CAPTION) if self.is_save_dialog(h)]
 
     def is_save_dialog(self, handle):
-        return any(ident == SAVE_NAME_ID and cls == "Edit"
-                   for _, ident, cls in self.driver.children(handle))
+        return self.save_name_box(handle) is not None
+
+    def save_name_box(self, dialog):
+        """The save dialog's file name box, or None."""
+        boxes = {ident: child for child, ident, window_class in self.driver.children(dialog)
+                 if window_class == "Edit"}
+        return boxes.get(SAVE_NAME_ID, boxes.get(PRE_5_SAVE_NAME_ID))
 
     def wait_save_dialog(self, known):
         deadline = time.monotonic() + WAIT_MS / 1000
@@ -516,7 +524,7 @@ class Harness:
         """Types the path into the name box and presses Save; returns the
         message that follows and its text."""
         known = self.driver.find(MESSAGE_CAPTION)
-        name_box = self.driver.child(dialog, SAVE_NAME_ID, "Edit")
+        name_box = self.save_name_box(dialog)
         self.driver.call("settext", name_box, path)
         known_save = self.driver.find(SAVE_CAPTION)
         self.driver.command(dialog, IDOK)

@@ -31,8 +31,8 @@ from gui_harness import (
     BM_CLICK, COUNT_CAPTION, DIALOG, FINISHED, IDC_GIVE_NAMES, IDCANCEL, IDOK, LIST_NAMES,
     MAIN_CAPTION, MESSAGE_CAPTION, NO_FILE, PROMPT_ENTRY_ID, SAVE_CAPTION, SAVE_NAME_ID,
     SAVE_FOLDER_ID, SAVE_TYPE_ID,
-    SC_CLOSE, START_FIRST, START_LAST, WAIT_MS, WM_SYSCOMMAND, Failure, Harness, check,
-    check_equal, list_bytes, missing_tools, windows_path, write_list)
+    SC_CLOSE, START_FIRST, START_LAST, WAIT_MS, WM_SYSCOMMAND, Driver, Failure, Harness, Program,
+    check, check_equal, list_bytes, missing_tools, windows_path, write_list)
 
 FORMER_BYTES = b"FORMER BYTES\r\n"
 READ_ONLY_NAME = "read_only.TXT"
@@ -48,6 +48,9 @@ MANY_FIRST = ["ABEL", "BORIS", "CYRIL", "DEAN", "EMIL", "FELIX", "GLEN", "HUGO",
 MANY_LAST = ["ABBOTT", "BAKER", "CROSS", "DRAKE", "ELLIS", "FINCH", "GRANT", "HAYES", "IRWIN",
              "JONES", "KEMP", "LOWE", "MOSS", "NASH", "OWEN", "PRICE"]
 SIXTEENTH = "6.250"
+
+# The caption of the system's own refusal box, which has no caption of ours.
+ERROR_CAPTION = "Error"
 
 # What a fault can make of a name list besides new contents.
 MISSING, FOLDER, HELD, UNREADABLE = "missing", "a folder", "held open", "unreadable"
@@ -387,6 +390,46 @@ class MainDialogTests(GuiCase):
                     process.kill()
         finally:
             t.wine.reg_delete(key)
+
+    def test_nt_version_before_5_runs_the_program(self):
+        t = self.t
+        t.end_programs()
+        # Wine tells a program the version its AppDefaults name; the driver is
+        # told the same, so that the case sees the setting take hold.
+        driver = pathlib.Path(OPTIONS.driver).resolve()
+        keys = [rf"HKCU\Software\Wine\AppDefaults\{name}"
+                for name in ("Ostrelle.exe", driver.name)]
+        for key in keys:
+            t.wine.reg_add(key, "Version", "nt40")
+        try:
+            probe = Driver(t.wine, driver, t.work)
+            try:
+                check_equal(probe.call("osversion")[0], "4.0 2", "the version a program is told")
+            finally:
+                probe.stop()
+            known = t.driver.find(ERROR_CAPTION)
+
+            def refusals():
+                return [h for h in t.driver.find(ERROR_CAPTION) if h not in known]
+
+            process = t.wine.start(t.program_path, t.lists)
+            try:
+                t.wait_until(lambda: t.driver.find(MAIN_CAPTION) or refusals(),
+                             "the main dialog or a refusal")
+                check(not refusals(), "Windows NT 4.0 refused: "
+                      + ", ".join(t.message_text(box) for box in refusals()))
+                t.current = Program(t.driver, t.driver.find(MAIN_CAPTION)[0], process)
+                _, lines = t.run_to_file("3", "nt4.TXT")
+                check_equal(len(lines), 3, "lines")
+                t.check_names(lines)
+            finally:
+                # Later cases want a program told the version of today.
+                t.forget_program()
+                if process.poll() is None:
+                    process.kill()
+        finally:
+            for key in keys:
+                t.wine.reg_delete(key)
 
 
 class RunTests(GuiCase):
