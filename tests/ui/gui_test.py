@@ -524,6 +524,19 @@ class RunTests(GuiCase):
         t.check_names(second, MANY_FIRST, MANY_LAST)
         check(first != second, f"two runs a second apart wrote the same names: {first}")
 
+    def test_closing_message_shows_a_path_beyond_ascii_as_saved(self):
+        t = self.t
+        name = "café.TXT"
+        code_page = t.driver.call("acp")[0]
+        try:
+            name.encode(f"cp{code_page}")
+        except (LookupError, UnicodeEncodeError):
+            self.skipTest(f"the prefix's ANSI code page {code_page} has no {name!r}")
+        path = t.out / name
+        text, lines = t.run_to_file("3", name)
+        check_equal(text, FINISHED + windows_path(path), "closing message")
+        check_equal(len(lines), 3, "lines")
+
     def test_escape_in_count_prompt_gives_no_names(self):
         t = self.t
         prompt = t.press_button()
