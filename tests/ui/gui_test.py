@@ -654,9 +654,9 @@ class RunTests(GuiCase):
         t = self.t
         # While the save dialog is open, Wine's dialog makes the folder it shows
         # (c:\) the current directory, so a run nested there reads its lists
-        # from c:\; OFN_NOCHANGEDIR puts the directory back afterwards.
-        for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
-            shutil.copy(t.lists / name, t.drive_c / name)
+        # from c:\; OFN_NOCHANGEDIR puts the directory back afterwards. The
+        # lists there hold other names, which tell the folders apart.
+        t.write_lists(OTHER_FIRST, OTHER_LAST, t.drive_c)
         try:
             outer_dialog = t.answer_count(t.press_button(), "5")
             inner_dialog = t.answer_count(t.press_button(), "2")
@@ -667,11 +667,17 @@ class RunTests(GuiCase):
         finally:
             for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
                 (t.drive_c / name).unlink()
-        check_equal(len(t.lines_of(t.out / "inner2.TXT")), 2, "nested run's lines")
-        check_equal(len(t.lines_of(t.out / "outer2.TXT")), 2, "outer run's lines")
+        inner = t.lines_of(t.out / "inner2.TXT")
+        outer = t.lines_of(t.out / "outer2.TXT")
+        check_equal(len(inner), 2, "nested run's lines")
+        check_equal(len(outer), 2, "outer run's lines")
+        t.check_names(inner, OTHER_FIRST, OTHER_LAST)
+        # The outer run draws from the lists it loaded before.
+        t.check_names(outer)
         # The directory is back: the next run reads the start folder's lists.
         _, lines = t.run_to_file("3", "after_nested.TXT")
         check_equal(len(lines), 3, "lines after the nested runs")
+        t.check_names(lines)
 
     def test_census_lists_give_real_names(self):
         t = self.t
