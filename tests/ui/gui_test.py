@@ -537,6 +537,21 @@ class RunTests(GuiCase):
         check_equal(text, FINISHED + windows_path(path), "closing message")
         check_equal(len(lines), 3, "lines")
 
+    def test_lists_changed_or_removed_between_runs_are_read_anew(self):
+        t = self.t
+        _, lines = t.run_to_file("5", "before_change.TXT")
+        t.check_names(lines)
+        try:
+            t.write_lists(OTHER_FIRST, OTHER_LAST)
+            _, lines = t.run_to_file("5", "after_change.TXT")
+            t.check_names(lines, OTHER_FIRST, OTHER_LAST)
+        finally:
+            t.restore_lists()
+        _, lines = t.run_to_file("5", "changed_back.TXT")
+        t.check_names(lines)
+        # A list removed after a good run is missed by the next.
+        t.check_lists_refused({"FIRSTNAMES.TXT": MISSING}, {"FIRSTNAMES.TXT": CANNOT_OPEN})
+
     def test_escape_in_count_prompt_gives_no_names(self):
         t = self.t
         prompt = t.press_button()
