@@ -431,6 +431,31 @@ class MainDialogTests(GuiCase):
             for key in keys:
                 t.wine.reg_delete(key)
 
+    def test_main_dialog_stays_shown_while_a_run_waits_in_its_prompts(self):
+        t = self.t
+        program = t.program()
+        place = t.driver.info(program.main)["rect"]
+
+        def check_shown(stage):
+            info = t.driver.info(program.main)
+            check(info["visible"], f"main dialog hidden at the {stage}")
+            check_equal(info["rect"], place, f"main dialog's place at the {stage}")
+
+        prompt = t.press_button()
+        check_shown("count prompt")
+        dialog = t.answer_count(prompt, "2")
+        check_shown("save dialog")
+        known = t.driver.find(MESSAGE_CAPTION)
+        known_save = t.save_dialogs()
+        t.driver.command(dialog, IDCANCEL)
+        box, _ = t.wait_message(known)
+        check_shown("message after a Cancel")
+        t.close_message(box)
+        box, _ = t.save_as(t.wait_save_dialog(known_save), windows_path(t.out / "shown.TXT"))
+        check_shown("closing message")
+        t.close_message(box)
+        check_shown("end of the run")
+
 
 class RunTests(GuiCase):
     """Whole runs: the prompts, the counts, the files written, nested runs."""
