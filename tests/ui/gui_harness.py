@@ -41,6 +41,9 @@ IDOK, IDCANCEL, IDYES = 1, 2, 6
 IDC_GIVE_NAMES = 1001
 PROMPT_ENTRY_ID, PROMPT_TEXT_ID = 101, 102
 SAVE_NAME_ID = 1148  # the file name box of the Explorer-style dialog
+# The file name box of the dialog Wine shows for the shorter OPENFILENAMEA
+# of systems before 5.0.
+PRE_5_SAVE_NAME_ID = 1152
 SAVE_FOLDER_ID = 1137  # the save dialog's "Save in" box
 SAVE_TYPE_ID = 1136  # the save dialog's "Save as type" box
 MESSAGE_TEXT_ID = 0xFFFF
@@ -435,8 +438,13 @@ class Harness:
         self.current = None
 
     def write_start_lists(self):
-        write_list(self.lists / "FIRSTNAMES.TXT", START_FIRST)
-        write_list(self.lists / "LASTNAMES.TXT", START_LAST)
+        self.write_lists(START_FIRST, START_LAST)
+
+    def write_lists(self, first, last, folder=None, frequency="40.000"):
+        """Both lists in `folder`, the lists folder unless given."""
+        folder = self.lists if folder is None else folder
+        (folder / "FIRSTNAMES.TXT").write_bytes(list_bytes(first, frequency))
+        (folder / "LASTNAMES.TXT").write_bytes(list_bytes(last, frequency))
 
     # --- The program under test ---
 
@@ -477,15 +485,17 @@ class Harness:
         self.driver.call("post", self.program().button, BM_CLICK, 0, 0)
         return self.driver.wait_new(COUNT_CAPTION, known)
 
-    def answer_count(self, prompt, text):
-        """Types `text` and presses OK, or presses Cancel when text is None;
-        returns the save dialog that follows."""
+    def answer_count(self, prompt, text, keys=False):
+        """Puts `text` in the entry and presses OK, or presses Cancel when text
+        is None; returns the save dialog that follows. With `keys` the text
+        is typed character by character over the selected default, through
+        the entry's own handling of keys; otherwise it is set whole."""
         known = self.save_dialogs()
         if text is None:
             self.driver.command(prompt, IDCANCEL)
         else:
             entry = self.driver.child(prompt, PROMPT_ENTRY_ID, "Edit")
-            self.driver.call("settext", entry, text)
+            self.driver.call("type" if keys else "settext", entry, text)
             self.driver.command(prompt, IDOK)
         return self.wait_save_dialog(known)
 
@@ -493,8 +503,13 @@ class Harness:
         return [h for h in self.driver.find(SAVE_CAPTION) if self.is_save_dialog(h)]
 
     def is_save_dialog(self, handle):
-        return any(ident == SAVE_NAME_ID and cls == "Edit"
-                   for _, ident, cls in self.driver.children(handle))
+        return self.save_name_box(handle) is not None
+
+    def save_name_box(self, dialog):
+        """The save dialog's file name box, or None."""
+        boxes = {ident: child for child, ident, window_class in self.driver.children(dialog)
+                 if window_class == "Edit"}
+        return boxes.get(SAVE_NAME_ID, boxes.get(PRE_5_SAVE_NAME_ID))
 
     def wait_save_dialog(self, known):
         deadline = time.monotonic() + WAIT_MS / 1000
@@ -509,7 +524,7 @@ class Harness:
         """Types the path into the name box and presses Save; returns the
         message that follows and its text."""
         known = self.driver.find(MESSAGE_CAPTION)
-        name_box = self.driver.child(dialog, SAVE_NAME_ID, "Edit")
+        name_box = self.save_name_box(dialog)
         self.driver.call("settext", name_box, path)
         known_save = self.driver.find(SAVE_CAPTION)
         self.driver.command(dialog, IDOK)
@@ -529,10 +544,11 @@ class Harness:
         self.driver.command(box, IDOK)
         self.driver.call("gone", WAIT_MS, box)
 
-    def run_to_file(self, count_text, name):
-        """One whole run; returns the closing message and the file's lines."""
+    def run_to_file(self, count_text, name, keys=False):
+        """One whole run; returns the closing message and the file's lines.
+        `keys`: the count is typed key by key (see answer_count)."""
         path = self.out / name
-        dialog = self.answer_count(self.press_button(), count_text)
+        dialog = self.answer_count(self.press_button(), count_text, keys)
         box, text = self.save_as(dialog, windows_path(path))
         self.close_message(box)
         return text, self.lines_of(path)

@@ -31,8 +31,8 @@ from gui_harness import (
     BM_CLICK, COUNT_CAPTION, DIALOG, FINISHED, IDC_GIVE_NAMES, IDCANCEL, IDOK, LIST_NAMES,
     MAIN_CAPTION, MESSAGE_CAPTION, NO_FILE, PROMPT_ENTRY_ID, SAVE_CAPTION, SAVE_NAME_ID,
     SAVE_FOLDER_ID, SAVE_TYPE_ID,
-    SC_CLOSE, START_FIRST, START_LAST, WAIT_MS, WM_SYSCOMMAND, Failure, Harness, check,
-    check_equal, list_bytes, missing_tools, windows_path, write_list)
+    SC_CLOSE, START_FIRST, START_LAST, WAIT_MS, WM_SYSCOMMAND, Driver, Failure, Harness, Program,
+    check, check_equal, list_bytes, missing_tools, windows_path, write_list)
 
 FORMER_BYTES = b"FORMER BYTES\r\n"
 READ_ONLY_NAME = "read_only.TXT"
@@ -40,6 +40,17 @@ READ_ONLY_NAME = "read_only.TXT"
 # Lists of other names, in a folder the program must not read from.
 OTHER_FIRST = ["XAVIER"]
 OTHER_LAST = ["YOUNG"]
+
+# Sixteen names a list, each with a sixteenth of the slots: two runs of
+# thirty lines write the same lines only when they draw with one seed.
+MANY_FIRST = ["ABEL", "BORIS", "CYRIL", "DEAN", "EMIL", "FELIX", "GLEN", "HUGO", "IVAN", "JUDE",
+              "KURT", "LEON", "MILO", "NOEL", "OTIS", "PAUL"]
+MANY_LAST = ["ABBOTT", "BAKER", "CROSS", "DRAKE", "ELLIS", "FINCH", "GRANT", "HAYES", "IRWIN",
+             "JONES", "KEMP", "LOWE", "MOSS", "NASH", "OWEN", "PRICE"]
+SIXTEENTH = "6.250"
+
+# The caption of the system's own refusal box, which has no caption of ours.
+ERROR_CAPTION = "Error"
 
 # What a fault can make of a name list besides new contents.
 MISSING, FOLDER, HELD, UNREADABLE = "missing", "a folder", "held open", "unreadable"
@@ -380,6 +391,71 @@ class MainDialogTests(GuiCase):
         finally:
             t.wine.reg_delete(key)
 
+    def test_nt_version_before_5_runs_the_program(self):
+        t = self.t
+        t.end_programs()
+        # Wine tells a program the version its AppDefaults name; the driver is
+        # told the same, so that the case sees the setting take hold.
+        driver = pathlib.Path(OPTIONS.driver).resolve()
+        keys = [rf"HKCU\Software\Wine\AppDefaults\{name}"
+                for name in ("Ostrelle.exe", driver.name)]
+        for key in keys:
+            t.wine.reg_add(key, "Version", "nt40")
+        try:
+            probe = Driver(t.wine, driver, t.work)
+            try:
+                check_equal(probe.call("osversion")[0], "4.0 2", "the version a program is told")
+            finally:
+                probe.stop()
+            known = t.driver.find(ERROR_CAPTION)
+
+            def refusals():
+                return [h for h in t.driver.find(ERROR_CAPTION) if h not in known]
+
+            process = t.wine.start(t.program_path, t.lists)
+            try:
+                t.wait_until(lambda: t.driver.find(MAIN_CAPTION) or refusals(),
+                             "the main dialog or a refusal")
+                check(not refusals(), "Windows NT 4.0 refused: "
+                      + ", ".join(t.message_text(box) for box in refusals()))
+                t.current = Program(t.driver, t.driver.find(MAIN_CAPTION)[0], process)
+                _, lines = t.run_to_file("3", "nt4.TXT")
+                check_equal(len(lines), 3, "lines")
+                t.check_names(lines)
+            finally:
+                # Later cases want a program told the version of today.
+                t.forget_program()
+                if process.poll() is None:
+                    process.kill()
+        finally:
+            for key in keys:
+                t.wine.reg_delete(key)
+
+    def test_main_dialog_stays_shown_while_a_run_waits_in_its_prompts(self):
+        t = self.t
+        program = t.program()
+        place = t.driver.info(program.main)["rect"]
+
+        def check_shown(stage):
+            info = t.driver.info(program.main)
+            check(info["visible"], f"main dialog hidden at the {stage}")
+            check_equal(info["rect"], place, f"main dialog's place at the {stage}")
+
+        prompt = t.press_button()
+        check_shown("count prompt")
+        dialog = t.answer_count(prompt, "2")
+        check_shown("save dialog")
+        known = t.driver.find(MESSAGE_CAPTION)
+        known_save = t.save_dialogs()
+        t.driver.command(dialog, IDCANCEL)
+        box, _ = t.wait_message(known)
+        check_shown("message after a Cancel")
+        t.close_message(box)
+        box, _ = t.save_as(t.wait_save_dialog(known_save), windows_path(t.out / "shown.TXT"))
+        check_shown("closing message")
+        t.close_message(box)
+        check_shown("end of the run")
+
 
 class RunTests(GuiCase):
     """Whole runs: the prompts, the counts, the files written, nested runs."""
@@ -445,6 +521,62 @@ class RunTests(GuiCase):
             t.check_names(lines)
         check(not failures, "; ".join(failures))
 
+    def test_counts_typed_key_by_key_give_their_number_of_names(self):
+        t = self.t
+        # Each key goes through the entry's own handling, which must let every
+        # character of a count through: signs, points and words too.
+        cases = [("25 names", 25), ("-3", 0), ("12.5", 12), ("1e2", 100)]
+        failures = []
+        for number, (typed, expected) in enumerate(cases):
+            _, lines = t.run_to_file(typed, f"keys{number}.TXT", keys=True)
+            if len(lines) != expected:
+                failures.append(f"{typed!r}: {len(lines)} lines, expected {expected}")
+            t.check_names(lines)
+        check(not failures, "; ".join(failures))
+
+    def test_runs_a_second_apart_write_different_names(self):
+        t = self.t
+        t.write_lists(MANY_FIRST, MANY_LAST, frequency=SIXTEENTH)
+        try:
+            _, first = t.run_to_file("30", "first_run.TXT")
+            # Each run seeds from the time of day after its press, so the
+            # second seed comes more than a second after the first.
+            time.sleep(1.1)
+            _, second = t.run_to_file("30", "second_run.TXT")
+        finally:
+            t.restore_lists()
+        t.check_names(first, MANY_FIRST, MANY_LAST)
+        t.check_names(second, MANY_FIRST, MANY_LAST)
+        check(first != second, f"two runs a second apart wrote the same names: {first}")
+
+    def test_closing_message_shows_a_path_beyond_ascii_as_saved(self):
+        t = self.t
+        name = "café.TXT"
+        code_page = t.driver.call("acp")[0]
+        try:
+            name.encode(f"cp{code_page}")
+        except (LookupError, UnicodeEncodeError):
+            self.skipTest(f"the prefix's ANSI code page {code_page} has no {name!r}")
+        path = t.out / name
+        text, lines = t.run_to_file("3", name)
+        check_equal(text, FINISHED + windows_path(path), "closing message")
+        check_equal(len(lines), 3, "lines")
+
+    def test_lists_changed_or_removed_between_runs_are_read_anew(self):
+        t = self.t
+        _, lines = t.run_to_file("5", "before_change.TXT")
+        t.check_names(lines)
+        try:
+            t.write_lists(OTHER_FIRST, OTHER_LAST)
+            _, lines = t.run_to_file("5", "after_change.TXT")
+            t.check_names(lines, OTHER_FIRST, OTHER_LAST)
+        finally:
+            t.restore_lists()
+        _, lines = t.run_to_file("5", "changed_back.TXT")
+        t.check_names(lines)
+        # A list removed after a good run is missed by the next.
+        t.check_lists_refused({"FIRSTNAMES.TXT": MISSING}, {"FIRSTNAMES.TXT": CANNOT_OPEN})
+
     def test_escape_in_count_prompt_gives_no_names(self):
         t = self.t
         prompt = t.press_button()
@@ -459,7 +591,8 @@ class RunTests(GuiCase):
     def test_cancelled_save_dialog_comes_back_until_a_file_is_chosen(self):
         t = self.t
         dialog = t.answer_count(t.press_button(), "4")
-        for attempt in range(3):
+        # More Cancels than a retry loop that gave up after a few would take.
+        for attempt in range(6):
             known = t.driver.find(MESSAGE_CAPTION)
             known_save = t.save_dialogs()
             t.driver.command(dialog, IDCANCEL)
@@ -561,9 +694,9 @@ class RunTests(GuiCase):
         t = self.t
         # While the save dialog is open, Wine's dialog makes the folder it shows
         # (c:\) the current directory, so a run nested there reads its lists
-        # from c:\; OFN_NOCHANGEDIR puts the directory back afterwards.
-        for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
-            shutil.copy(t.lists / name, t.drive_c / name)
+        # from c:\; OFN_NOCHANGEDIR puts the directory back afterwards. The
+        # lists there hold other names, which tell the folders apart.
+        t.write_lists(OTHER_FIRST, OTHER_LAST, t.drive_c)
         try:
             outer_dialog = t.answer_count(t.press_button(), "5")
             inner_dialog = t.answer_count(t.press_button(), "2")
@@ -574,11 +707,17 @@ class RunTests(GuiCase):
         finally:
             for name in ("FIRSTNAMES.TXT", "LASTNAMES.TXT"):
                 (t.drive_c / name).unlink()
-        check_equal(len(t.lines_of(t.out / "inner2.TXT")), 2, "nested run's lines")
-        check_equal(len(t.lines_of(t.out / "outer2.TXT")), 2, "outer run's lines")
+        inner = t.lines_of(t.out / "inner2.TXT")
+        outer = t.lines_of(t.out / "outer2.TXT")
+        check_equal(len(inner), 2, "nested run's lines")
+        check_equal(len(outer), 2, "outer run's lines")
+        t.check_names(inner, OTHER_FIRST, OTHER_LAST)
+        # The outer run draws from the lists it loaded before.
+        t.check_names(outer)
         # The directory is back: the next run reads the start folder's lists.
         _, lines = t.run_to_file("3", "after_nested.TXT")
         check_equal(len(lines), 3, "lines after the nested runs")
+        t.check_names(lines)
 
     def test_census_lists_give_real_names(self):
         t = self.t

@@ -433,6 +433,20 @@ std::string Units(const Fields& f) {
   return RectText(rect);
 }
 
+// acp: the ANSI code page of the prefix, which the program's texts are in.
+std::string Acp(const Fields&) { return std::to_string(GetACP()); }
+
+// osversion: "MAJOR.MINOR PLATFORM" as GetVersionExA tells this process, so
+// that a test can see which Windows version the prefix makes a program of
+// this name believe it runs on.
+std::string OsVersion(const Fields&) {
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof(version);
+  if (!GetVersionExA(&version)) throw std::runtime_error("GetVersionExA failed");
+  return std::to_string(version.dwMajorVersion) + "." + std::to_string(version.dwMinorVersion) +
+         " " + std::to_string(version.dwPlatformId);
+}
+
 // Empty fields count, the last one too: an empty text is a value.
 Fields Split(const std::string& line) {
   Fields fields;
@@ -456,7 +470,8 @@ int main() {
       {"focus", Focus},     {"foreground", Foreground}, {"ownwindow", OwnWindow},
       {"hold", Hold},       {"release", Release},   {"manifest", Manifest},
       {"units", Units},     {"terminate", Terminate}, {"send", Send},
-      {"items", Items},     {"listcount", ListCount},
+      {"items", Items},     {"listcount", ListCount}, {"acp", Acp},
+      {"osversion", OsVersion},
   };
   std::string line;
   while (std::getline(std::cin, line)) {
