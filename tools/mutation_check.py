@@ -195,10 +195,13 @@ def flag(code):
 
 SIMPLE_ARGUMENT = re.compile(r"^\s*([A-Za-z_][\w.]*|\d+)\s*$")
 KEYWORDS = {"nullptr", "true", "false", "this", "NULL", "TRUE", "FALSE"}
+COMMUTATIVE = {"min", "max", "swap"}  # swapping their arguments changes nothing
 
 
 def swap_arguments(code):
-    for m in re.finditer(r"\b[A-Za-z_]\w*\s*\(", code):
+    for m in re.finditer(r"\b([A-Za-z_]\w*)\s*\(", code):
+        if m.group(1) in COMMUTATIVE:
+            continue
         open_index = m.end() - 1
         close_index = matching_paren(code, open_index)
         if close_index < 0:

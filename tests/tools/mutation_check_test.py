@@ -46,6 +46,7 @@ class OperatorTest(unittest.TestCase):
             ("flag", "  return true;", ["  return false;"]),
             ("swap-arguments", "  Copy(source, target, 3);", ["  Copy(target, source, 3);"]),
             ("swap-arguments", "  Copy(source, nullptr);", []),
+            ("swap-arguments", "  x = std::min(length, kEnd);", []),
         ]
         for operator, line, expected in rows:
             with self.subTest(operator=operator, line=line):
