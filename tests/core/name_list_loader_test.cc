@@ -292,30 +292,38 @@ TEST(NameListLoaderTest, AFailedReadDropsThePartialLineAndCountsItEmpty) {
 }
 
 TEST(NameListLoaderTest, OverwrittenNamesDoNotPileUp) {
-  // Each pair of lines stores a new name over the first slots and steps
-  // back, so the store must drop names no slot refers to any more. A name
-  // of one slot is stored another way than a longer run; both must.
+  // Each pair of lines stores a new name over the slots after the first
+  // lines and steps back, so the store must drop names no slot refers to
+  // any more. A name of one slot is stored another way than a longer run;
+  // both must. A name stored before the churn, after one already dropped
+  // and beside an empty slot, must keep its text while the others move.
+  const std::string lasting = Line("GONE", "0.000") + "\r\n" + Line("Z", "-0.002") + "\r\n" +
+                              Line("LASTING", "0.000") + "\r\n" + Line("", "0.000") + "\r\n";
   struct Case {
     const char* what;
+    std::string first_lines;
     const char* frequency;
     const char* step_back;
+    int32_t capacity;
     std::string slots;
+    int32_t names_stored;
   };
   const Case cases[] = {
-      {"runs of two slots", "0.001", "-0.003", "KEEP 1-2, '' 3"},
-      {"single slots", "0.000", "-0.002", "KEEP 1, '' 2-3"},
+      {"runs of two slots", "", "0.001", "-0.003", 3, "KEEP 1-2, '' 3", 1},
+      {"single slots", "", "0.000", "-0.002", 3, "KEEP 1, '' 2-3", 1},
+      {"a name that lasts", lasting, "0.001", "-0.003", 4, "LASTING 1, '' 2, KEEP 3-4", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string bytes;
+    std::string bytes = c.first_lines;
     for (int i = 0; i < 5000; ++i) {
       bytes += Line("N" + std::to_string(i), c.frequency) + "\r\n";
       bytes += Line("Z", c.step_back) + "\r\n";
     }
     bytes += Line("KEEP", c.frequency);
-    const NameListLoad load = LoadBytes(bytes, 3);
+    const NameListLoad load = LoadBytes(bytes, c.capacity);
     EXPECT_EQ(DescribeSlots(load.table), c.slots);
-    EXPECT_EQ(load.names_stored, 1);
+    EXPECT_EQ(load.names_stored, c.names_stored);
   }
 }
 
