@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
-#include "core/byte_masks.h"
-#include "core/frequency_field.h"
-#include "core/line_end_finder.h"
+#include "core/list_reading/byte_masks.h"
+#include "core/list_reading/frequency_field.h"
+#include "core/list_reading/line_end_finder.h"
 #include "core/name_list_format.h"
 #include "core/number_from_text.h"
 #include "core/slot_count.h"

@@ -4,14 +4,14 @@
 // it is not reported), and that a CR at the end of one buffer may be followed
 // by an LF at the start of the next, is for the caller to handle.
 
-#ifndef OSTRELLE_CORE_LINE_END_FINDER_H_
-#define OSTRELLE_CORE_LINE_END_FINDER_H_
+#ifndef OSTRELLE_CORE_LIST_READING_LINE_END_FINDER_H_
+#define OSTRELLE_CORE_LIST_READING_LINE_END_FINDER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "core/byte_masks.h"
+#include "core/list_reading/byte_masks.h"
 
 namespace ostrelle {
 
@@ -58,4 +58,4 @@ class LineEndFinder {
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CORE_LINE_END_FINDER_H_
+#endif  // OSTRELLE_CORE_LIST_READING_LINE_END_FINDER_H_

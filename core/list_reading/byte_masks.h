@@ -8,8 +8,8 @@
 // in a few instructions; elsewhere the portable loops serve. Tests check that
 // both give the same masks for every byte value at every position.
 
-#ifndef OSTRELLE_CORE_BYTE_MASKS_H_
-#define OSTRELLE_CORE_BYTE_MASKS_H_
+#ifndef OSTRELLE_CORE_LIST_READING_BYTE_MASKS_H_
+#define OSTRELLE_CORE_LIST_READING_BYTE_MASKS_H_
 
 #include <cstdint>
 
@@ -110,4 +110,4 @@ inline uint32_t LineEndByteMask16(const char* bytes) { return PortableLineEndByt
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CORE_BYTE_MASKS_H_
+#endif  // OSTRELLE_CORE_LIST_READING_BYTE_MASKS_H_

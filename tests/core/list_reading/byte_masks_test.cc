@@ -1,4 +1,4 @@
-#include "core/byte_masks.h"
+#include "core/list_reading/byte_masks.h"
 
 #include <gtest/gtest.h>
 

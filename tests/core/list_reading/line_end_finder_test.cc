@@ -1,4 +1,4 @@
-#include "core/line_end_finder.h"
+#include "core/list_reading/line_end_finder.h"
 
 #include <gtest/gtest.h>
 
