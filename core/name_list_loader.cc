@@ -9,7 +9,7 @@
 
 #include "core/list_reading/byte_masks.h"
 #include "core/list_reading/frequency_field.h"
-#include "core/list_reading/line_end_finder.h"
+#include "core/list_reading/line_end_search.h"
 #include "core/name_list_format.h"
 #include "core/number_from_text.h"
 #include "core/slot_count.h"
@@ -105,8 +105,8 @@ class NameListReader {
     }
     const bool quick = observer_ == nullptr;
     if (quick && line_length_ == 0) p = StoreQuickLines(p, end);
-    LineEndFinder finder(p, end);
-    for (const char* line_end = finder.Next(); line_end != end; line_end = finder.Next()) {
+    for (const char* line_end = FindLineEndFrom(p, end); line_end != end;
+         line_end = FindLineEndFrom(p, end)) {
       if (*line_end == kEndOfText) {
         AppendToLine(p, line_end);
         return false;
@@ -119,13 +119,7 @@ class NameListReader {
         HandleLine(std::string_view(p, std::min(length, kFrequencyFieldEnd)));
       }
       p = NextLineStart(line_end, end);
-      if (!quick) continue;
-      // Back to the quick way; the finder then goes on from where it stopped.
-      const char* after = StoreQuickLines(p, end);
-      if (after != p) {
-        p = after;
-        finder = LineEndFinder(p, end);
-      }
+      if (quick) p = StoreQuickLines(p, end);  // back to the quick way
     }
     AppendToLine(p, end);  // the line goes on in the next buffer
     return true;
@@ -179,19 +173,6 @@ class NameListReader {
     running_total_ = total;
     names_in_file_order_ += stored;
     return line;
-  }
-
-  // The first line end at or after `from`, or `end`, for a line whose bytes
-  // before `from` hold none: the first CR, LF or end-of-text byte. Reads up
-  // to 15 bytes past `end`. REQUIRES: from < end.
-  static const char* FindLineEndFrom(const char* from, const char* end) {
-    for (const char* block = from; block < end; block += 16) {
-      uint32_t line_ends = LineEndByteMask16(block);
-      const ptrdiff_t left = end - block;
-      if (left < 16) line_ends &= (uint32_t{1} << left) - 1;
-      if (line_ends != 0) return block + __builtin_ctz(line_ends);
-    }
-    return end;
   }
 
   void AppendToLine(const char* begin, const char* end) {
