@@ -48,6 +48,32 @@ std::string_view NameOfFullLine(const char* line) {
   return std::string_view(line + first, static_cast<size_t>(last - first + 1));
 }
 
+// The slot count of a frequency field: the common shapes without the
+// general number reader, which gives the same counts (a test checks every
+// field of their kind).
+int32_t SlotCountOfField(std::string_view field) {
+  const std::optional<int32_t> common = CommonFrequencyFieldSlotCount(field);
+  return common ? *common : SlotCountFromFrequency(NumberFromText(field));
+}
+
+// What an observer is told of a line: its fields as the line's first bytes
+// (at most 20) give them, and what storing its `slot_count` slots did, of
+// which `stored` fell inside the table.
+NameListLine DescribeLine(std::string_view line_start, std::string_view name,
+                          std::string_view field, int32_t slot_count, int64_t stored) {
+  NameListLine line;
+  line.name = name;
+  const NumberReading number = ReadNumber(field);
+  line.has_number = number.has_digits;
+  line.frequency = number.value;
+  line.name_cut = line_start.size() > kNameFieldLength &&
+                  line_start[kNameFieldLength - 1] != ' ' && field[0] != ' ' &&
+                  field[0] != '\t' && !line.has_number;
+  line.slot_count = slot_count;
+  line.slots_outside = slot_count > 0 ? slot_count - stored : 0;
+  return line;
+}
+
 // Splits a list into lines and stores each line's name in the table. Only a
 // line's first 20 bytes matter, so a line of any length costs no memory.
 class NameListReader {
@@ -190,29 +216,18 @@ class NameListReader {
     line_length_ = 0;
   }
 
-  // Handles a line from its first bytes, at most 20 of them.
+  // Handles a line from its first bytes, at most 20 of them, the same way
+  // whether or not anybody is told about it: stores its slots, then tells
+  // the observer, if there is one, what it found.
   void HandleLine(std::string_view line_start) {
     const std::string_view name = TrimSpaces(line_start.substr(0, kNameFieldLength));
     const std::string_view field =
         line_start.size() > kNameFieldLength ? line_start.substr(kNameFieldLength) : "";
-    if (observer_ == nullptr) {
-      const std::optional<int32_t> common = CommonFrequencyFieldSlotCount(field);
-      Store(name, common ? *common : SlotCountFromFrequency(NumberFromText(field)));
-      return;
+    const int32_t slot_count = SlotCountOfField(field);
+    const int64_t stored = Store(name, slot_count);
+    if (observer_ != nullptr) {
+      observer_->OnLine(DescribeLine(line_start, name, field, slot_count, stored));
     }
-    // The slower way, with everything the observer is told.
-    NameListLine line;
-    line.name = name;
-    const NumberReading number = ReadNumber(field);
-    line.has_number = number.has_digits;
-    line.frequency = number.value;
-    line.name_cut = line_start.size() > kNameFieldLength &&
-                    line_start[kNameFieldLength - 1] != ' ' && field[0] != ' ' &&
-                    field[0] != '\t' && !line.has_number;
-    line.slot_count = SlotCountFromFrequency(number.value);
-    const int64_t stored = Store(name, line.slot_count);
-    line.slots_outside = line.slot_count > 0 ? line.slot_count - stored : 0;
-    observer_->OnLine(line);
   }
 
   // Stores the line's slots and moves the running total on; returns how
