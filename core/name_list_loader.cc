@@ -12,14 +12,25 @@
 #include "core/list_reading/line_end_search.h"
 #include "core/name_list_format.h"
 #include "core/number_from_text.h"
+#include "core/output_buffer.h"
 #include "core/slot_count.h"
 
 namespace ostrelle {
 namespace {
 
 constexpr size_t kFrequencyFieldEnd = kLineFieldsLength;
-// Files are read through one buffer of this size, whatever their lines.
+// Files are read through one buffer of this size, whatever their lines. It
+// lives on the stack of Read rather than on the heap, and so does the output
+// buffer that a run fills after loading its lists: those are the pages this
+// buffer has already touched, so writing costs no new page faults. Hence
+// this buffer is never the smaller of the two.
 constexpr size_t kReadBufferSize = 64 * 1024;
+static_assert(kReadBufferSize >= OutputBuffer::kSize,
+              "the output buffer's stack pages are the ones reading the lists touched");
+// What the read buffer holds behind a read's bytes: enough for the 16-byte
+// steps of the line-end search and of the quick way to stay inside it.
+constexpr size_t kReadBufferSlack = NameTable::kTextCopyLength;
+static_assert(kReadBufferSlack >= 15, "FindLineEndFrom reads up to 15 bytes past a read");
 
 int64_t AddToRunningTotal(int64_t total, int32_t count) {
   // Only a file of billions of huge lines could get here; hold the total
@@ -94,9 +105,11 @@ class NameListReader {
   }
 
   NameTable Read(InputFile& file) {
-    // The slack behind what a read fills lets the quick way read a line's
-    // bytes 16 at a time, and copy a name whole, up to the read's end.
-    std::array<char, kReadBufferSize + NameTable::kTextCopyLength> buffer;
+    // The slack behind what a read fills lets the line-end search and the
+    // quick way read a line's bytes 16 at a time, and copy a name whole, up
+    // to the read's end. On the stack for the output buffer's sake: see
+    // kReadBufferSize.
+    std::array<char, kReadBufferSize + kReadBufferSlack> buffer;
     bool previous_read_failed = false;
     for (;;) {
       IoResult read = file.Read(buffer.data(), kReadBufferSize);
