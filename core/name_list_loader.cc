@@ -142,6 +142,8 @@ class NameListReader {
       if (*p == '\n') ++p;
       skip_line_feed_ = false;
     }
+    // The quick way tells nobody about its lines, so it serves only a load
+    // without an observer; every other line goes to HandleLine.
     const bool quick = observer_ == nullptr;
     if (quick && line_length_ == 0) p = StoreQuickLines(p, end);
     for (const char* line_end = FindLineEndFrom(p, end); line_end != end;
@@ -183,7 +185,7 @@ class NameListReader {
   // and ends in this buffer, its frequency field has the census shape and
   // the table can store its name the quick way: nearly every line of a
   // list, read where it lies, with nobody to tell about it. Returns where
-  // the first line it leaves to the general way starts. Everything the loop
+  // the first line it leaves to HandleLine starts. Everything the loop
   // changes is held in locals, for the reason NameTable::StoreBatch gives.
   // REQUIRES: no line collected across buffers is pending.
   const char* StoreQuickLines(const char* line, const char* end) {
