@@ -26,11 +26,12 @@ std::vector<size_t> FirstLineEndsOneByOne(const std::string& text) {
   return ends;
 }
 
-// The same, found by FindLineEndFrom. The slack after the text is all line
-// ends: the search may read it but must never report it.
+// The same, found by FindLineEndFrom. The slack after the text is line ends
+// behind a letter (so that one found there cannot pass for the text's end):
+// the search may read it but must never report it.
 std::vector<size_t> FirstLineEndsFound(const std::string& text) {
-  std::string buffer = text;
-  for (size_t i = 0; i < kSlack; ++i) buffer += "\r\n\x1A"[i % 3];
+  std::string buffer = text + "A";
+  for (size_t i = 1; i < kSlack; ++i) buffer += "\r\n\x1A"[i % 3];
   const char* begin = buffer.data();
   const char* end = begin + text.size();
   std::vector<size_t> ends;
