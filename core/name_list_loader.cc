@@ -7,19 +7,30 @@
 #include <optional>
 #include <utility>
 
-#include "core/byte_masks.h"
-#include "core/frequency_field.h"
-#include "core/line_end_finder.h"
+#include "core/list_reading/byte_masks.h"
+#include "core/list_reading/frequency_field.h"
+#include "core/list_reading/line_end_search.h"
 #include "core/name_list_format.h"
 #include "core/number_from_text.h"
+#include "core/output_buffer.h"
 #include "core/slot_count.h"
 
 namespace ostrelle {
 namespace {
 
 constexpr size_t kFrequencyFieldEnd = kLineFieldsLength;
-// Files are read through one buffer of this size, whatever their lines.
+// Files are read through one buffer of this size, whatever their lines. It
+// lives on the stack of Read rather than on the heap, and so does the output
+// buffer that a run fills after loading its lists: those are the pages this
+// buffer has already touched, so writing costs no new page faults. Hence
+// this buffer is never the smaller of the two.
 constexpr size_t kReadBufferSize = 64 * 1024;
+static_assert(kReadBufferSize >= OutputBuffer::kSize,
+              "the output buffer's stack pages are the ones reading the lists touched");
+// What the read buffer holds behind a read's bytes: enough for the 16-byte
+// steps of the line-end search and of the quick way to stay inside it.
+constexpr size_t kReadBufferSlack = NameTable::kTextCopyLength;
+static_assert(kReadBufferSlack >= 15, "FindLineEndFrom reads up to 15 bytes past a read");
 
 int64_t AddToRunningTotal(int64_t total, int32_t count) {
   // Only a file of billions of huge lines could get here; hold the total
@@ -48,6 +59,32 @@ std::string_view NameOfFullLine(const char* line) {
   return std::string_view(line + first, static_cast<size_t>(last - first + 1));
 }
 
+// The slot count of a frequency field: the common shapes without the
+// general number reader, which gives the same counts (a test checks every
+// field of their kind).
+int32_t SlotCountOfField(std::string_view field) {
+  const std::optional<int32_t> common = CommonFrequencyFieldSlotCount(field);
+  return common ? *common : SlotCountFromFrequency(NumberFromText(field));
+}
+
+// What an observer is told of a line: its fields as the line's first bytes
+// (at most 20) give them, and what storing its `slot_count` slots did, of
+// which `stored` fell inside the table.
+NameListLine DescribeLine(std::string_view line_start, std::string_view name,
+                          std::string_view field, int32_t slot_count, int64_t stored) {
+  NameListLine line;
+  line.name = name;
+  const NumberReading number = ReadNumber(field);
+  line.has_number = number.has_digits;
+  line.frequency = number.value;
+  line.name_cut = line_start.size() > kNameFieldLength &&
+                  line_start[kNameFieldLength - 1] != ' ' && field[0] != ' ' &&
+                  field[0] != '\t' && !line.has_number;
+  line.slot_count = slot_count;
+  line.slots_outside = slot_count > 0 ? slot_count - stored : 0;
+  return line;
+}
+
 // Splits a list into lines and stores each line's name in the table. Only a
 // line's first 20 bytes matter, so a line of any length costs no memory.
 class NameListReader {
@@ -68,9 +105,11 @@ class NameListReader {
   }
 
   NameTable Read(InputFile& file) {
-    // The slack behind what a read fills lets the quick way read a line's
-    // bytes 16 at a time, and copy a name whole, up to the read's end.
-    std::array<char, kReadBufferSize + NameTable::kTextCopyLength> buffer;
+    // The slack behind what a read fills lets the line-end search and the
+    // quick way read a line's bytes 16 at a time, and copy a name whole, up
+    // to the read's end. On the stack for the output buffer's sake: see
+    // kReadBufferSize.
+    std::array<char, kReadBufferSize + kReadBufferSlack> buffer;
     bool previous_read_failed = false;
     for (;;) {
       IoResult read = file.Read(buffer.data(), kReadBufferSize);
@@ -103,10 +142,12 @@ class NameListReader {
       if (*p == '\n') ++p;
       skip_line_feed_ = false;
     }
+    // The quick way tells nobody about its lines, so it serves only a load
+    // without an observer; every other line goes to HandleLine.
     const bool quick = observer_ == nullptr;
     if (quick && line_length_ == 0) p = StoreQuickLines(p, end);
-    LineEndFinder finder(p, end);
-    for (const char* line_end = finder.Next(); line_end != end; line_end = finder.Next()) {
+    for (const char* line_end = FindLineEndFrom(p, end); line_end != end;
+         line_end = FindLineEndFrom(p, end)) {
       if (*line_end == kEndOfText) {
         AppendToLine(p, line_end);
         return false;
@@ -119,13 +160,7 @@ class NameListReader {
         HandleLine(std::string_view(p, std::min(length, kFrequencyFieldEnd)));
       }
       p = NextLineStart(line_end, end);
-      if (!quick) continue;
-      // Back to the quick way; the finder then goes on from where it stopped.
-      const char* after = StoreQuickLines(p, end);
-      if (after != p) {
-        p = after;
-        finder = LineEndFinder(p, end);
-      }
+      if (quick) p = StoreQuickLines(p, end);  // back to the quick way
     }
     AppendToLine(p, end);  // the line goes on in the next buffer
     return true;
@@ -150,7 +185,7 @@ class NameListReader {
   // and ends in this buffer, its frequency field has the census shape and
   // the table can store its name the quick way: nearly every line of a
   // list, read where it lies, with nobody to tell about it. Returns where
-  // the first line it leaves to the general way starts. Everything the loop
+  // the first line it leaves to HandleLine starts. Everything the loop
   // changes is held in locals, for the reason NameTable::StoreBatch gives.
   // REQUIRES: no line collected across buffers is pending.
   const char* StoreQuickLines(const char* line, const char* end) {
@@ -181,19 +216,6 @@ class NameListReader {
     return line;
   }
 
-  // The first line end at or after `from`, or `end`, for a line whose bytes
-  // before `from` hold none: the first CR, LF or end-of-text byte. Reads up
-  // to 15 bytes past `end`. REQUIRES: from < end.
-  static const char* FindLineEndFrom(const char* from, const char* end) {
-    for (const char* block = from; block < end; block += 16) {
-      uint32_t line_ends = LineEndByteMask16(block);
-      const ptrdiff_t left = end - block;
-      if (left < 16) line_ends &= (uint32_t{1} << left) - 1;
-      if (line_ends != 0) return block + __builtin_ctz(line_ends);
-    }
-    return end;
-  }
-
   void AppendToLine(const char* begin, const char* end) {
     const size_t length = static_cast<size_t>(end - begin);
     if (line_length_ < kFrequencyFieldEnd) {
@@ -209,29 +231,18 @@ class NameListReader {
     line_length_ = 0;
   }
 
-  // Handles a line from its first bytes, at most 20 of them.
+  // Handles a line from its first bytes, at most 20 of them, the same way
+  // whether or not anybody is told about it: stores its slots, then tells
+  // the observer, if there is one, what it found.
   void HandleLine(std::string_view line_start) {
     const std::string_view name = TrimSpaces(line_start.substr(0, kNameFieldLength));
     const std::string_view field =
         line_start.size() > kNameFieldLength ? line_start.substr(kNameFieldLength) : "";
-    if (observer_ == nullptr) {
-      const std::optional<int32_t> common = CommonFrequencyFieldSlotCount(field);
-      Store(name, common ? *common : SlotCountFromFrequency(NumberFromText(field)));
-      return;
+    const int32_t slot_count = SlotCountOfField(field);
+    const int64_t stored = Store(name, slot_count);
+    if (observer_ != nullptr) {
+      observer_->OnLine(DescribeLine(line_start, name, field, slot_count, stored));
     }
-    // The slower way, with everything the observer is told.
-    NameListLine line;
-    line.name = name;
-    const NumberReading number = ReadNumber(field);
-    line.has_number = number.has_digits;
-    line.frequency = number.value;
-    line.name_cut = line_start.size() > kNameFieldLength &&
-                    line_start[kNameFieldLength - 1] != ' ' && field[0] != ' ' &&
-                    field[0] != '\t' && !line.has_number;
-    line.slot_count = SlotCountFromFrequency(number.value);
-    const int64_t stored = Store(name, line.slot_count);
-    line.slots_outside = line.slot_count > 0 ? line.slot_count - stored : 0;
-    observer_->OnLine(line);
   }
 
   // Stores the line's slots and moves the running total on; returns how

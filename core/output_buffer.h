@@ -62,8 +62,9 @@ class OutputBuffer {
   OutputFile& file_;
   // On the stack, where the object lives, rather than on the heap: a run
   // has already touched that much of its stack to read the name lists
-  // (their read buffer is as large), so writing costs no new pages. On the
-  // heap its first use cost 16 page faults.
+  // (their read buffer, in name_list_loader.cc, is as large and checked to
+  // stay so), so writing costs no new pages. On the heap its first use cost
+  // a page fault per page.
   std::array<char, kSize + kClaimOverrun> data_;
   size_t used_ = 0;
   std::string failure_;

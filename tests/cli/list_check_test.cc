@@ -166,6 +166,9 @@ TEST(ListCheckTest, ANameIsCutOnlyWhenColumn15ContinuesIt) {
       {"ABCDEFGHIJKLMN.000", false},   // and may start with its point
       {"ABCDEFGHIJKLMN 0.50", false},   {"ABCDEFGHIJKLMN\t0.5", false},
       {"ABCDEFGHIJKLM  0.500", false},  {"ABCDEFGHIJKLMN", false},
+      {"ABCDEFGHIJKLM XY", false},      // a field not full is never cut
+      {"ABCDEFGHIJKLMN X", false},      // a blank ends the name, whatever follows
+      {"ABCDEFGHIJKLMN\tX", false},     // and so does a tab
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -171,7 +171,7 @@ TEST(NameListLoaderTest, BufferBoundariesDoNotChangeTheLines) {
   EXPECT_NE(expected.find("LAST"), std::string::npos);
 }
 
-// Lines of 23 bytes put a CR LF at every offset of the 64-byte blocks that
+// Lines of 23 bytes put a CR LF at every offset of the 16-byte blocks that
 // line ends are looked for in, and of reads of several sizes: each CR LF
 // must end one line, never two.
 TEST(NameListLoaderTest, ACrLfAtAnyOffsetEndsOneLine) {

@@ -1,15 +1,15 @@
 // Where given bytes lie in a short stretch of a list, as a bit mask: bit i
 // stands for byte i. Loading a list asks this of every byte of the file (where
 // do lines end?) and of every name field (where are blanks?); one mask
-// answers for 16 or 64 bytes at once and without a branch per byte, which a
+// answers for 16 bytes at once and without a branch per byte, which a
 // byte-by-byte loop cannot do.
 //
 // Every x86 processor the program builds for has SSE2, which does each mask
 // in a few instructions; elsewhere the portable loops serve. Tests check that
 // both give the same masks for every byte value at every position.
 
-#ifndef OSTRELLE_CORE_BYTE_MASKS_H_
-#define OSTRELLE_CORE_BYTE_MASKS_H_
+#ifndef OSTRELLE_CORE_LIST_READING_BYTE_MASKS_H_
+#define OSTRELLE_CORE_LIST_READING_BYTE_MASKS_H_
 
 #include <cstdint>
 
@@ -20,24 +20,6 @@
 #include "core/name_list_format.h"
 
 namespace ostrelle {
-
-// The portable way: bit i set where a line ends at bytes[i]: at a CR, at an
-// LF that does not follow a CR (CR LF ends one line, at its CR), and at the
-// end-of-text byte. An LF right after the end-of-text byte does not count
-// either, which changes nothing, since the text has ended there. `follows`
-// tells whether the byte before bytes[0] is a CR or the end-of-text byte.
-// REQUIRES: 64 readable bytes.
-inline uint64_t PortableLineEndMask64(const char* bytes, bool follows) {
-  uint64_t mask = 0;
-  bool follows_cr_or_end = follows;
-  for (int i = 0; i < 64; ++i) {
-    const char c = bytes[i];
-    const bool ends_always = c == '\r' || c == kEndOfText;
-    mask |= static_cast<uint64_t>(ends_always || (c == '\n' && !follows_cr_or_end)) << i;
-    follows_cr_or_end = ends_always;
-  }
-  return mask;
-}
 
 // The portable way: bit i set where bytes[i] is a blank. REQUIRES: 16
 // readable bytes.
@@ -60,27 +42,6 @@ inline uint32_t PortableLineEndByteMask16(const char* bytes) {
 
 #if defined(__SSE2__)
 
-// Bit i set where a line ends at bytes[i], as PortableLineEndMask64 says.
-// REQUIRES: 64 readable bytes.
-inline uint64_t LineEndMask64(const char* bytes, bool follows) {
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i end_of_text = _mm_set1_epi8(kEndOfText);
-  uint64_t ends_always = 0;  // CRs and end-of-text bytes
-  uint64_t line_feeds = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-    const __m128i always =
-        _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, end_of_text));
-    ends_always |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(always)))
-                   << (16 * i);
-    line_feeds |= static_cast<uint64_t>(static_cast<uint32_t>(
-                      _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))))
-                  << (16 * i);
-  }
-  return ends_always | (line_feeds & ~(ends_always << 1 | static_cast<uint64_t>(follows)));
-}
-
 // Bit i set where bytes[i] is a blank. REQUIRES: 16 readable bytes.
 inline uint32_t BlankMask16(const char* bytes) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
@@ -100,9 +61,6 @@ inline uint32_t LineEndByteMask16(const char* bytes) {
 
 #else
 
-inline uint64_t LineEndMask64(const char* bytes, bool follows) {
-  return PortableLineEndMask64(bytes, follows);
-}
 inline uint32_t BlankMask16(const char* bytes) { return PortableBlankMask16(bytes); }
 inline uint32_t LineEndByteMask16(const char* bytes) { return PortableLineEndByteMask16(bytes); }
 
@@ -110,4 +68,4 @@ inline uint32_t LineEndByteMask16(const char* bytes) { return PortableLineEndByt
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CORE_BYTE_MASKS_H_
+#endif  // OSTRELLE_CORE_LIST_READING_BYTE_MASKS_H_

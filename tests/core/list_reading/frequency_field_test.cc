@@ -1,4 +1,4 @@
-#include "core/frequency_field.h"
+#include "core/list_reading/frequency_field.h"
 
 #include <gtest/gtest.h>
 

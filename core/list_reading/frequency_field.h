@@ -16,8 +16,8 @@
 // shape's test of the whole field at once tells every byte value apart at
 // every position.
 
-#ifndef OSTRELLE_CORE_FREQUENCY_FIELD_H_
-#define OSTRELLE_CORE_FREQUENCY_FIELD_H_
+#ifndef OSTRELLE_CORE_LIST_READING_FREQUENCY_FIELD_H_
+#define OSTRELLE_CORE_LIST_READING_FREQUENCY_FIELD_H_
 
 #include <cstdint>
 #include <cstring>
@@ -124,4 +124,4 @@ inline std::optional<int32_t> CommonFrequencyFieldSlotCount(std::string_view fie
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CORE_FREQUENCY_FIELD_H_
+#endif  // OSTRELLE_CORE_LIST_READING_FREQUENCY_FIELD_H_
