@@ -117,6 +117,10 @@ TEST(NameListLoaderTest, NegativeAndZeroCountsMoveTheRunningTotal) {
        Line("A", "0.004") + "\r\n" + Line("Z", "-0.003"), 6, "A 1-5, '' 6", 3},
       {"below 0, only the slots from 1 on are stored",
        Line("Z", "-0.005") + "\r\n" + Line("B", "0.005"), 10, "B 1-2, '' 3-10", 2},
+      {"below 0, census-shaped lines too store only from slot 1 on",
+       Line("Z", "-0.005") + "\r\n" + Line("B", "0.005") + "     99\r\n" + Line("C", "0.000") +
+           "     99\r\n",
+       10, "B 1-2, C 3, '' 4-10", 3},
       {"a total that stays below 0 is a filled total of 0", Line("Z", "-0.005"), 3, "'' 1-3", 0},
   });
 }
