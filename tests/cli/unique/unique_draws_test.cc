@@ -237,11 +237,11 @@ TEST(UniqueDrawsTest, TwoTablesDrawASexBeforeEachPlainLine) {
 
 TEST(UniqueDrawsTest, ExactDrawsOfTwoTablesWeighEachByItsTablesChance) {
   // ANN takes nearly every draw of either table, so once ANN DOE is given
-  // the second name is drawn exactly. CY has 1 of the female table's 20001
-  // slots, BOB 3 of the male table's 20003, and each table is taken half
-  // the time: CY's chance against BOB's is 1/20001 to 3/20003, about 1 to 3.
-  const NameTable female = TableOf({{"ANN", 20000}, {"CY", 1}});
-  const NameTable male = TableOf({{"ANN", 20000}, {"BOB", 3}});
+  // the second name is drawn exactly. CY has 3 of the female table's 20003
+  // slots, BOB 1 of the male table's 5001, and each table is taken half the
+  // time: CY's chance against BOB's is 3/20003 to 1/5001, 3 to 4.
+  const NameTable female = TableOf({{"ANN", 20000}, {"CY", 3}});
+  const NameTable male = TableOf({{"ANN", 5000}, {"BOB", 1}});
   const NameTable last = TableOf({{"DOE", 1}});
   constexpr int kRuns = 2000;
   int runs = 0;
@@ -256,17 +256,16 @@ TEST(UniqueDrawsTest, ExactDrawsOfTwoTablesWeighEachByItsTablesChance) {
     EXPECT_EQ(names[1].sex, names[1].first == "CY" ? Sex::kFemale : Sex::kMale);
   }
   ASSERT_GT(runs, kRuns * 9 / 10);
-  const double p_cy = (1.0 / 20001) / (1.0 / 20001 + 3.0 / 20003);
+  const double p_cy = (3.0 / 20003) / (3.0 / 20003 + 1.0 / 5001);
   const double sigma = std::sqrt(p_cy * (1 - p_cy) / runs);
   EXPECT_NEAR(cy / static_cast<double>(runs), p_cy, 5 * sigma);
 }
 
 TEST(UniqueDrawsTest, AnExactDrawOfANameOfBothTablesSaysWhichGaveIt) {
-  // JO has 1 of the female table's slots and 3 of the male table's, of
-  // 20001 and 20003: an exact JO is female with chance (1/20001) against
-  // (3/20003), about a quarter.
-  const NameTable female = TableOf({{"ANN", 20000}, {"JO", 1}});
-  const NameTable male = TableOf({{"ANN", 20000}, {"JO", 3}});
+  // JO has 3 of the female table's 20003 slots and 1 of the male table's
+  // 5001: an exact JO is female with chance 3/20003 against 1/5001, 3 in 7.
+  const NameTable female = TableOf({{"ANN", 20000}, {"JO", 3}});
+  const NameTable male = TableOf({{"ANN", 5000}, {"JO", 1}});
   const NameTable last = TableOf({{"DOE", 1}});
   constexpr int kRuns = 2000;
   int runs = 0;
@@ -281,7 +280,7 @@ TEST(UniqueDrawsTest, AnExactDrawOfANameOfBothTablesSaysWhichGaveIt) {
     female_jo += names[1].sex == Sex::kFemale;
   }
   ASSERT_GT(runs, kRuns * 9 / 10);
-  const double p_female = (1.0 / 20001) / (1.0 / 20001 + 3.0 / 20003);
+  const double p_female = (3.0 / 20003) / (3.0 / 20003 + 1.0 / 5001);
   const double sigma = std::sqrt(p_female * (1 - p_female) / runs);
   EXPECT_NEAR(female_jo / static_cast<double>(runs), p_female, 5 * sigma);
 }
