@@ -29,24 +29,35 @@ class DiscardingFile : public OutputFile {
   IoResult Close() override { return IoResult(); }
 };
 
-void WriteNames(benchmark::State& state, const NameStyle& style) {
+// `sex` as --sex takes it: male, female or any.
+void WriteNames(benchmark::State& state, const NameStyle& style,
+                SexChoice sex = SexChoice::kMale) {
   const NameListLoad last = LoadNameTable(CensusPath("dist.all.last"), kLastNameCapacity);
   const NameListLoad first = LoadNameTable(CensusPath("dist.male.first"), kFirstNameCapacity);
-  if (!last.opened || !first.opened) {
+  const NameListLoad female =
+      LoadNameTable(CensusPath("dist.female.first"), kFemaleFirstNameCapacity);
+  if (!last.opened || !first.opened || !female.opened) {
     state.SkipWithError("the census lists are missing");
     return;
   }
+  FirstNameTables first_names;
+  if (sex != SexChoice::kFemale) first_names.male = &first.table;
+  if (sex != SexChoice::kMale) first_names.female = &female.table;
   for (auto _ : state) {
     SeedNameDrawsWith(1.0f);
     DiscardingFile file;
-    const WriteReport report =
-        WriteStyledNamesTo(file, 32767, style, first.table, last.table);
+    const WriteReport report = WriteStyledNamesTo(file, 32767, style, first_names, last.table);
     if (!report.complete) state.SkipWithError(report.failure.c_str());
   }
 }
 
 void BM_Write32767NamesPlain(benchmark::State& state) { WriteNames(state, NameStyle()); }
 BENCHMARK(BM_Write32767NamesPlain)->Unit(benchmark::kMillisecond);
+
+void BM_Write32767NamesEitherSex(benchmark::State& state) {
+  WriteNames(state, NameStyle(), SexChoice::kAny);
+}
+BENCHMARK(BM_Write32767NamesEitherSex)->Unit(benchmark::kMillisecond);
 
 void BM_Write32767NamesUnique(benchmark::State& state) {
   NameStyle style;

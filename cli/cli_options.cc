@@ -40,6 +40,13 @@ std::string SetCase(const std::string& text, CliOptions* options) {
   return std::string();
 }
 
+std::string SetSex(const std::string& text, CliOptions* options) {
+  const std::optional<SexChoice> sex = SexChoiceFromText(text);
+  if (!sex) return "--sex must be male, female or any, not " + Quoted(text);
+  options->sex = *sex;
+  return std::string();
+}
+
 std::string SetFormat(const std::string& text, CliOptions* options) {
   const std::optional<OutputFormat> format = OutputFormatFromText(text);
   if (!format) return "--format must be txt, csv or json, not " + Quoted(text);
@@ -102,6 +109,7 @@ struct OptionSpec {
 // Every option, once.
 constexpr OptionSpec kOptions[] = {
     {"--count", nullptr, true, false, SetCount},
+    {"--sex", nullptr, true, true, SetSex},
     {"--unique", nullptr, false, false, SetUnique},
     {"--case", nullptr, true, false, SetCase},
     {"--format", nullptr, true, false, SetFormat},
@@ -129,7 +137,7 @@ const OptionSpec* FindOption(const std::string& name) {
 std::string CheckConflict(const std::vector<const OptionSpec*>& given) {
   for (const OptionSpec* option : given) {
     if (!option->allowed_with_check) {
-      return std::string("--check writes no names and takes only --lists or --set, not ") +
+      return std::string("--check writes no names and takes only --lists, --set or --sex, not ") +
              option->name;
     }
   }
@@ -215,16 +223,18 @@ std::string SeedText(float seed) {
 }
 
 const char* CliUsage() {
-  return "usage: ostrelle-cli [--count TEXT] [--unique] [--case as-is|title|upper]\n"
-         "                    [--format txt|csv|json] [--output PATH] [--lists DIR | --set NAME]\n"
-         "                    [--seed SECONDS] [--show-seed] [--]\n"
-         "       ostrelle-cli --check [--lists DIR | --set NAME]\n"
+  return "usage: ostrelle-cli [--count TEXT] [--sex male|female|any] [--unique]\n"
+         "                    [--case as-is|title|upper] [--format txt|csv|json] [--output PATH]\n"
+         "                    [--lists DIR | --set NAME] [--seed SECONDS] [--show-seed] [--]\n"
+         "       ostrelle-cli --check [--sex male|female|any] [--lists DIR | --set NAME]\n"
          "       ostrelle-cli --help | --version\n"
          "\n"
          "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
          "drawn in proportion to their frequency in LASTNAMES.TXT and FIRSTNAMES.TXT.\n"
          "\n"
          "  --count TEXT      how many names, 1 to 32767 (larger counts give 32767); default 10\n"
+         "  --sex SEX         male (default), female (first names from FEMALEFIRSTNAMES.TXT)\n"
+         "                    or any (a woman's or a man's name with equal chance each line)\n"
          "  --unique          no full name twice; the count may not exceed what the lists can give\n"
          "  --case CASE       as-is (the lists' bytes, default), title (\"James McDonald\") or upper\n"
          "  --format FORMAT   txt (\"first last\" lines, default), csv (first,last) or json\n"
@@ -236,12 +246,12 @@ const char* CliUsage() {
          "                    from the system's randomness; the same seed, lists and options\n"
          "                    give the same names in every release\n"
          "  --show-seed       write the seed used to standard error, to replay the run\n"
-         "  --check           report what the two lists hold and what is wrong with them\n"
+         "  --check           report what the lists hold and what is wrong with them\n"
          "  --                end of the options\n"
          "\n"
-         "Exit codes: 0 done (with --check: both lists usable), 1 a name list could not be\n"
-         "read or holds no names, 2 bad arguments or a --unique count the lists cannot\n"
-         "give, 3 the output could not be written.\n";
+         "Exit codes: 0 done (with --check: the lists --sex needs usable), 1 a name list\n"
+         "could not be read or holds no names, 2 bad arguments or a --unique count the\n"
+         "lists cannot give, 3 the output could not be written.\n";
 }
 
 }  // namespace ostrelle

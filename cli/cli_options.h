@@ -1,8 +1,8 @@
 // The command line of ostrelle-cli:
-//   ostrelle-cli [--count TEXT] [--unique] [--case as-is|title|upper]
-//                [--format txt|csv|json] [--output PATH] [--lists DIR | --set NAME]
-//                [--seed SECONDS] [--show-seed] [--]
-//   ostrelle-cli --check [--lists DIR | --set NAME]
+//   ostrelle-cli [--count TEXT] [--sex male|female|any] [--unique]
+//                [--case as-is|title|upper] [--format txt|csv|json] [--output PATH]
+//                [--lists DIR | --set NAME] [--seed SECONDS] [--show-seed] [--]
+//   ostrelle-cli --check [--sex male|female|any] [--lists DIR | --set NAME]
 //   ostrelle-cli --help | --version
 
 #ifndef OSTRELLE_CLI_CLI_OPTIONS_H_
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/name_case.h"
+#include "cli/name_sex.h"
 #include "cli/output_formats.h"
 
 namespace ostrelle {
@@ -27,6 +28,7 @@ struct CliOptions {
   std::optional<float> seed_value;         // the system's randomness when absent
   bool show_seed = false;                  // write the seed used to standard error
   bool unique = false;                     // no full name twice in one run
+  SexChoice sex = SexChoice::kMale;        // whose first names
   NameCase name_case = NameCase::kAsIs;
   OutputFormat format = OutputFormat::kTxt;
   bool check_lists = false;                // report on the lists, write no names

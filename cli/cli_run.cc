@@ -63,7 +63,9 @@ bool OutputSparesTheLists(const CliOptions& options, TextSink& errors) {
   if (!options.output_path) return true;
   const std::optional<FileIdentity> output = IdentifyFile(*options.output_path);
   if (!output) return true;
-  for (const char* file_name : {kLastNamesFileName, kFirstNamesFileName}) {
+  // The female list too, whether or not this run reads it: it is a list.
+  for (const char* file_name :
+       {kLastNamesFileName, kFirstNamesFileName, kFemaleFirstNamesFileName}) {
     if (!(IdentifyFile(PathInFolder(options.lists_folder, file_name)) == output)) continue;
     errors << kMessagePrefix << "will not write names over the name list "
            << ListHeading(options.lists_folder, file_name) << ": the output '"
@@ -92,14 +94,17 @@ float RandomSeed() {
 
 // Whether the lists can give `options.name_count` different full names; if
 // not, says how many they can give.
-bool CanGiveUniqueNames(const CliOptions& options, const NameTable& first_names,
+bool CanGiveUniqueNames(const CliOptions& options, const FirstNameTables& first_names,
                         const NameTable& last_names, TextSink& errors) {
   const NameSpelling spelling = SpellingFor(options.name_case, options.format);
   if (CountDistinctFullNames(first_names, last_names, spelling, options.name_count) >=
       options.name_count) {
     return true;
   }
-  const int64_t first = CountDistinctNames(first_names, spelling, INT64_MAX);
+  const int64_t first =
+      first_names.both()
+          ? CountDistinctNamesOfEither(*first_names.female, *first_names.male, spelling)
+          : CountDistinctNames(first_names.only(), spelling, INT64_MAX);
   const int64_t last = CountDistinctNames(last_names, spelling, INT64_MAX);
   errors << kMessagePrefix << "--unique: the lists can give "
          << CountOf(first * last, "different full name", "different full names") << " ("
@@ -114,16 +119,26 @@ bool CanGiveUniqueNames(const CliOptions& options, const NameTable& first_names,
 int RunCli(const CliOptions& options, TextSink& errors) {
   if (!OutputSparesTheLists(options, errors)) return kExitOutputFailed;
   NameListLoad last_names;
-  NameListLoad first_names;
-  // Both lists are checked, so that one message names every unusable list.
-  const bool last_names_usable = LoadList(options.lists_folder, kLastNamesFileName,
-                                          kLastNameCapacity, &last_names, errors);
-  const bool first_names_usable = LoadList(options.lists_folder, kFirstNamesFileName,
-                                           kFirstNameCapacity, &first_names, errors);
-  if (!last_names_usable || !first_names_usable) return kExitNameListUnusable;
+  NameListLoad male_first_names;
+  NameListLoad female_first_names;
+  // Every list the run needs is checked, so that one message names every
+  // unusable one. --sex male needs no female list, as before there was one.
+  bool usable = LoadList(options.lists_folder, kLastNamesFileName, kLastNameCapacity,
+                         &last_names, errors);
+  FirstNameTables first_names;
+  if (options.sex != SexChoice::kFemale) {
+    usable &= LoadList(options.lists_folder, kFirstNamesFileName, kFirstNameCapacity,
+                       &male_first_names, errors);
+    first_names.male = &male_first_names.table;
+  }
+  if (options.sex != SexChoice::kMale) {
+    usable &= LoadList(options.lists_folder, kFemaleFirstNamesFileName,
+                       kFemaleFirstNameCapacity, &female_first_names, errors);
+    first_names.female = &female_first_names.table;
+  }
+  if (!usable) return kExitNameListUnusable;
   // Refused before the output is created, so that nothing is lost.
-  if (options.unique &&
-      !CanGiveUniqueNames(options, first_names.table, last_names.table, errors)) {
+  if (options.unique && !CanGiveUniqueNames(options, first_names, last_names.table, errors)) {
     return kExitBadArguments;
   }
 
@@ -144,8 +159,7 @@ int RunCli(const CliOptions& options, TextSink& errors) {
     out = StandardOutputFile();
   }
   if (out != nullptr) {
-    report = WriteStyledNamesTo(*out, options.name_count, style, first_names.table,
-                                last_names.table);
+    report = WriteStyledNamesTo(*out, options.name_count, style, first_names, last_names.table);
   }
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"
@@ -157,15 +171,31 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   return kExitSuccess;
 }
 
-int RunListCheck(const std::string& folder, TextSink& out) {
-  const ListCheck last_names =
-      CheckNameList(PathInFolder(folder, kLastNamesFileName), kLastNameCapacity);
-  WriteListCheckReport(ListHeading(folder, kLastNamesFileName), last_names, out);
-  out << '\n';
-  const ListCheck first_names =
-      CheckNameList(PathInFolder(folder, kFirstNamesFileName), kFirstNameCapacity);
-  WriteListCheckReport(ListHeading(folder, kFirstNamesFileName), first_names, out);
-  return last_names.usable() && first_names.usable() ? kExitSuccess : kExitNameListUnusable;
+int RunListCheck(const std::string& folder, SexChoice sex, TextSink& out) {
+  struct CheckedList {
+    const char* file_name;
+    int32_t capacity;
+    bool needed;  // by a run of `sex`
+  };
+  const CheckedList lists[] = {
+      {kLastNamesFileName, kLastNameCapacity, true},
+      {kFirstNamesFileName, kFirstNameCapacity, sex != SexChoice::kFemale},
+      {kFemaleFirstNamesFileName, kFemaleFirstNameCapacity, sex != SexChoice::kMale},
+  };
+  bool usable = true;
+  bool first_report = true;
+  for (const CheckedList& list : lists) {
+    const std::string path = PathInFolder(folder, list.file_name);
+    // A first-name list the run would not read is reported only when it is
+    // there: its absence is news only to a run that needs it.
+    if (!list.needed && !IdentifyFile(path)) continue;
+    if (!first_report) out << '\n';
+    first_report = false;
+    const ListCheck check = CheckNameList(path, list.capacity);
+    WriteListCheckReport(ListHeading(folder, list.file_name), check, out);
+    if (list.needed) usable = usable && check.usable();
+  }
+  return usable ? kExitSuccess : kExitNameListUnusable;
 }
 
 int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& errors) {
@@ -191,7 +221,7 @@ int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& 
     }
     options.lists_folder = set.folder;
   }
-  if (options.check_lists) return RunListCheck(options.lists_folder, out);
+  if (options.check_lists) return RunListCheck(options.lists_folder, options.sex, out);
   return RunCli(options, errors);
 }
 

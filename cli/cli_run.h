@@ -1,5 +1,5 @@
-// One run of ostrelle-cli: load both name lists, seed, write the names (or
-// report on the lists), and tell the user plainly what failed.
+// One run of ostrelle-cli: load the name lists it needs, seed, write the
+// names (or report on the lists), and tell the user plainly what failed.
 
 #ifndef OSTRELLE_CLI_CLI_RUN_H_
 #define OSTRELLE_CLI_CLI_RUN_H_
@@ -14,7 +14,7 @@
 namespace ostrelle {
 
 enum CliExitCode {
-  kExitSuccess = 0,  // done; with --check, both lists could serve a run
+  kExitSuccess = 0,  // done; with --check, the lists could serve a run
   kExitNameListUnusable = 1,
   kExitBadArguments = 2,
   kExitOutputFailed = 3,
@@ -25,9 +25,11 @@ enum CliExitCode {
 // count is more than the lists can give (kExitBadArguments).
 int RunCli(const CliOptions& options, TextSink& errors);
 
-// --check: reports on both lists of `folder` to `out`. Returns kExitSuccess
-// when a run could use both, kExitNameListUnusable when it could not.
-int RunListCheck(const std::string& folder, TextSink& out);
+// --check: reports on the lists of `folder` to `out`: surnames, male and
+// female first names, each first-name list when `sex` needs it or it is there.
+// Returns kExitSuccess when a run of `sex` could use the lists it reads,
+// kExitNameListUnusable when it could not.
+int RunListCheck(const std::string& folder, SexChoice sex, TextSink& out);
 
 // Parses `arguments` (after the program name), handles --help and --version
 // on `out`, finds the --set named, and runs. Names go to the output file or

@@ -1,6 +1,7 @@
-// Writing a run's names with the options that shape them: no repeats,
-// capitals, format. The names come from the core's draws, so a run with none
-// of the options writes the program's bytes for the same seed.
+// Writing a run's names with the options that shape them: whose first
+// names, no repeats, capitals, format. The names come from the core's draws,
+// so a run with none of the options writes the program's bytes for the same
+// seed.
 
 #ifndef OSTRELLE_CLI_NAME_GENERATION_H_
 #define OSTRELLE_CLI_NAME_GENERATION_H_
@@ -8,6 +9,7 @@
 #include <cstdint>
 
 #include "cli/name_case.h"
+#include "cli/name_sex.h"
 #include "cli/output_formats.h"
 #include "core/name_table.h"
 #include "core/name_writer.h"
@@ -26,6 +28,11 @@ struct NameStyle {
 // CountDistinctFullNames for the style's spelling.
 WriteReport WriteStyledNamesTo(OutputFile& file, int32_t name_count, const NameStyle& style,
                                const NameTable& first_names, const NameTable& last_names);
+
+// The same for the first names of one table, or of both for --sex any:
+// each line then takes its sex first, and csv and json records say it.
+WriteReport WriteStyledNamesTo(OutputFile& file, int32_t name_count, const NameStyle& style,
+                               const FirstNameTables& first_names, const NameTable& last_names);
 
 }  // namespace ostrelle
 

@@ -18,29 +18,39 @@ std::optional<OutputFormat> OutputFormatFromText(std::string_view text) {
   return std::nullopt;
 }
 
-NameRecordWriter::NameRecordWriter(OutputBuffer& buffer, OutputFormat format)
-    : buffer_(buffer), format_(format) {}
+NameRecordWriter::NameRecordWriter(OutputBuffer& buffer, OutputFormat format, bool sex_field)
+    : buffer_(buffer), format_(format), sex_field_(sex_field) {}
 
 void NameRecordWriter::Begin() {
   if (format_ == OutputFormat::kCsv) {
-    buffer_.Append("first,last");
+    buffer_.Append(sex_field_ ? "first,last,sex" : "first,last");
     buffer_.Append(kLineEnd);
   } else if (format_ == OutputFormat::kJson) {
     buffer_.Append("[");
   }
 }
 
-void NameRecordWriter::WriteCsvOrJson(std::string_view first, std::string_view last) {
+void NameRecordWriter::WriteCsvOrJson(std::string_view first, std::string_view last,
+                                      const char* sex) {
   if (format_ == OutputFormat::kCsv) {
     AppendCsvField(first);
     buffer_.Append(",");
     AppendCsvField(last);
+    if (sex != nullptr) {
+      buffer_.Append(",");
+      buffer_.Append(sex);
+    }
     buffer_.Append(kLineEnd);
   } else {
     buffer_.Append(wrote_record_ ? ",\r\n  {\"first\": " : "\r\n  {\"first\": ");
     AppendJsonString(first);
     buffer_.Append(", \"last\": ");
     AppendJsonString(last);
+    if (sex != nullptr) {
+      buffer_.Append(", \"sex\": \"");
+      buffer_.Append(sex);
+      buffer_.Append("\"");
+    }
     buffer_.Append("}");
   }
   wrote_record_ = true;

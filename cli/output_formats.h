@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/name_sex.h"
 #include "core/name_writer.h"
 #include "core/output_buffer.h"
 
@@ -26,7 +27,9 @@ std::optional<OutputFormat> OutputFormatFromText(std::string_view text);
 // Writes full names, already spelled, as records of one format.
 class NameRecordWriter {
  public:
-  NameRecordWriter(OutputBuffer& buffer, OutputFormat format);
+  // With `sex_field`, csv and json records carry each name's sex after its
+  // surname (txt lines never do), and names are written with WriteWithSex.
+  NameRecordWriter(OutputBuffer& buffer, OutputFormat format, bool sex_field = false);
   NameRecordWriter(const NameRecordWriter&) = delete;
   NameRecordWriter& operator=(const NameRecordWriter&) = delete;
 
@@ -46,17 +49,25 @@ class NameRecordWriter {
     AppendSlotTextLine(buffer_, first, last);
     wrote_record_ = true;
   }
+  // Write for a writer with the sex field.
+  void WriteWithSex(std::string_view first, std::string_view last, Sex sex) {
+    if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last, SexText(sex));
+    AppendNameLine(buffer_, first, last);
+    wrote_record_ = true;
+  }
   // What comes after the last record.
   void End();
 
  private:
-  // Write for the formats other than txt, which Write handles itself.
-  void WriteCsvOrJson(std::string_view first, std::string_view last);
+  // Write for the formats other than txt, which Write handles itself; `sex`
+  // is null for records without the sex field.
+  void WriteCsvOrJson(std::string_view first, std::string_view last, const char* sex = nullptr);
   void AppendCsvField(std::string_view field);
   void AppendJsonString(std::string_view text);
 
   OutputBuffer& buffer_;
   OutputFormat format_;
+  bool sex_field_;
   bool wrote_record_ = false;
 };
 

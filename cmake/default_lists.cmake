@@ -1,7 +1,7 @@
 # The name sets, generated at build time from the weighted names of Debian's
-# python3-fake-factory: a LASTNAMES.TXT and FIRSTNAMES.TXT per country in
-# <build>/lists/<set>/, and the default (US) set's two lists in <build>/lists
-# itself, where a single pair is meant. Generated, never committed.
+# python3-fake-factory: a LASTNAMES.TXT, FIRSTNAMES.TXT and FEMALEFIRSTNAMES.TXT
+# per country in <build>/lists/<set>/, and the default (US) set's lists in
+# <build>/lists itself, where a single set is meant. Generated, never committed.
 #
 # Without the package the project still configures and builds: the
 # default_lists target then leaves the default build and, built by name, says
@@ -9,7 +9,8 @@
 #
 # Sets for:
 #   OSTRELLE_DEFAULT_LISTS_DIR         <build>/lists
-#   OSTRELLE_DEFAULT_LISTS             the default set's two lists there
+#   OSTRELLE_LIST_FILES                the file names of a set's lists
+#   OSTRELLE_DEFAULT_LISTS             the default set's lists there
 #   OSTRELLE_NAME_SETS                 the sets' names, each a folder there
 #   OSTRELLE_DEFAULT_LISTS_AVAILABLE   whether the build can make them
 #   OSTRELLE_DEFAULT_LISTS_MISSING     what to tell the user when it cannot
@@ -20,9 +21,9 @@ set(OSTRELLE_NAME_PROVIDERS_DIR /usr/lib/python3/dist-packages/faker/providers/p
 
 set(_make_lists ${PROJECT_SOURCE_DIR}/tools/make_default_lists.py)
 set(OSTRELLE_DEFAULT_LISTS_DIR ${CMAKE_BINARY_DIR}/lists)
-set(OSTRELLE_DEFAULT_LISTS
-  ${OSTRELLE_DEFAULT_LISTS_DIR}/LASTNAMES.TXT
-  ${OSTRELLE_DEFAULT_LISTS_DIR}/FIRSTNAMES.TXT)
+set(OSTRELLE_LIST_FILES LASTNAMES.TXT FIRSTNAMES.TXT FEMALEFIRSTNAMES.TXT)
+list(TRANSFORM OSTRELLE_LIST_FILES PREPEND ${OSTRELLE_DEFAULT_LISTS_DIR}/
+     OUTPUT_VARIABLE OSTRELLE_DEFAULT_LISTS)
 
 # The tool is the one place that knows the sets and their sources.
 execute_process(
@@ -46,9 +47,9 @@ foreach(_line IN LISTS _set_sources)
   list(GET _fields 0 _set)
   list(GET _fields 1 _source)
   list(APPEND OSTRELLE_NAME_SETS ${_set})
-  list(APPEND _outputs
-    ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/LASTNAMES.TXT
-    ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/FIRSTNAMES.TXT)
+  list(TRANSFORM OSTRELLE_LIST_FILES PREPEND ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/
+       OUTPUT_VARIABLE _set_lists)
+  list(APPEND _outputs ${_set_lists})
   list(APPEND _sources ${_source})
   if(NOT EXISTS ${_source})
     list(APPEND _missing_sources ${_source})

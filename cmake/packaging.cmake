@@ -8,10 +8,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.txt DESTINATION .)
 if(OSTRELLE_DEFAULT_LISTS_AVAILABLE)
   install(FILES ${OSTRELLE_DEFAULT_LISTS} DESTINATION .)
   foreach(_set IN LISTS OSTRELLE_NAME_SETS)
-    install(FILES
-      ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/LASTNAMES.TXT
-      ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/FIRSTNAMES.TXT
-      DESTINATION lists/${_set})
+    list(TRANSFORM OSTRELLE_LIST_FILES PREPEND ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/
+         OUTPUT_VARIABLE _set_lists)
+    install(FILES ${_set_lists} DESTINATION lists/${_set})
   endforeach()
 else()
   # A release without its lists would start to an error: refuse to make one.

@@ -17,11 +17,16 @@
 
 namespace ostrelle {
 
-// The program's two lists and the capacities of their tables.
+// The program's two lists and the capacities of their tables, and the
+// female first-name list that ostrelle-cli --sex reads. Its capacity holds
+// the Census Bureau's whole 1990 female first-name list, as the other two
+// hold theirs.
 inline constexpr char kLastNamesFileName[] = "LASTNAMES.TXT";
 inline constexpr char kFirstNamesFileName[] = "FIRSTNAMES.TXT";
+inline constexpr char kFemaleFirstNamesFileName[] = "FEMALEFIRSTNAMES.TXT";
 inline constexpr int32_t kLastNameCapacity = 168369;
 inline constexpr int32_t kFirstNameCapacity = 91272;
+inline constexpr int32_t kFemaleFirstNameCapacity = 94215;
 
 // Why a loaded list cannot serve a run, first reason first.
 enum class NameListProblem {

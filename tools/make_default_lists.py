@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""Writes Ostrelle's name sets, a LASTNAMES.TXT and FIRSTNAMES.TXT per
-country, from the weighted names that Debian's python3-fake-factory carries
-in its person providers: each provider's `last_names` (surnames) and
-`first_names_male` (male first names), ordered tables of name to weight.
+"""Writes Ostrelle's name sets, a LASTNAMES.TXT, FIRSTNAMES.TXT and
+FEMALEFIRSTNAMES.TXT per country, from the weighted names that Debian's
+python3-fake-factory carries in its person providers: each provider's
+`last_names` (surnames), `first_names_male` and `first_names_female`, ordered
+tables of name to weight.
 
     us  en_US: the 1,000 most common US surnames, weighted by the census, and
-        male first names weighted by US births of the 1960s to 1990s
+        first names weighted by US births of the 1960s to 1990s
     nz  en_NZ: surnames from New Zealand cemetery records, and the most
-        popular male first names of New Zealand birth registrations
-    se  sv_SE: the 200 most common Swedish surnames and male first names,
-        weighted by Statistics Sweden's counts (1999)
-    fi  fi_FI: the most common Finnish surnames and male first names,
-        weighted by Finland's open population data
+        popular first names of New Zealand birth registrations
+    se  sv_SE: the 200 most common Swedish surnames and first names of each
+        sex, weighted by Statistics Sweden's counts (1999)
+    fi  fi_FI: the most common Finnish surnames and first names, weighted by
+        Finland's open population data
 
 Each set goes to OUTPUT_DIR/<set>/; the default set (us) is written to
 OUTPUT_DIR itself as well, for whatever reads a single pair of lists.
@@ -24,9 +25,11 @@ weight of the last.
 Each list is written in the program's fixed columns: the name in Windows-1252
 (the code page the program reads) in columns 1 to 14, its frequency in
 percent with three decimals in columns 15 to 20, CR LF. The program gives
-every name frequency x 1000 + 1 slots, so the frequencies are scaled to fill
-as much of each table as they can without passing its capacity or 99.999;
-the proportions between names stay those of the source. A name that cannot
+every name frequency x 1000 + 1 slots, so each frequency is chosen for its
+slot count, the + 1 included, to be the whole number of slots just below or
+above the name's exact share of the table (one slot at least, for a name too
+rare for one), and the list fills its table unless its most frequent name
+would then pass 99.999. A name that cannot
 be written in Windows-1252 or takes more than 14 bytes there is refused,
 never changed, and nothing is written.
 
@@ -35,8 +38,10 @@ Usage: make_default_lists.py [--providers DIR] [--set NAME]... OUTPUT_DIR
 """
 import argparse
 import ast
+import math
 import os
 import sys
+from fractions import Fraction
 
 DEFAULT_PROVIDERS = "/usr/lib/python3/dist-packages/faker/providers/person"
 NAME_COLUMNS = 14
@@ -52,6 +57,7 @@ DEFAULT_SET = SETS[0][0]
 LISTS = (
     ("last_names", "LASTNAMES.TXT", 168369),
     ("first_names_male", "FIRSTNAMES.TXT", 91272),
+    ("first_names_female", "FEMALEFIRSTNAMES.TXT", 94215),
 )
 
 
@@ -84,20 +90,58 @@ def read_weighted_tables(path):
     return tables
 
 
+def table_size(weights, capacity):
+    """How many slots the list fills at most: its whole table, unless the
+    share of its most frequent name would then not fit its six columns
+    even rounded down."""
+    largest_slots = LARGEST_FREQUENCY_THOUSANDTHS + 1
+    return min(capacity, (largest_slots + 1) * sum(weights) // max(weights))
+
+
+def shares_of(weights, size):
+    """Each name's exact share of `size` slots: its weight's part of the sum."""
+    total = sum(weights)
+    return [weight * size / total for weight in weights]
+
+
+def apportioned_slots(shares, size):
+    """Whole slot counts adding up to `size`, each the whole number just
+    below or above its share, so none is a slot or more away from it. A
+    share below one slot still gets one. The slots the rounding down leaves
+    go to the names closest to their next slot (the earlier name on a tie);
+    when names below one slot take more than that, the names furthest above
+    their share give one back."""
+    slots = [max(1, math.floor(share)) for share in shares]
+    left = size - sum(slots)
+    if left >= 0:
+        order = sorted(range(len(shares)), key=lambda i: (slots[i] - shares[i], i))
+        for i in order[:left]:
+            slots[i] += 1
+    while left < 0:
+        order = sorted((i for i in range(len(shares)) if slots[i] > 1),
+                       key=lambda i: (shares[i] - slots[i], i))
+        for i in order[:-left]:
+            slots[i] -= 1
+            left += 1
+    return slots
+
+
 def slot_counts(weights, capacity):
-    """Thousandths of a percent for each weight (slots = thousandths + 1),
-    as large as the capacity allows with the weights' proportions kept."""
-    free_slots = capacity - len(weights)
-    if free_slots < 0:
+    """Thousandths of a percent for each weight. The program gives a name
+    thousandths + 1 slots, so each count is chosen for that slot count,
+    the "+ 1" included, to be as near as it can be to the name's share of
+    the table; scaling the weights alone would give every name one slot
+    more than its share, which tips the balance towards the rarest names."""
+    if len(weights) > capacity:
         raise ListError(f"{len(weights)} names do not fit in {capacity} slots")
-    # As large as the table allows, unless the most frequent name would then
-    # not fit its six columns.
-    scale = min(free_slots / sum(weights), LARGEST_FREQUENCY_THOUSANDTHS / max(weights))
+    exact_weights = [Fraction(weight) for weight in weights]
+    size = table_size(exact_weights, capacity)
     while True:
-        thousandths = [round(w * scale) for w in weights]
-        if sum(thousandths) <= free_slots:
-            return thousandths
-        scale *= 0.9999
+        slots = apportioned_slots(shares_of(exact_weights, size), size)
+        # Rounding up may carry the most frequent name one slot past its field.
+        if max(slots) <= LARGEST_FREQUENCY_THOUSANDTHS + 1:
+            return [count - 1 for count in slots]
+        size -= 1
 
 
 def encoded_name(name, where):

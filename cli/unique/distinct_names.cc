@@ -77,4 +77,16 @@ int64_t CountDistinctNames(const NameTable& table, const NameSpelling& spelling,
   return SortedDistinct(names);
 }
 
+int64_t CountDistinctNamesOfEither(const NameTable& one, const NameTable& other,
+                                   const NameSpelling& spelling) {
+  std::unordered_set<std::string> seen;
+  for (const NameTable* table : {&one, &other}) {
+    ForEachRun(*table, [&](std::string_view text, int32_t) {
+      seen.insert(SpelledName(text, spelling));
+      return true;
+    });
+  }
+  return static_cast<int64_t>(seen.size());
+}
+
 }  // namespace ostrelle

@@ -33,6 +33,11 @@ DistinctNames FindDistinctNames(const NameTable& table, const NameSpelling& spel
 // are that many is spared reading the rest of a long list.
 int64_t CountDistinctNames(const NameTable& table, const NameSpelling& spelling, int64_t enough);
 
+// How many different non-empty names the draws of either table can give, a
+// name spelled alike in both counted once.
+int64_t CountDistinctNamesOfEither(const NameTable& one, const NameTable& other,
+                                   const NameSpelling& spelling);
+
 }  // namespace ostrelle
 
 #endif  // OSTRELLE_CLI_UNIQUE_DISTINCT_NAMES_H_

@@ -30,8 +30,10 @@ size_t TableSizeFor(int32_t expected) {
 }  // namespace
 
 GivenFullNames::GivenFullNames(const NameTable& first_names, const NameTable& last_names,
-                               const NameSpelling& spelling, int32_t expected)
+                               const NameSpelling& spelling, int32_t expected,
+                               const NameTable* second_first_names)
     : first_names_(first_names),
+      second_first_names_(second_first_names),
       last_names_(last_names),
       spelling_(spelling) {
   Allocate(TableSizeFor(expected));
@@ -56,13 +58,11 @@ bool GivenFullNames::Add(int32_t first_slot, int32_t surname_slot, std::string_v
 bool GivenFullNames::IsSameName(const Entry& entry, int32_t first_slot, int32_t surname_slot,
                                 std::string_view first, std::string_view last) const {
   if (entry.first_slot == first_slot && entry.surname_slot == surname_slot) return true;
-  return SpellsAs(first_names_, entry.first_slot, first) &&
-         SpellsAs(last_names_, entry.surname_slot, last);
+  return SpellsAs(FirstNameText(entry.first_slot), first) &&
+         SpellsAs(last_names_.SlotText(entry.surname_slot), last);
 }
 
-bool GivenFullNames::SpellsAs(const NameTable& table, int32_t slot,
-                              std::string_view spelled) const {
-  const std::string_view text = table.SlotText(slot);
+bool GivenFullNames::SpellsAs(std::string_view text, std::string_view spelled) const {
   if (spelling_.keeps_bytes()) return text == spelled;
   return SpelledName(text, spelling_) == spelled;
 }

@@ -13,6 +13,14 @@
 // then costs a few tree steps whatever is left, so a run always ends, up to
 // the very last full name the lists can give.
 //
+// A run of --sex any draws from two first-name tables: a plain draw takes
+// the line's sex first, as a plain run does, and a full name counts once
+// however many tables can give it. Its weight is then the chance a plain
+// line gives it: each table's slots for its first name over all the slots
+// that table's draws cover, taken with equal chance, times its surname's
+// slots. An exact draw of a name that both tables give takes one more
+// random value to say which table gave it, in proportion to those chances.
+//
 // Both ways depend on the seed alone, and output for a seed must never
 // change: the order of random values, the switch rule and the exact method
 // are fixed.
@@ -22,9 +30,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/name_sex.h"
 #include "cli/unique/distinct_names.h"
 #include "cli/unique/excluded_ranges.h"
 #include "cli/unique/given_full_names.h"
@@ -41,6 +51,7 @@ inline constexpr int kPlainDrawsPerName = 32;
 struct FullName {
   std::string first;  // spelled
   std::string last;
+  Sex sex = Sex::kMale;  // the table the first name came from, in a run of two
 };
 
 // How many different full names two lists can give: different non-empty
@@ -48,12 +59,19 @@ struct FullName {
 // further than `enough` (0 counts them all).
 int64_t CountDistinctFullNames(const NameTable& first_names, const NameTable& last_names,
                                const NameSpelling& spelling, int64_t enough = 0);
+// The same for the first names of one table or, for --sex any, of either
+// table, a first name spelled alike in both counted once.
+int64_t CountDistinctFullNames(const FirstNameTables& first_names, const NameTable& last_names,
+                               const NameSpelling& spelling, int64_t enough = 0);
 
 class UniqueNameDraws {
  public:
   // The tables must outlive this object. `expected` names are drawn
   // without the bookkeeping growing.
   UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
+                  const NameSpelling& spelling, int32_t expected);
+  // With both tables of `first_names`, each plain draw takes a sex first.
+  UniqueNameDraws(const FirstNameTables& first_names, const NameTable& last_names,
                   const NameSpelling& spelling, int32_t expected);
   ~UniqueNameDraws();
   UniqueNameDraws(const UniqueNameDraws&) = delete;
@@ -73,10 +91,14 @@ class UniqueNameDraws {
   void StartExactDraws();
   void ExactDraw();
 
+  // The female table for --sex any, else the run's one table.
   const NameTable& first_names_;
+  // The male table for --sex any, else null.
+  const NameTable* second_first_names_;
   const NameTable& last_names_;
   NameSpelling spelling_;
   FullNameDraws plain_draws_;
+  std::optional<FullNameDraws> second_plain_draws_;
   GivenFullNames given_;  // while drawing plainly
   std::unique_ptr<ExactState> exact_;
   FullName name_;  // the last one drawn; its strings keep their room

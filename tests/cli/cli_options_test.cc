@@ -20,7 +20,28 @@ TEST(CliOptionsTest, Defaults) {
   EXPECT_FALSE(parse.options.unique);
   EXPECT_EQ(parse.options.name_case, NameCase::kAsIs);
   EXPECT_EQ(parse.options.format, OutputFormat::kTxt);
+  EXPECT_EQ(parse.options.sex, SexChoice::kMale);
   EXPECT_FALSE(parse.options.check_lists);
+}
+
+TEST(CliOptionsTest, SexTakesItsThreeValuesAndGoesWithCheck) {
+  struct Case {
+    std::vector<std::string> arguments;
+    SexChoice sex;
+  };
+  const Case cases[] = {
+      {{"--sex", "male"}, SexChoice::kMale},
+      {{"--sex=female"}, SexChoice::kFemale},
+      {{"--sex", "any"}, SexChoice::kAny},
+      {{"--sex", "female", "--sex", "male"}, SexChoice::kMale},
+      {{"--check", "--sex", "any"}, SexChoice::kAny},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const CliParse parse = ParseCliArguments(c.arguments);
+    EXPECT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.sex, c.sex);
+  }
 }
 
 TEST(CliOptionsTest, OptionsThatShapeTheNames) {
@@ -93,15 +114,19 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--case", "lower"}, "--case must be as-is, title or upper, not 'lower'"},
       {{"--case"}, "--case needs a value"},
       {{"--format", "xml"}, "--format must be txt, csv or json, not 'xml'"},
+      {{"--sex", "women"}, "--sex must be male, female or any, not 'women'"},
+      {{"--sex", "Female"}, "--sex must be male, female or any, not 'Female'"},
+      {{"--sex="}, "--sex must be male, female or any, not ''"},
+      {{"--sex"}, "--sex needs a value"},
       {{"--unique=yes"}, "unknown argument '--unique=yes'"},
       {{"--check", "--count", "5"},
-       "--check writes no names and takes only --lists or --set, not --count"},
+       "--check writes no names and takes only --lists, --set or --sex, not --count"},
       {{"--unique", "--check"},
-       "--check writes no names and takes only --lists or --set, not --unique"},
+       "--check writes no names and takes only --lists, --set or --sex, not --unique"},
       {{"--check", "--format=csv"},
-       "--check writes no names and takes only --lists or --set, not --format"},
+       "--check writes no names and takes only --lists, --set or --sex, not --format"},
       {{"--check", "--show-seed"},
-       "--check writes no names and takes only --lists or --set, not --show-seed"},
+       "--check writes no names and takes only --lists, --set or --sex, not --show-seed"},
       {{"--show-seed=yes"}, "unknown argument '--show-seed=yes'"},
       {{"--", "names.txt"}, "ostrelle-cli takes no arguments after --, not 'names.txt'"},
       {{"--", "--count", "5"}, "ostrelle-cli takes no arguments after --, not '--count'"},

@@ -69,5 +69,36 @@ TEST_F(CensusListsTest, DrawsFollowTheWeights) {
   EXPECT_EQ(drawn.count(""), 0u) << "a draw fell beyond the filled slots";
 }
 
+// Adds up the slots that fell outside the table, over every line.
+class SlotsOutsideCounter : public NameListObserver {
+ public:
+  void OnLine(const NameListLine& line) override { slots_outside += line.slots_outside; }
+  int64_t slots_outside = 0;
+};
+
+TEST_F(CensusListsTest, TheFemaleListFillsItsTableWholeAndMaryComesUpAsHerSlotsSay) {
+  SlotsOutsideCounter outside;
+  const NameListLoad female =
+      LoadNameTable(PathOf("dist.female.first"), kFemaleFirstNameCapacity, &outside);
+  ASSERT_TRUE(female.opened) << female.open_failure;
+  // The capacity is the whole list as the slot rule counts it: every slot
+  // fits, and none is left over.
+  EXPECT_EQ(outside.slots_outside, 0);
+  EXPECT_EQ(female.table.filled_total(), kFemaleFirstNameCapacity);
+  EXPECT_EQ(female.names_stored, 4275);
+  EXPECT_EQ(female.table.SlotText(2630), "MARY");  // 2.629 % gives 2630 slots
+  EXPECT_EQ(female.table.SlotText(2631), "PATRICIA");
+  EXPECT_FALSE(female.table.SlotText(kFemaleFirstNameCapacity).empty());
+
+  constexpr int kDraws = 400000;
+  SeedNameDrawsWith(27182.0f);
+  int marys = 0;
+  for (int i = 0; i < kDraws; ++i) {
+    marys += female.table.SlotText(DrawSlot(DrawnSlotCount(female.table))) == "MARY";
+  }
+  const double p = 2630.0 / kFemaleFirstNameCapacity;
+  EXPECT_NEAR(static_cast<double>(marys) / kDraws, p, 5 * std::sqrt(p * (1 - p) / kDraws));
+}
+
 }  // namespace
 }  // namespace ostrelle

@@ -1,6 +1,7 @@
 // The name sets the build makes from the packaged name frequencies, one
-// folder per country: each list must load whole, stay within its table, and
-// give its most frequent name as often as the source weighs it.
+// folder per country: each list (surnames, male and female first names) must
+// load whole, fill its table, and give its most frequent name as often as
+// the source weighs it.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,13 @@ const SetList kSetLists[] = {
     {"se", kFirstNamesFileName, kFirstNameCapacity, 200, "Erik", 0.041018 / 1.000004},
     {"fi", kLastNamesFileName, kLastNameCapacity, 400, "Korhonen", 0.011042 / 1.000002},
     {"fi", kFirstNamesFileName, kFirstNameCapacity, 199, "Juhani", 0.061356 / 1.0},
+    {"us", kFemaleFirstNamesFileName, kFemaleFirstNameCapacity, 381, "Jennifer",
+     0.029218839 / 1.000000007},
+    // 426 entries, 8 names a second time, whose later weights stand.
+    {"nz", kFemaleFirstNamesFileName, kFemaleFirstNameCapacity, 418, "Sarah", 19901.0 / 916945},
+    {"se", kFemaleFirstNamesFileName, kFemaleFirstNameCapacity, 200, "Maria", 0.061211 / 1.000008},
+    {"fi", kFemaleFirstNamesFileName, kFemaleFirstNameCapacity, 199, "Maria",
+     0.044412 / 0.999997},
 };
 
 TEST(DefaultListsTest, EachSetLoadsWholeWithinItsTables) {
@@ -85,8 +93,8 @@ TEST(DefaultListsTest, EachSetLoadsWholeWithinItsTables) {
     EXPECT_EQ(load.names_stored, list.names) << "a name was lost or pushed past the capacity";
     EXPECT_EQ(outside.slots_outside, 0);
     EXPECT_LE(load.table.filled_total(), list.capacity);
-    // Scaled to fill the table: rounding each name's share loses little.
-    EXPECT_GT(load.table.filled_total(), list.capacity - list.names);
+    // Shared out to fill the table.
+    EXPECT_EQ(load.table.filled_total(), list.capacity);
   }
 }
 
@@ -102,8 +110,8 @@ TEST(DefaultListsTest, MostFrequentNameIsDrawnAsOftenAsTheSourceWeighsIt) {
     for (int i = 0; i < kDraws; ++i) {
       top_draws += load.table.SlotText(DrawSlot(DrawnSlotCount(load.table))) == list.top_name;
     }
-    // Four standard deviations of the draws, and 1 % for the slot every name
-    // gets on top of its share.
+    // Four standard deviations of the draws, and 1 % for the slot that
+    // rounding may give or take.
     const double spread = std::sqrt(list.top_share * (1 - list.top_share) / kDraws);
     EXPECT_NEAR(static_cast<double>(top_draws) / kDraws, list.top_share,
                 4 * spread + 0.01 * list.top_share);
@@ -113,7 +121,7 @@ TEST(DefaultListsTest, MostFrequentNameIsDrawnAsOftenAsTheSourceWeighsIt) {
 
 TEST(DefaultListsTest, DefaultListsAreTheUsSet) {
   if (DefaultListsMissing()) GTEST_SKIP() << kMissingMessage;
-  for (const char* file : {kLastNamesFileName, kFirstNamesFileName}) {
+  for (const char* file : {kLastNamesFileName, kFirstNamesFileName, kFemaleFirstNamesFileName}) {
     SCOPED_TRACE(file);
     EXPECT_EQ(ReadWholeFile(DefaultList("", file)), ReadWholeFile(DefaultList("us", file)));
   }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks what the Windows release ZIP holds: both 32-bit programs, the
-default (US) name lists beside them, every name set in lists/<set>/, and the
+default (US) name lists (surnames, male and female first names) beside them, every name set in lists/<set>/, and the
 README, in one top-level folder, and nothing else.
 
 Usage: check_release_zip.py ZIP
@@ -9,7 +9,7 @@ import struct
 import sys
 import zipfile
 
-LIST_FILES = ("LASTNAMES.TXT", "FIRSTNAMES.TXT")
+LIST_FILES = ("LASTNAMES.TXT", "FIRSTNAMES.TXT", "FEMALEFIRSTNAMES.TXT")
 NAME_SETS = ("us", "nz", "se", "fi")
 DEFAULT_SET = "us"
 LISTS = list(LIST_FILES) + [f"lists/{name}/{file}" for name in NAME_SETS for file in LIST_FILES]

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Tests of tools/make_default_lists.py on small providers of our own."""
 import os
+import random
 import subprocess
 import sys
 import tempfile
 import textwrap
 import unittest
 
-TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
-                    "make_default_lists.py")
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+TOOL = os.path.join(TOOLS, "make_default_lists.py")
+sys.path.insert(0, TOOLS)
+import make_default_lists  # noqa: E402  (the tool's own functions, tested directly)
 
 
 def run_tool(providers, sets=()):
@@ -38,6 +41,7 @@ US_PROVIDER = """\
     from collections import OrderedDict
     class Provider(object):
         first_names_male = OrderedDict((('James', 0.75), ('John', 0.25)))
+        first_names_female = OrderedDict((('Mary', 0.5), ('Linda', 0.3), ('Ann', 0.2)))
         first_names = first_names_male.copy()
         last_names = OrderedDict((('Smith', 0.8), ('O\\'Brien', 0.1), ('Van Dyke', 0.1)))
         raise RuntimeError("the provider is read, never run")
@@ -48,7 +52,7 @@ SE_PROVIDER = """\
     # -*- coding: utf-8 -*-
     from collections import OrderedDict
     class Provider(object):
-        first_names_female = OrderedDict((('Åsa', 5),))
+        first_names_female = OrderedDict((('Åsa', 5), ('Märta', 2)))
         first_names_male = OrderedDict((('Åke', 3), ('Björn', 1)))
         last_names = OrderedDict((('Bäckström', 2), ('Öberg', 1), ('Jääskeläinenää', 1)))
 """
@@ -58,34 +62,85 @@ class MakeDefaultListsTest(unittest.TestCase):
     def test_writes_fixed_columns_scaled_to_the_capacities(self):
         code, errors, files = run_tool({"en_US": US_PROVIDER}, sets=["us"])
         self.assertEqual(code, 0, errors)
-        # First names: 91272 slots, 2 of them the "+ 1" of each name, the
-        # rest shared 3:1 -> 68452.5 and 22817.5 thousandths, rounded to even.
-        first_names = (b"James         68.452\r\n"
-                       b"John          22.818\r\n")
-        # Surnames: the widest frequency field holds 99.999, which limits the
-        # scale before the capacity does; the proportions stay 8:1:1.
+        # First names: 91272 slots shared 3:1 are 68454 and 22818, each
+        # frequency x 1000 + 1 slots.
+        first_names = (b"James         68.453\r\n"
+                       b"John          22.817\r\n")
+        # 94215 slots shared 5:3:2 are 47107.5, 28264.5 and 18843: the slot
+        # the halves leave goes to the earlier name.
+        female_first_names = (b"Mary          47.107\r\n"
+                              b"Linda         28.263\r\n"
+                              b"Ann           18.842\r\n")
+        # Surnames: the widest frequency field holds 99.999, 100000 slots,
+        # which limits the table to 125000 before its capacity does; the
+        # slots stay 8:1:1.
         last_names = (b"Smith         99.999\r\n"
-                      b"O'Brien       12.500\r\n"
-                      b"Van Dyke      12.500\r\n")
-        # The default set also stands where a single pair of lists is read.
+                      b"O'Brien       12.499\r\n"
+                      b"Van Dyke      12.499\r\n")
+        # The default set also stands where a single set of lists is read.
         self.assertEqual(files, {"us/FIRSTNAMES.TXT": first_names,
+                                 "us/FEMALEFIRSTNAMES.TXT": female_first_names,
                                  "us/LASTNAMES.TXT": last_names,
                                  "FIRSTNAMES.TXT": first_names,
+                                 "FEMALEFIRSTNAMES.TXT": female_first_names,
                                  "LASTNAMES.TXT": last_names})
 
     def test_writes_names_in_windows_1252(self):
         code, errors, files = run_tool({"sv_SE": SE_PROVIDER}, sets=["se"])
         self.assertEqual(code, 0, errors)
-        # 91270 free slots shared 3:1; 168366 shared 2:1:1, where the
-        # halves round up past the capacity and the scale steps down. Each
+        # 168369 slots shared 2:1:1 are 84184.5 and twice 42092.25: the
+        # slot left over goes to the name closest to its next one. Each
         # letter is one byte, so a 14-letter name fills the column exactly.
         self.assertEqual(files, {
-            "se/FIRSTNAMES.TXT": b"\xc5ke           68.452\r\n"
-                                 b"Bj\xf6rn         22.818\r\n",
-            "se/LASTNAMES.TXT": b"B\xe4ckstr\xf6m     84.175\r\n"
-                                b"\xd6berg         42.087\r\n"
-                                b"J\xe4\xe4skel\xe4inen\xe4\xe442.087\r\n",
+            "se/FIRSTNAMES.TXT": b"\xc5ke           68.453\r\n"
+                                 b"Bj\xf6rn         22.817\r\n",
+            "se/FEMALEFIRSTNAMES.TXT": b"\xc5sa           67.295\r\n"
+                                       b"M\xe4rta         26.918\r\n",
+            "se/LASTNAMES.TXT": b"B\xe4ckstr\xf6m     84.184\r\n"
+                                b"\xd6berg         42.091\r\n"
+                                b"J\xe4\xe4skel\xe4inen\xe4\xe442.091\r\n",
         })
+
+    def test_slot_counts_are_as_near_to_each_share_as_whole_slots_can_be(self):
+        cases = [  # (weights, capacity, thousandths: slots - 1)
+            ([3, 1], 91272, [68453, 22817]),  # exact shares
+            # 3 1/3 slots each: the one the rounding down leaves goes first.
+            ([1, 1, 1], 10, [3, 2, 2]),
+            # 3.5 and twice 1.75: the two left go to the names nearer their next slot.
+            ([2, 1, 1], 7, [2, 1, 1]),
+            # A name too rare for one slot still gets one.
+            ([1e-9, 1], 10, [0, 8]),
+            # Rare names take more than the rounding leaves: the name above
+            # one slot gives them back.
+            ([1e-9, 1e-9, 1e-9, 1], 5, [0, 0, 0, 1]),
+            # 99.999 is the widest field: the table fills only as far as that allows.
+            ([8, 1, 1], 168369, [99999, 12499, 12499]),
+            # The largest share rounded up would pass 99.999: one slot less to share.
+            ([100000.5, 0.5], 168369, [99999, 0]),
+        ]
+        for weights, capacity, expected in cases:
+            with self.subTest(weights=weights, capacity=capacity):
+                self.assertEqual(make_default_lists.slot_counts(weights, capacity), expected)
+        with self.assertRaisesRegex(make_default_lists.ListError, "4 names do not fit in 3 slots"):
+            make_default_lists.slot_counts([1, 1, 1, 1], 3)
+
+    def test_every_slot_count_is_within_one_slot_of_its_share(self):
+        # Weights shaped as name frequencies are: falling with the rank, as
+        # counts or as shares, and in tables whose rarest names may be too
+        # rare for one slot.
+        generator = random.Random(21)
+        for trial in range(60):
+            exponent = generator.uniform(0.3, 1.6)
+            unit = generator.choice([1, 1e-6, 1e6])
+            weights = [unit * generator.uniform(0.5, 1.5) / rank ** exponent
+                       for rank in range(1, generator.randint(1, 1000) + 1)]
+            with self.subTest(trial=trial):
+                slots = [count + 1 for count in make_default_lists.slot_counts(weights, 91272)]
+                self.assertLessEqual(sum(slots), 91272)
+                self.assertLessEqual(max(slots), 100000)
+                for weight, count in zip(weights, slots):
+                    share = weight * sum(slots) / sum(weights)
+                    self.assertTrue(count == 1 or abs(count - share) < 1, (weight, count, share))
 
     def test_makes_every_set_by_default(self):
         providers = {locale: US_PROVIDER for locale in ("en_US", "en_NZ", "sv_SE", "fi_FI")}
@@ -93,7 +148,8 @@ class MakeDefaultListsTest(unittest.TestCase):
         self.assertEqual(code, 0, errors)
         self.assertEqual(sorted(path for path in files if "/" in path),
                          [f"{name}/{file}" for name in ("fi", "nz", "se", "us")
-                          for file in ("FIRSTNAMES.TXT", "LASTNAMES.TXT")])
+                          for file in ("FEMALEFIRSTNAMES.TXT", "FIRSTNAMES.TXT",
+                                       "LASTNAMES.TXT")])
 
     def test_refuses_a_name_it_cannot_write_and_writes_nothing(self):
         cases = [  # (the name put in the surname table, what the message says)

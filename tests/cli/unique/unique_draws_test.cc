@@ -171,5 +171,136 @@ TEST(UniqueDrawsTest, PlainDrawsKeepTheWeightsOfTheNamesLeft) {
   EXPECT_EQ(second.count("ANN DOE"), 0u);
 }
 
+// A --sex any run: names with the table each first name came from.
+struct SexedName {
+  std::string first;
+  std::string last;
+  Sex sex;
+};
+
+std::vector<SexedName> DrawUniqueOfEither(const NameTable& female, const NameTable& male,
+                                          const NameTable& last, int32_t count, float seed,
+                                          bool* went_exact = nullptr) {
+  SeedNameDrawsWith(seed);
+  UniqueNameDraws draws(FirstNameTables{&female, &male}, last, {}, count);
+  std::vector<SexedName> names;
+  for (int32_t i = 0; i < count; ++i) {
+    const FullName& name = draws.Next();
+    names.push_back({name.first, name.last, name.sex});
+  }
+  if (went_exact != nullptr) *went_exact = draws.drawing_exactly();
+  return names;
+}
+
+TEST(UniqueDrawsTest, TwoTablesGiveEachFullNameOnceAndANameOfBothCountsOnce) {
+  // JO is in both tables: 3 first names, not 4, times 2 surnames.
+  const NameTable female = TableOf({{"ANN", 4000}, {"JO", 1}});
+  const NameTable male = TableOf({{"JO", 2}, {"BOB", 3}});
+  const NameTable last = TableOf({{"DOE", 1}, {"ROE", 9000}});
+  EXPECT_EQ(CountDistinctFullNames(FirstNameTables{&female, &male}, last, {}), 6);
+  EXPECT_EQ(CountDistinctFullNames(FirstNameTables{&female, nullptr}, last, {}), 4);
+  EXPECT_EQ(CountDistinctFullNames(FirstNameTables{nullptr, &male}, last, {}), 4);
+  for (float seed : {1.0f, 2.5f, 86399.0f}) {
+    SCOPED_TRACE(seed);
+    bool went_exact = false;
+    const std::vector<SexedName> names = DrawUniqueOfEither(female, male, last, 6, seed,
+                                                            &went_exact);
+    EXPECT_TRUE(went_exact);
+    std::set<std::pair<std::string, std::string>> different;
+    for (const SexedName& name : names) {
+      different.insert({name.first, name.last});
+      if (name.first == "ANN") {
+        EXPECT_EQ(name.sex, Sex::kFemale);
+      } else if (name.first == "BOB") {
+        EXPECT_EQ(name.sex, Sex::kMale);
+      }
+    }
+    EXPECT_EQ(different.size(), 6u);
+  }
+}
+
+// A plain line of two tables takes its sex first, then its surname and
+// first name, as a --sex any run without --unique does.
+TEST(UniqueDrawsTest, TwoTablesDrawASexBeforeEachPlainLine) {
+  std::vector<std::pair<std::string, int>> women;
+  std::vector<std::pair<std::string, int>> men;
+  for (int i = 0; i < 30; ++i) {
+    women.push_back({"W" + std::to_string(i), 1 + i % 5});
+    men.push_back({"M" + std::to_string(i), 1 + i % 3});
+  }
+  const NameTable female = TableOf(women);
+  const NameTable male = TableOf(men);
+  const NameTable last = TableOf(women);
+  bool went_exact = true;
+  const std::vector<SexedName> unique = DrawUniqueOfEither(female, male, last, 200, 4.5f,
+                                                           &went_exact);
+  ASSERT_FALSE(went_exact);
+  SeedNameDrawsWith(4.5f);
+  std::set<std::pair<std::string, std::string>> seen;
+  size_t next = 0;
+  while (next < unique.size()) {
+    const bool is_female = DrawSlot(2) == 1;
+    const NameTable& first = is_female ? female : male;
+    const std::string surname(last.SlotText(DrawSlot(DrawnSlotCount(last))));
+    const std::string first_name(first.SlotText(DrawSlot(DrawnSlotCount(first))));
+    if (!seen.insert({first_name, surname}).second) continue;
+    SCOPED_TRACE(next);
+    EXPECT_EQ(unique[next].first, first_name);
+    EXPECT_EQ(unique[next].last, surname);
+    EXPECT_EQ(unique[next].sex, is_female ? Sex::kFemale : Sex::kMale);
+    ++next;
+  }
+}
+
+TEST(UniqueDrawsTest, ExactDrawsOfTwoTablesWeighEachByItsTablesChance) {
+  // ANN takes nearly every draw of either table, so once ANN DOE is given
+  // the second name is drawn exactly. CY has 3 of the female table's 20003
+  // slots, BOB 1 of the male table's 5001, and each table is taken half the
+  // time: CY's chance against BOB's is 3/20003 to 1/5001, 3 to 4.
+  const NameTable female = TableOf({{"ANN", 20000}, {"CY", 3}});
+  const NameTable male = TableOf({{"ANN", 5000}, {"BOB", 1}});
+  const NameTable last = TableOf({{"DOE", 1}});
+  constexpr int kRuns = 2000;
+  int runs = 0;
+  int cy = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    bool went_exact = false;
+    const std::vector<SexedName> names =
+        DrawUniqueOfEither(female, male, last, 2, static_cast<float>(run), &went_exact);
+    if (names[0].first != "ANN" || !went_exact) continue;
+    ++runs;
+    cy += names[1].first == "CY";
+    EXPECT_EQ(names[1].sex, names[1].first == "CY" ? Sex::kFemale : Sex::kMale);
+  }
+  ASSERT_GT(runs, kRuns * 9 / 10);
+  const double p_cy = (3.0 / 20003) / (3.0 / 20003 + 1.0 / 5001);
+  const double sigma = std::sqrt(p_cy * (1 - p_cy) / runs);
+  EXPECT_NEAR(cy / static_cast<double>(runs), p_cy, 5 * sigma);
+}
+
+TEST(UniqueDrawsTest, AnExactDrawOfANameOfBothTablesSaysWhichGaveIt) {
+  // JO has 3 of the female table's 20003 slots and 1 of the male table's
+  // 5001: an exact JO is female with chance 3/20003 against 1/5001, 3 in 7.
+  const NameTable female = TableOf({{"ANN", 20000}, {"JO", 3}});
+  const NameTable male = TableOf({{"ANN", 5000}, {"JO", 1}});
+  const NameTable last = TableOf({{"DOE", 1}});
+  constexpr int kRuns = 2000;
+  int runs = 0;
+  int female_jo = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    bool went_exact = false;
+    const std::vector<SexedName> names =
+        DrawUniqueOfEither(female, male, last, 2, static_cast<float>(run) + 0.5f, &went_exact);
+    if (names[0].first != "ANN" || !went_exact) continue;
+    ASSERT_EQ(names[1].first, "JO");
+    ++runs;
+    female_jo += names[1].sex == Sex::kFemale;
+  }
+  ASSERT_GT(runs, kRuns * 9 / 10);
+  const double p_female = (3.0 / 20003) / (3.0 / 20003 + 1.0 / 5001);
+  const double sigma = std::sqrt(p_female * (1 - p_female) / runs);
+  EXPECT_NEAR(female_jo / static_cast<double>(runs), p_female, 5 * sigma);
+}
+
 }  // namespace
 }  // namespace ostrelle

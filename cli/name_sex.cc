@@ -1,0 +1,22 @@
+#include "cli/name_sex.h"
+
+#include "core/random_draws.h"
+
+namespace ostrelle {
+
+std::optional<SexChoice> SexChoiceFromText(std::string_view text) {
+  if (text == "male") return SexChoice::kMale;
+  if (text == "female") return SexChoice::kFemale;
+  if (text == "any") return SexChoice::kAny;
+  return std::nullopt;
+}
+
+const char* SexText(Sex sex) { return sex == Sex::kFemale ? "female" : "male"; }
+
+Sex DrawSex() {
+  // The lower half of the source's values is female, the upper half male:
+  // exactly half of them each.
+  return DrawSlot(2) == 1 ? Sex::kFemale : Sex::kMale;
+}
+
+}  // namespace ostrelle

@@ -1,0 +1,42 @@
+// Whose first names a run gives: men's (--sex male, the program's own
+// lists), women's (--sex female, from FEMALEFIRSTNAMES.TXT), or either
+// (--sex any), chosen for each line with equal chance.
+
+#ifndef OSTRELLE_CLI_NAME_SEX_H_
+#define OSTRELLE_CLI_NAME_SEX_H_
+
+#include <optional>
+#include <string_view>
+
+#include "core/name_table.h"
+
+namespace ostrelle {
+
+enum class SexChoice { kMale, kFemale, kAny };
+enum class Sex { kFemale, kMale };
+
+// "male", "female" or "any"; nothing for any other text.
+std::optional<SexChoice> SexChoiceFromText(std::string_view text);
+
+// "female" or "male", as the csv and json records write it.
+const char* SexText(Sex sex);
+
+// The sex of a --sex any line, from one value of the random source, taken
+// before the line's surname and first name.
+Sex DrawSex();
+
+// The first-name tables a run draws from: one of them for --sex male or
+// female, both for --sex any. The tables must outlive this.
+struct FirstNameTables {
+  const NameTable* female = nullptr;
+  const NameTable* male = nullptr;
+
+  bool both() const { return female != nullptr && male != nullptr; }
+  const NameTable& Of(Sex sex) const { return sex == Sex::kFemale ? *female : *male; }
+  // The table of a run that gives one sex. REQUIRES: !both().
+  const NameTable& only() const { return female != nullptr ? *female : *male; }
+};
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_NAME_SEX_H_
