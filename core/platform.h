@@ -170,6 +170,11 @@ struct FolderListing {
 };
 FolderListing ListSubfolders(const std::string& folder);
 
+// Whether two names of entries in one folder name the same entry, as the
+// file system compares them: byte for byte on POSIX, without regard to case
+// on Windows.
+bool FileNamesMatch(const std::string& one, const std::string& other);
+
 }  // namespace ostrelle
 
 #endif  // OSTRELLE_CORE_PLATFORM_H_

@@ -471,4 +471,6 @@ FolderListing ListSubfolders(const std::string& folder) {
   return listing;
 }
 
+bool FileNamesMatch(const std::string& one, const std::string& other) { return one == other; }
+
 }  // namespace ostrelle

@@ -461,4 +461,19 @@ FolderListing ListSubfolders(const std::string& folder) {
   return listing;
 }
 
+bool FileNamesMatch(const std::string& one, const std::string& other) {
+  // Both in capitals by the system's own table, as the file system compares
+  // names; CompareStringOrdinal would do it in one call, but NT 4.0 lacks it.
+  const auto upper = [](const std::string& name) {
+    std::wstring wide = WideFromAnsi(name);
+    if (wide.empty()) return wide;
+    std::wstring mapped(wide.size(), L'\0');
+    const int length = ::LCMapStringW(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, wide.c_str(),
+                                      static_cast<int>(wide.size()), &mapped[0],
+                                      static_cast<int>(mapped.size()));
+    return length == static_cast<int>(wide.size()) ? mapped : wide;
+  };
+  return upper(one) == upper(other);
+}
+
 }  // namespace ostrelle
