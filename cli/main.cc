@@ -18,8 +18,15 @@ namespace {
 class StandardErrorSink : public ostrelle::TextSink {
  public:
   void Write(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size() ||
+        std::fflush(stderr) != 0) {
+      failed_ = true;
+    }
   }
+  bool AllWritten() const override { return !failed_; }
+
+ private:
+  bool failed_ = false;
 };
 
 }  // namespace

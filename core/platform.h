@@ -25,6 +25,9 @@ struct IoResult {
   size_t bytes = 0;     // bytes transferred; 0 with ok at the end of a file
   bool ok = true;       // false when the system reported a failure
   std::string reason;   // the system's reason when !ok
+  // Closing a replacement: every byte was written, but the new file could
+  // not be put in the former one's place; reason says which way failed.
+  bool placing_failed = false;
 };
 
 // A file opened for reading only, never created, shared with no one while
@@ -72,14 +75,26 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                              std::string* reason);
 
 // Writes `path` so that it is never left half written: a regular file (or a
-// path where nothing is yet) is written as a temporary file beside it, which
-// Close() puts in its place once every byte is in; until then, and whenever
-// a write or the close fails, the former file keeps every byte and the
-// temporary file is removed. The new file keeps the former one's permission
-// bits. Anything else (a device, a FIFO) is opened and written in place, as
-// CreateOutputFile does. A link is followed: the file it leads to is
-// replaced, not the link. Returns null and sets *reason when the file cannot
-// be written; nothing is changed then.
+// path where nothing is yet) is written to a temporary file in the same
+// folder first; until every byte is in, and whenever a write fails, the
+// former file keeps every byte and the temporary file is removed (on POSIX
+// also when the process is stopped by a signal; on Windows by a console
+// control event). Close() then puts the new bytes in place:
+//   - by replacing the file (a rename, or the system's own safe save on
+//     Windows) when the new file can carry the former one's identity: on
+//     POSIX one name only, its owner and group, extended attributes and
+//     ACLs, and its permission bits with setuid, setgid and sticky; on
+//     Windows its attributes and ACLs, kept by the system;
+//   - otherwise, or when the replacing is refused (a sticky folder, a mount
+//     point), by copying them into the former file itself, which keeps all
+//     of it but its bytes.
+// A Close() that fails after every byte was written sets placing_failed and
+// says which way failed. Anything else (a device, a FIFO) is opened and
+// written in place, as CreateOutputFile does; on POSIX a name that stands
+// for an open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is
+// written through that descriptor, as standard output is. A link is
+// followed: the file it leads to is written, not the link. Returns null and
+// sets *reason when the file cannot be written; nothing is changed then.
 std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
                                                   std::string* reason);
 
@@ -108,6 +123,10 @@ struct FileIdentity {
 // The identity of the file `path` leads to, following links; nothing when
 // no file is there or the system will not say.
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
+
+// The identity of the file the process's standard output is, when it is a
+// file the system can tell (not a terminal or a pipe it cannot name).
+std::optional<FileIdentity> IdentifyStandardOutput();
 
 // Fills `buffer` from the system's source of cryptographic randomness.
 // Returns false when the system has none to give.

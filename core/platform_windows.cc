@@ -231,6 +231,21 @@ bool IsExistingDiskFile(const std::wstring& path, bool* exists) {
          !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::optional<FileIdentity> IdentifyHandle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  {
+    CriticalErrorBoxesSuppressed suppressed;
+    if (::GetFileType(handle) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(handle, &information)) {
+      return std::nullopt;
+    }
+  }
+  FileIdentity identity;
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.file = (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  return identity;
+}
+
 }  // namespace
 
 std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
@@ -346,15 +361,13 @@ std::string PathInFolder(const std::string& folder, const std::string& file_name
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   ScopedHandle handle(OpenToExamine(WideFromAnsi(path)));
   if (!handle.IsValid()) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION information;
-  {
-    CriticalErrorBoxesSuppressed suppressed;
-    if (!::GetFileInformationByHandle(handle.get(), &information)) return std::nullopt;
-  }
-  FileIdentity identity;
-  identity.volume = information.dwVolumeSerialNumber;
-  identity.file = (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
-  return identity;
+  return IdentifyHandle(handle.get());
+}
+
+std::optional<FileIdentity> IdentifyStandardOutput() {
+  const HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return std::nullopt;
+  return IdentifyHandle(handle);
 }
 
 bool ReadSystemRandomness(void* buffer, size_t size) {
