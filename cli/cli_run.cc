@@ -30,7 +30,7 @@ std::string ListHeading(const std::string& folder, const char* file_name) {
 // Loads one list; on failure says why, naming the file and the folder.
 bool LoadList(const std::string& folder, const char* file_name, int32_t capacity,
               NameListLoad* load, TextSink& errors) {
-  *load = LoadNameTable(PathInFolder(folder, file_name), capacity);
+  *load = LoadNameTable(PathInFolder(folder, file_name), capacity, nullptr, ReadSharing::kReaders);
   const std::string where = ListHeading(folder, file_name);
   switch (load->Problem()) {
     case NameListProblem::kCannotOpen:
@@ -144,7 +144,6 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   // so then nothing is written.
   if (options.show_seed) {
     errors << kMessagePrefix << "--seed " << SeedText(seed) << '\n';
-    if (!errors.AllWritten()) return kExitOutputFailed;
   }
 
   NameStyle style;

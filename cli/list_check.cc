@@ -162,7 +162,7 @@ ListCheck CheckNameListFrom(InputFile& file, int32_t capacity) {
 
 ListCheck CheckNameList(const std::string& path, int32_t capacity) {
   return CheckWhileLoading([&](NameListObserver* checker) {
-    return LoadNameTable(path, capacity, checker);
+    return LoadNameTable(path, capacity, checker, ReadSharing::kReaders);
   });
 }
 

@@ -30,8 +30,8 @@ struct IoResult {
   bool placing_failed = false;
 };
 
-// A file opened for reading only, never created, shared with no one while
-// open. Closed when destroyed.
+// A file opened for reading only, never created, shared as OpenInputFile
+// was asked. Closed when destroyed.
 class InputFile {
  public:
   virtual ~InputFile() = default;
@@ -59,13 +59,19 @@ inline constexpr uint64_t kLargestListFile = uint64_t{256} << 20;
 // How long reading waits for a program to open a FIFO for writing.
 inline constexpr int kFifoWriterWaitSeconds = 5;
 
+// Whether others may read a file while it is open for reading. The Windows
+// program holds its lists to itself while it loads them; ostrelle-cli lets
+// other readers in, so that runs started together can all read the lists.
+// POSIX shares every file in any case.
+enum class ReadSharing { kNone, kReaders };
+
 // Opens `path` for reading. Returns null and sets *reason when it cannot.
 // A read that would go past kLargestListFile bytes fails, and says so. On
 // POSIX a FIFO that no program opens for writing within
 // kFifoWriterWaitSeconds fails its first read instead of waiting for ever; a
 // pipe with a writer (a shell's <(...)) is read as it comes.
-std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
-                                         std::string* reason);
+std::unique_ptr<InputFile> OpenInputFile(const std::string& path, std::string* reason,
+                                         ReadSharing sharing = ReadSharing::kNone);
 
 // Creates `path`, or opens an existing file there and empties it when it is a
 // disk file (devices and pipes are left as they are). Nothing is appended to
