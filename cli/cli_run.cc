@@ -144,6 +144,7 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   // so then nothing is written.
   if (options.show_seed) {
     errors << kMessagePrefix << "--seed " << SeedText(seed) << '\n';
+    if (!errors.AllWritten()) return kExitOutputFailed;
   }
 
   NameStyle style;

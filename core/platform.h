@@ -104,6 +104,23 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
 std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
                                                   std::string* reason);
 
+// A file for data too large to keep in memory: written, then read back from
+// its start. It lives in the system's folder for temporary files and is
+// removed when destroyed, and by the system should the process end first.
+class ScratchFile {
+ public:
+  virtual ~ScratchFile() = default;
+  // Writes all of `size` bytes, or fails.
+  virtual IoResult Write(const char* data, size_t size) = 0;
+  // Makes the next Read begin at the file's start.
+  virtual IoResult Rewind() = 0;
+  // Reads the next bytes, at most `size`; 0 bytes at the end.
+  virtual IoResult Read(char* buffer, size_t size) = 0;
+};
+
+// Returns null and sets *reason when no such file can be made.
+std::unique_ptr<ScratchFile> CreateScratchFile(std::string* reason);
+
 // The process's standard output as an OutputFile; closing it flushes nothing
 // and leaves the stream open for the process.
 std::unique_ptr<OutputFile> StandardOutputFile();

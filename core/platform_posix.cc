@@ -385,8 +385,8 @@ bool IsDiskFile(int fd) {
 
 }  // namespace
 
-std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
-                                         std::string* reason) {
+std::unique_ptr<InputFile> OpenInputFile(const std::string& path, std::string* reason,
+                                         ReadSharing /*sharing*/) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -423,6 +423,62 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
     return nullptr;
   }
   return std::make_unique<PosixOutputFile>(fd, is_disk_file, /*owns_fd=*/true);
+}
+
+namespace {
+
+class PosixScratchFile final : public ScratchFile {
+ public:
+  explicit PosixScratchFile(int fd) : fd_(fd) {}
+  PosixScratchFile(const PosixScratchFile&) = delete;
+  PosixScratchFile& operator=(const PosixScratchFile&) = delete;
+
+  IoResult Write(const char* data, size_t size) override {
+    IoResult result;
+    while (result.bytes < size) {
+      const ssize_t n = ::write(fd_.get(), data + result.bytes, size - result.bytes);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return Failure(n < 0 ? errno : ENOSPC);
+      result.bytes += static_cast<size_t>(n);
+    }
+    return result;
+  }
+  IoResult Rewind() override {
+    return ::lseek(fd_.get(), 0, SEEK_SET) == 0 ? IoResult() : Failure(errno);
+  }
+  IoResult Read(char* buffer, size_t size) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_.get(), buffer, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Failure(errno);
+      IoResult result;
+      result.bytes = static_cast<size_t>(n);
+      return result;
+    }
+  }
+
+ private:
+  ScopedFd fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScratchFile> CreateScratchFile(std::string* reason) {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  // Unnamed where the system offers it, so nothing is left even after
+  // SIGKILL; otherwise removed from its folder as soon as it is open.
+  int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::string path = std::string(folder) + "/ostrelle-XXXXXX";
+    fd = ::mkostemp(&path[0], O_CLOEXEC);
+    if (fd >= 0) ::unlink(path.c_str());
+  }
+  if (fd < 0) {
+    *reason = "cannot make a temporary file in " + std::string(folder) + ": " + PosixError(errno);
+    return nullptr;
+  }
+  return std::make_unique<PosixScratchFile>(fd);
 }
 
 std::unique_ptr<OutputFile> StandardOutputFile() {

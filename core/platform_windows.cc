@@ -424,6 +424,71 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                              /*owns_handle=*/true);
 }
 
+namespace {
+
+class WindowsScratchFile final : public ScratchFile {
+ public:
+  explicit WindowsScratchFile(HANDLE handle) : handle_(handle) {}
+
+  IoResult Write(const char* data, size_t size) override {
+    IoResult result;
+    while (result.bytes < size) {
+      const IoResult written = WriteToHandle(handle_.get(), data + result.bytes, size - result.bytes);
+      if (!written.ok) return written;
+      if (written.bytes == 0) {
+        IoResult failed;
+        failed.ok = false;
+        failed.reason = "the disk took no more bytes";
+        return failed;
+      }
+      result.bytes += written.bytes;
+    }
+    return result;
+  }
+  IoResult Rewind() override {
+    CriticalErrorBoxesSuppressed suppressed;
+    if (::SetFilePointer(handle_.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+      return LastErrorResult();
+    }
+    return IoResult();
+  }
+  IoResult Read(char* buffer, size_t size) override {
+    DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD got = 0;
+    CriticalErrorBoxesSuppressed suppressed;
+    if (!::ReadFile(handle_.get(), buffer, wanted, &got, nullptr)) return LastErrorResult();
+    IoResult result;
+    result.bytes = got;
+    return result;
+  }
+
+ private:
+  ScopedHandle handle_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScratchFile> CreateScratchFile(std::string* reason) {
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t path[MAX_PATH + 1];
+  CriticalErrorBoxesSuppressed suppressed;
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH || ::GetTempFileNameW(folder, L"ost", 0, path) == 0) {
+    *reason = "cannot make a temporary file: " + WindowsError(::GetLastError());
+    return nullptr;
+  }
+  // Removed by the system when closed, however the process ends.
+  const HANDLE handle = ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *reason = "cannot make a temporary file: " + WindowsError(::GetLastError());
+    ::DeleteFileW(path);
+    return nullptr;
+  }
+  return std::make_unique<WindowsScratchFile>(handle);
+}
+
 std::unique_ptr<OutputFile> StandardOutputFile() {
   HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
   return std::make_unique<WindowsOutputFile>(handle, /*is_disk_file=*/false,
