@@ -516,6 +516,22 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
     }
     ScopedHandle(probe).Close();
   }
+  if (!exists) {
+    // A name the system will not give a file (wildcards, a bad folder) is
+    // refused now, by the system's own rules, before any name is written.
+    HANDLE probe;
+    {
+      CriticalErrorBoxesSuppressed suppressed;
+      probe = ::CreateFileW(target.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
+                            nullptr);
+    }
+    if (probe == INVALID_HANDLE_VALUE) {
+      *reason = WindowsError(::GetLastError());
+      return nullptr;
+    }
+    ScopedHandle(probe).Close();
+  }
   // A short name whatever the target's, so that a long name that the file
   // system takes still can be replaced.
   static unsigned files_made = 0;

@@ -50,6 +50,7 @@ void InstallSignalHandlersOnce() {
 
 void ArmCleanup(int folder_fd, const std::string& name) {
   g_cleanup_armed = 0;
+  if (name.size() >= sizeof g_cleanup_name) return;  // never so: the names are short
   std::atomic_signal_fence(std::memory_order_seq_cst);
   g_cleanup_folder_fd = folder_fd;
   std::memcpy(g_cleanup_name, name.c_str(), name.size() + 1);
