@@ -18,10 +18,8 @@ namespace {
 class StandardErrorSink : public ostrelle::TextSink {
  public:
   void Write(std::string_view text) override {
-    if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size() ||
-        std::fflush(stderr) != 0) {
-      failed_ = true;
-    }
+    // Standard error is unbuffered, so a write that fails says so here.
+    if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size()) failed_ = true;
   }
   bool AllWritten() const override { return !failed_; }
 
