@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,8 +29,12 @@ std::string SetCount(const std::string& text, CliOptions* options) {
 }
 
 std::string SetSeed(const std::string& text, CliOptions* options) {
+  if (!ReadNumber(text).has_digits) return "--seed needs a number of seconds, not " + Quoted(text);
   options->seed_value = SeedFromText(text);
-  if (!options->seed_value) return "--seed needs a number of seconds, not " + Quoted(text);
+  if (!options->seed_value) {
+    return "--seed " + Quoted(text) + " is out of range: a seed lies between -" +
+           SeedText(FLT_MAX) + " and " + SeedText(FLT_MAX);
+  }
   return std::string();
 }
 
@@ -196,8 +201,10 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
 
 std::optional<float> SeedFromText(std::string_view text) {
   const NumberReading reading = ReadNumber(text);
+  // Every value beyond a float's range is refused alike, whether it is just
+  // past it or too large even for the reader, which would give 2^127.
   const float seed = static_cast<float>(reading.value);
-  if (!reading.has_digits || !std::isfinite(seed)) return std::nullopt;
+  if (!reading.has_digits || reading.overflowed || !std::isfinite(seed)) return std::nullopt;
   return seed;
 }
 

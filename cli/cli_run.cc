@@ -30,7 +30,7 @@ std::string ListHeading(const std::string& folder, const char* file_name) {
 // Loads one list; on failure says why, naming the file and the folder.
 bool LoadList(const std::string& folder, const char* file_name, int32_t capacity,
               NameListLoad* load, TextSink& errors) {
-  *load = LoadNameTable(PathInFolder(folder, file_name), capacity);
+  *load = LoadNameTable(PathInFolder(folder, file_name), capacity, nullptr, ReadSharing::kReaders);
   const std::string where = ListHeading(folder, file_name);
   switch (load->Problem()) {
     case NameListProblem::kCannotOpen:
@@ -58,21 +58,31 @@ std::string CountOf(int64_t count, const char* one, const char* more) {
 
 // Names written over a list would destroy it, and the next run would use the
 // damaged list without a word. Checked by file identity, so that links and
-// hard links count, before anything is opened for writing.
-bool OutputSparesTheLists(const CliOptions& options, TextSink& errors) {
-  if (!options.output_path) return true;
-  const std::optional<FileIdentity> output = IdentifyFile(*options.output_path);
+// hard links count, before anything is opened for writing; standard output
+// too, since a shell's >> or 1<> opens a list as surely as --output does.
+// `what` is what would be written, `output` how the user named the output.
+bool OutputSparesTheLists(const std::string& lists_folder,
+                          const std::optional<FileIdentity>& output, const char* what,
+                          const std::string& output_name, TextSink& errors) {
   if (!output) return true;
   // The female list too, whether or not this run reads it: it is a list.
   for (const char* file_name :
        {kLastNamesFileName, kFirstNamesFileName, kFemaleFirstNamesFileName}) {
-    if (!(IdentifyFile(PathInFolder(options.lists_folder, file_name)) == output)) continue;
-    errors << kMessagePrefix << "will not write names over the name list "
-           << ListHeading(options.lists_folder, file_name) << ": the output '"
-           << *options.output_path << "' is that file\n";
+    if (!(IdentifyFile(PathInFolder(lists_folder, file_name)) == output)) continue;
+    errors << kMessagePrefix << "will not write " << what << " over the name list "
+           << ListHeading(lists_folder, file_name) << ": " << output_name << " is that file\n";
     return false;
   }
   return true;
+}
+
+bool NamesSpareTheLists(const CliOptions& options, TextSink& errors) {
+  if (options.output_path) {
+    return OutputSparesTheLists(options.lists_folder, IdentifyFile(*options.output_path), "names",
+                                "the output '" + *options.output_path + "'", errors);
+  }
+  return OutputSparesTheLists(options.lists_folder, IdentifyStandardOutput(), "names",
+                              "standard output", errors);
 }
 
 // The seed of a run without --seed. It comes from the system's randomness,
@@ -117,7 +127,7 @@ bool CanGiveUniqueNames(const CliOptions& options, const FirstNameTables& first_
 }  // namespace
 
 int RunCli(const CliOptions& options, TextSink& errors) {
-  if (!OutputSparesTheLists(options, errors)) return kExitOutputFailed;
+  if (!NamesSpareTheLists(options, errors)) return kExitOutputFailed;
   NameListLoad last_names;
   NameListLoad male_first_names;
   NameListLoad female_first_names;
@@ -144,8 +154,13 @@ int RunCli(const CliOptions& options, TextSink& errors) {
 
   const float seed = options.seed_value ? *options.seed_value : RandomSeed();
   SeedNameDrawsWith(seed);
-  // Before writing, so that even a run whose output fails can be replayed.
-  if (options.show_seed) errors << kMessagePrefix << "--seed " << SeedText(seed) << '\n';
+  // Before writing, so that even a run whose output fails can be replayed;
+  // a seed that could not be written would leave a run nobody can replay,
+  // so then nothing is written.
+  if (options.show_seed) {
+    errors << kMessagePrefix << "--seed " << SeedText(seed) << '\n';
+    if (!errors.AllWritten()) return kExitOutputFailed;
+  }
 
   NameStyle style;
   style.unique = options.unique;
@@ -164,8 +179,14 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"
                                                    : std::string("standard output");
-    errors << kMessagePrefix << "could not " << (report.created ? "write all names to " : "create ")
-           << target << ": " << report.failure << '\n';
+    errors << kMessagePrefix;
+    if (report.placing_failed) {
+      errors << "could not replace " << target << ": every name was written, but ";
+    } else {
+      errors << "could not " << (report.created ? "write all names to " : "create ") << target
+             << ": ";
+    }
+    errors << report.failure << '\n';
     return kExitOutputFailed;
   }
   return kExitSuccess;
@@ -221,7 +242,13 @@ int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& 
     }
     options.lists_folder = set.folder;
   }
-  if (options.check_lists) return RunListCheck(options.lists_folder, options.sex, out);
+  if (options.check_lists) {
+    if (!OutputSparesTheLists(options.lists_folder, IdentifyStandardOutput(), "the report",
+                              "standard output", errors)) {
+      return kExitOutputFailed;
+    }
+    return RunListCheck(options.lists_folder, options.sex, out);
+  }
   return RunCli(options, errors);
 }
 

@@ -24,6 +24,8 @@ class ProblemLines {
     if (shown_.size() < kShown) shown_.push_back(line);
     ++count_;
   }
+  // Counts lines after those added, without showing them.
+  void CountMore(int64_t lines) { count_ += lines; }
   int64_t count() const { return count_; }
   const std::vector<int64_t>& shown() const { return shown_; }
 
@@ -53,6 +55,7 @@ struct ListCheck {
   // line comes, and how many such names there are in all.
   std::vector<RepeatedName> repeated_names;
   int64_t repeated_name_count = 0;
+  std::string repeats_failure;  // why repeats could not be counted, if they could not
 
   bool usable() const { return load.Usable(); }
 };

@@ -25,6 +25,7 @@ std::string DescribeSlotsNotFitting(const ListCheck& check) {
 }
 
 std::string DescribeRepeatedNames(const ListCheck& check) {
+  if (!check.repeats_failure.empty()) return "not counted: " + check.repeats_failure;
   if (check.repeated_name_count == 0) return "none";
   std::string text = std::to_string(check.repeated_name_count) + ": ";
   for (size_t i = 0; i < check.repeated_names.size(); ++i) {

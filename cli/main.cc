@@ -18,8 +18,13 @@ namespace {
 class StandardErrorSink : public ostrelle::TextSink {
  public:
   void Write(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    // Standard error is unbuffered, so a write that fails says so here.
+    if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size()) failed_ = true;
   }
+  bool AllWritten() const override { return !failed_; }
+
+ private:
+  bool failed_ = false;
 };
 
 }  // namespace

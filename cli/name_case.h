@@ -27,11 +27,15 @@ std::optional<NameCase> NameCaseFromText(std::string_view text);
 // other byte is a Windows-1252 character, and its letters change case (é and
 // É, š and Š, œ and Œ, ž and Ž, ÿ and Ÿ, à-þ and À-Þ without ÷ and ×).
 //
-// Title case splits the name into parts at spaces, hyphens and apostrophes.
-// In each part the first letter (a letter, or any character above ASCII) is
-// capital and the later letters small, except that a part beginning with
-// "Mc" in any case and followed by an ASCII letter gives "Mc" and a capital:
-// "MCDONALD" is "McDonald", "O'BRIEN" is "O'Brien".
+// Title case changes only a name written in one case: one that mixes
+// capitals and small letters ("MacDonald") is kept as it is written. It
+// splits the name into parts at spaces, no-break spaces, hyphens and
+// apostrophes (' and the right single quote, 0x92 or U+2019). In each part
+// the first letter is capital and the later letters small; characters
+// before it that are no letters (digits, symbols, guillemets, a byte order
+// mark) are kept. A part beginning with "Mc" in any case and followed by an
+// ASCII letter gives "Mc" and a capital: "MCDONALD" is "McDonald", "O'BRIEN"
+// is "O'Brien".
 std::string CasedName(std::string_view name, NameCase name_case);
 
 // The same name as UTF-8: each UTF-8 sequence as it is, each other byte as

@@ -33,18 +33,28 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 NameSetLookup FindNameSet(const std::string& name, const std::string& program_folder) {
   NameSetLookup lookup;
   const std::vector<std::string> candidates = SetsFolderCandidates(program_folder);
+  // Every folder of sets is looked in, so that a set kept only in the one
+  // above the program is found although a folder beside it holds others.
+  std::vector<std::string> where_not_found;
   for (const std::string& sets_folder : candidates) {
     const FolderListing listing = ListSubfolders(sets_folder);
     if (!listing.ok) continue;
     const std::vector<std::string>& sets = listing.subfolders;
-    // Only a name the folder lists is taken, so no name can lead elsewhere.
-    if (std::find(sets.begin(), sets.end(), name) != sets.end()) {
-      lookup.folder = PathInFolder(sets_folder, name);
+    // Only a name the folder lists is taken, so no name can lead elsewhere;
+    // it is matched as the file system matches names.
+    const auto found = std::find_if(sets.begin(), sets.end(), [&](const std::string& set) {
+      return FileNamesMatch(set, name);
+    });
+    if (found != sets.end()) {
+      lookup.folder = PathInFolder(sets_folder, *found);
       return lookup;
     }
-    lookup.error = "no name set " + Quoted(name) + " in " + Quoted(sets_folder) + "; " +
-                   (sets.empty() ? std::string("it holds no sets")
-                                 : "the sets there are " + Joined(sets, ", "));
+    where_not_found.push_back(
+        "in " + Quoted(sets_folder) + "; " +
+        (sets.empty() ? std::string("it holds no sets") : "the sets there are " + Joined(sets, ", ")));
+  }
+  if (!where_not_found.empty()) {
+    lookup.error = "no name set " + Quoted(name) + " " + Joined(where_not_found, "; nor ");
     return lookup;
   }
   if (candidates.empty()) {

@@ -18,8 +18,10 @@ struct NameSetLookup {
   std::string error;   // why it was not, with the sets there are; empty when found
 };
 
-// Finds the set called `name` (exactly as its folder is named) for a program
-// whose executable is in `program_folder`.
+// Finds the set called `name` for a program whose executable is in
+// `program_folder`: in the first folder of sets that holds it, its name
+// matched as the system matches file names (without regard to case on
+// Windows).
 NameSetLookup FindNameSet(const std::string& name, const std::string& program_folder);
 
 }  // namespace ostrelle

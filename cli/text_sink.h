@@ -17,6 +17,8 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Write(std::string_view text) = 0;
+  // Whether everything written so far got where it was going.
+  virtual bool AllWritten() const { return true; }
 
   TextSink& operator<<(std::string_view text) {
     Write(text);

@@ -285,10 +285,10 @@ NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity, NameListObserv
 }
 
 NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity,
-                           NameListObserver* observer) {
+                           NameListObserver* observer, ReadSharing sharing) {
   NameTable table(capacity);
   std::string reason;
-  std::unique_ptr<InputFile> file = OpenInputFile(file_name, &reason);
+  std::unique_ptr<InputFile> file = OpenInputFile(file_name, &reason, sharing);
   if (file == nullptr) {
     NameListLoad load;
     load.table = std::move(table);

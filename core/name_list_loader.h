@@ -80,7 +80,8 @@ class NameListObserver {
 // storage is obtained before the file is opened. A file that cannot be
 // opened leaves every slot empty. REQUIRES: capacity >= 1.
 NameListLoad LoadNameTable(const std::string& file_name, int32_t capacity,
-                           NameListObserver* observer = nullptr);
+                           NameListObserver* observer = nullptr,
+                           ReadSharing sharing = ReadSharing::kNone);
 
 // Loads an already opened list; reads it to its end.
 NameListLoad LoadNameTableFrom(InputFile& file, int32_t capacity,

@@ -13,6 +13,7 @@ WriteReport FinishWriting(OutputBuffer& buffer, OutputFile& file) {
   report.created = true;
   report.complete = buffer.ok() && closed.ok;
   report.failure = !buffer.ok() ? buffer.failure() : closed.reason;
+  report.placing_failed = buffer.ok() && closed.placing_failed;
   return report;
 }
 

@@ -24,6 +24,9 @@ struct WriteReport {
   bool created = false;   // the file could be created or opened and emptied
   bool complete = false;  // every byte reached the file and it was closed
   std::string failure;    // the system's reason when either is false
+  // Every byte was written, but the new file could not take the former
+  // one's place (see CreateReplacementFile).
+  bool placing_failed = false;
 };
 
 // Creates `output_path` or empties the file there, writes max(0, name_count)

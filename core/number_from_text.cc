@@ -233,6 +233,7 @@ NumberReading ReadDecimal(std::string_view text, size_t start) {
   long double magnitude;
   if (order > kLargestDecimalOrder) {
     magnitude = kDecimalOverflowValue;
+    reading.overflowed = true;
   } else if (order < kSmallestDecimalOrder) {
     magnitude = 0;
   } else {

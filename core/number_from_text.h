@@ -23,6 +23,7 @@ static_assert(LDBL_MANT_DIG == 64, "long double must be the 80-bit extended form
 struct NumberReading {
   long double value = 0;    // 0 when no number was found
   bool has_digits = false;  // whether any digit was read
+  bool overflowed = false;  // the number was too large: value holds kDecimalOverflowValue
   size_t end = 0;           // index just past the last character taken
 };
 

@@ -25,10 +25,13 @@ struct IoResult {
   size_t bytes = 0;     // bytes transferred; 0 with ok at the end of a file
   bool ok = true;       // false when the system reported a failure
   std::string reason;   // the system's reason when !ok
+  // Closing a replacement: every byte was written, but the new file could
+  // not be put in the former one's place; reason says which way failed.
+  bool placing_failed = false;
 };
 
-// A file opened for reading only, never created, shared with no one while
-// open. Closed when destroyed.
+// A file opened for reading only, never created, shared as OpenInputFile
+// was asked. Closed when destroyed.
 class InputFile {
  public:
   virtual ~InputFile() = default;
@@ -56,13 +59,19 @@ inline constexpr uint64_t kLargestListFile = uint64_t{256} << 20;
 // How long reading waits for a program to open a FIFO for writing.
 inline constexpr int kFifoWriterWaitSeconds = 5;
 
+// Whether others may read a file while it is open for reading. The Windows
+// program holds its lists to itself while it loads them; ostrelle-cli lets
+// other readers in, so that runs started together can all read the lists.
+// POSIX shares every file in any case.
+enum class ReadSharing { kNone, kReaders };
+
 // Opens `path` for reading. Returns null and sets *reason when it cannot.
 // A read that would go past kLargestListFile bytes fails, and says so. On
 // POSIX a FIFO that no program opens for writing within
 // kFifoWriterWaitSeconds fails its first read instead of waiting for ever; a
 // pipe with a writer (a shell's <(...)) is read as it comes.
-std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
-                                         std::string* reason);
+std::unique_ptr<InputFile> OpenInputFile(const std::string& path, std::string* reason,
+                                         ReadSharing sharing = ReadSharing::kNone);
 
 // Creates `path`, or opens an existing file there and empties it when it is a
 // disk file (devices and pipes are left as they are). Nothing is appended to
@@ -72,16 +81,45 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                              std::string* reason);
 
 // Writes `path` so that it is never left half written: a regular file (or a
-// path where nothing is yet) is written as a temporary file beside it, which
-// Close() puts in its place once every byte is in; until then, and whenever
-// a write or the close fails, the former file keeps every byte and the
-// temporary file is removed. The new file keeps the former one's permission
-// bits. Anything else (a device, a FIFO) is opened and written in place, as
-// CreateOutputFile does. A link is followed: the file it leads to is
-// replaced, not the link. Returns null and sets *reason when the file cannot
-// be written; nothing is changed then.
+// path where nothing is yet) is written to a temporary file in the same
+// folder first; until every byte is in, and whenever a write fails, the
+// former file keeps every byte and the temporary file is removed (on POSIX
+// also when the process is stopped by a signal; on Windows by a console
+// control event). Close() then puts the new bytes in place:
+//   - by replacing the file (a rename, or the system's own safe save on
+//     Windows) when the new file can carry the former one's identity: on
+//     POSIX one name only, its owner and group, extended attributes and
+//     ACLs, and its permission bits with setuid, setgid and sticky; on
+//     Windows its attributes and ACLs, kept by the system;
+//   - otherwise, or when the replacing is refused (a sticky folder, a mount
+//     point), by copying them into the former file itself, which keeps all
+//     of it but its bytes.
+// A Close() that fails after every byte was written sets placing_failed and
+// says which way failed. Anything else (a device, a FIFO) is opened and
+// written in place, as CreateOutputFile does; on POSIX a name that stands
+// for an open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is
+// written through that descriptor, as standard output is. A link is
+// followed: the file it leads to is written, not the link. Returns null and
+// sets *reason when the file cannot be written; nothing is changed then.
 std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
                                                   std::string* reason);
+
+// A file for data too large to keep in memory: written, then read back from
+// its start. It lives in the system's folder for temporary files and is
+// removed when destroyed, and by the system should the process end first.
+class ScratchFile {
+ public:
+  virtual ~ScratchFile() = default;
+  // Writes all of `size` bytes, or fails.
+  virtual IoResult Write(const char* data, size_t size) = 0;
+  // Makes the next Read begin at the file's start.
+  virtual IoResult Rewind() = 0;
+  // Reads the next bytes, at most `size`; 0 bytes at the end.
+  virtual IoResult Read(char* buffer, size_t size) = 0;
+};
+
+// Returns null and sets *reason when no such file can be made.
+std::unique_ptr<ScratchFile> CreateScratchFile(std::string* reason);
 
 // The process's standard output as an OutputFile; closing it flushes nothing
 // and leaves the stream open for the process.
@@ -108,6 +146,10 @@ struct FileIdentity {
 // The identity of the file `path` leads to, following links; nothing when
 // no file is there or the system will not say.
 std::optional<FileIdentity> IdentifyFile(const std::string& path);
+
+// The identity of the file the process's standard output is, when it is a
+// file the system can tell (not a terminal or a pipe it cannot name).
+std::optional<FileIdentity> IdentifyStandardOutput();
 
 // Fills `buffer` from the system's source of cryptographic randomness.
 // Returns false when the system has none to give.
@@ -169,6 +211,11 @@ struct FolderListing {
   std::vector<std::string> subfolders;
 };
 FolderListing ListSubfolders(const std::string& folder);
+
+// Whether two names of entries in one folder name the same entry, as the
+// file system compares them: byte for byte on POSIX, without regard to case
+// on Windows.
+bool FileNamesMatch(const std::string& one, const std::string& other);
 
 }  // namespace ostrelle
 

@@ -8,6 +8,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,9 +19,12 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/list_size_bound.h"
 #include "core/platform.h"
+#include "core/temporary_file_posix.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OSTRELLE_ADDRESS_SANITIZER 1
@@ -162,24 +166,77 @@ class PosixOutputFile final : public OutputFile {
   bool owns_fd_;
 };
 
-// A new file written beside the one it replaces, and renamed over it only
+// Owns one descriptor.
+class ScopedFd {
+ public:
+  explicit ScopedFd(int fd = -1) : fd_(fd) {}
+  ~ScopedFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+  int get() const { return fd_; }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// What a replacement is put in place of: the former file when there is one.
+struct FormerFile {
+  bool exists = false;
+  struct stat status = {};
+  ScopedFd fd;  // opened for writing, for the copy in place
+};
+
+// Gives the new file what made the former one the user's: owner and group,
+// extended attributes (ACLs among them, as system.posix_acl_access), and the
+// permission bits with setuid, setgid and sticky, set last since a change of
+// owner clears setuid and setgid. Returns false when any of it cannot be
+// carried over; the file is then written in place instead.
+bool CarryIdentity(const FormerFile& former, int new_fd) {
+  if (::fchown(new_fd, former.status.st_uid, former.status.st_gid) != 0) return false;
+  std::vector<char> names(4096);
+  ssize_t listed;
+  while ((listed = ::flistxattr(former.fd.get(), names.data(), names.size())) < 0 &&
+         errno == ERANGE) {
+    names.resize(names.size() * 4);
+  }
+  if (listed < 0 && errno != ENOTSUP) return false;
+  std::vector<char> value;
+  for (ssize_t at = 0; at < listed; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
+    const char* name = &names[at];
+    const ssize_t size = ::fgetxattr(former.fd.get(), name, nullptr, 0);
+    if (size < 0) return false;
+    value.resize(static_cast<size_t>(size) + 1);
+    const ssize_t got = ::fgetxattr(former.fd.get(), name, value.data(), value.size());
+    if (got < 0 || ::fsetxattr(new_fd, name, value.data(), static_cast<size_t>(got), 0) != 0) {
+      return false;
+    }
+  }
+  return ::fchmod(new_fd, former.status.st_mode & 07777) == 0;
+}
+
+// A new file written beside the one it replaces, and put in its place only
 // once complete: see CreateReplacementFile.
 class PosixReplacementFile final : public OutputFile {
  public:
-  PosixReplacementFile(int fd, std::string temporary_path, std::string target_path)
-      : fd_(fd), temporary_path_(std::move(temporary_path)), target_path_(std::move(target_path)) {}
-  ~PosixReplacementFile() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      ::unlink(temporary_path_.c_str());
-    }
-  }
+  PosixReplacementFile(std::unique_ptr<TemporaryFile> temporary, std::unique_ptr<ScopedFd> folder,
+                       std::string target_name, std::unique_ptr<FormerFile> former, bool in_place)
+      : folder_(std::move(folder)),
+        temporary_(std::move(temporary)),
+        target_name_(std::move(target_name)),
+        former_(std::move(former)),
+        in_place_(in_place) {}
   PosixReplacementFile(const PosixReplacementFile&) = delete;
   PosixReplacementFile& operator=(const PosixReplacementFile&) = delete;
 
   IoResult Write(const char* data, size_t size) override {
     for (;;) {
-      ssize_t n = ::write(fd_, data, size);
+      ssize_t n = ::write(temporary_->fd(), data, size);
       if (n >= 0) {
         // A write that takes nothing will not take the rest either.
         if (n == 0 && size > 0) write_failed_ = true;
@@ -196,22 +253,88 @@ class PosixReplacementFile final : public OutputFile {
 
   IoResult Close() override {
     IoResult result;
-    if (::close(fd_) != 0) result = Failure(errno);
-    fd_ = -1;
-    if (write_failed_ && result.ok) {
+    if (write_failed_) {
       result.ok = false;
       result.reason = "not every byte could be written";
+    } else {
+      result = PutInPlace();
     }
-    if (result.ok && ::rename(temporary_path_.c_str(), target_path_.c_str()) == 0) return result;
-    if (result.ok) result = Failure(errno);
-    ::unlink(temporary_path_.c_str());
+    temporary_.reset();  // removes the file unless it took the former one's place
     return result;
   }
 
  private:
-  int fd_;
-  std::string temporary_path_;
-  std::string target_path_;
+  IoResult PutInPlace() {
+    std::string replace_failure;
+    if (!in_place_) {
+      if (temporary_->MoveTo(target_name_, &replace_failure)) return IoResult();
+      // A rename a sticky folder or a mount point refuses: the bytes can
+      // still go into the file itself.
+      if (!former_->exists) return PlacingFailed("giving it its name failed: " + replace_failure);
+      replace_failure = "replacing the file failed: " + replace_failure + "; ";
+    }
+    std::string copy_failure;
+    if (CopyInPlace(&copy_failure)) return IoResult();
+    return PlacingFailed(replace_failure + copy_failure);
+  }
+
+  // Overwrites the former file with the temporary one's bytes. Room for them
+  // is taken first, so that a full disk leaves the former file as it was.
+  bool CopyInPlace(std::string* reason) {
+    const int from = temporary_->fd();
+    const int to = former_->fd.get();
+    const off_t size = ::lseek(from, 0, SEEK_END);
+    if (size < 0) {
+      *reason = "writing it in place failed: " + PosixError(errno) + "; it is as it was";
+      return false;
+    }
+    const int reserved = size > 0 ? ::posix_fallocate(to, 0, size) : 0;
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENODEV) {
+      *reason = "writing it in place failed: " + PosixError(reserved) + "; it is as it was";
+      return false;
+    }
+    char buffer[64 * 1024];
+    for (off_t at = 0; at < size;) {
+      const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        *reason = "writing it in place failed: " + PosixError(got < 0 ? errno : EIO) +
+                  (at == 0 ? "; it is as it was" : "; part of it was overwritten");
+        return false;
+      }
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t put = ::pwrite(to, buffer + done, static_cast<size_t>(got - done), at + done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+          *reason = "writing it in place failed: " + PosixError(put < 0 ? errno : ENOSPC) +
+                    (at + done == 0 ? "; it is as it was" : "; part of it was overwritten");
+          return false;
+        }
+        done += put;
+      }
+      at += got;
+    }
+    if (::ftruncate(to, size) != 0) {
+      *reason = "writing it in place failed: " + PosixError(errno) +
+                "; its end could not be set";
+      return false;
+    }
+    return true;
+  }
+
+  static IoResult PlacingFailed(const std::string& reason) {
+    IoResult result;
+    result.ok = false;
+    result.placing_failed = true;
+    result.reason = reason;
+    return result;
+  }
+
+  std::unique_ptr<ScopedFd> folder_;  // declared first, so it outlives temporary_
+  std::unique_ptr<TemporaryFile> temporary_;
+  std::string target_name_;
+  std::unique_ptr<FormerFile> former_;
+  bool in_place_;
   bool write_failed_ = false;
 };
 
@@ -236,6 +359,25 @@ void Unpoison(char* mapping, size_t mapping_size) {
 #endif
 }
 
+// The descriptor a name such as /dev/stdout stands for, or -1 for any other
+// path. Opening such a name opens the file behind the descriptor afresh,
+// which would replace a log that standard output appends to.
+int DescriptorNamedBy(const std::string& path) {
+  if (path == "/dev/stdin") return STDIN_FILENO;
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = path.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      return -1;
+    }
+    return std::stoi(digits);
+  }
+  return -1;
+}
+
 bool IsDiskFile(int fd) {
   struct stat status;
   return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
@@ -243,8 +385,8 @@ bool IsDiskFile(int fd) {
 
 }  // namespace
 
-std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
-                                         std::string* reason) {
+std::unique_ptr<InputFile> OpenInputFile(const std::string& path, std::string* reason,
+                                         ReadSharing /*sharing*/) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -283,6 +425,62 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
   return std::make_unique<PosixOutputFile>(fd, is_disk_file, /*owns_fd=*/true);
 }
 
+namespace {
+
+class PosixScratchFile final : public ScratchFile {
+ public:
+  explicit PosixScratchFile(int fd) : fd_(fd) {}
+  PosixScratchFile(const PosixScratchFile&) = delete;
+  PosixScratchFile& operator=(const PosixScratchFile&) = delete;
+
+  IoResult Write(const char* data, size_t size) override {
+    IoResult result;
+    while (result.bytes < size) {
+      const ssize_t n = ::write(fd_.get(), data + result.bytes, size - result.bytes);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return Failure(n < 0 ? errno : ENOSPC);
+      result.bytes += static_cast<size_t>(n);
+    }
+    return result;
+  }
+  IoResult Rewind() override {
+    return ::lseek(fd_.get(), 0, SEEK_SET) == 0 ? IoResult() : Failure(errno);
+  }
+  IoResult Read(char* buffer, size_t size) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_.get(), buffer, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Failure(errno);
+      IoResult result;
+      result.bytes = static_cast<size_t>(n);
+      return result;
+    }
+  }
+
+ private:
+  ScopedFd fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScratchFile> CreateScratchFile(std::string* reason) {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  // Unnamed where the system offers it, so nothing is left even after
+  // SIGKILL; otherwise removed from its folder as soon as it is open.
+  int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::string path = std::string(folder) + "/ostrelle-XXXXXX";
+    fd = ::mkostemp(&path[0], O_CLOEXEC);
+    if (fd >= 0) ::unlink(path.c_str());
+  }
+  if (fd < 0) {
+    *reason = "cannot make a temporary file in " + std::string(folder) + ": " + PosixError(errno);
+    return nullptr;
+  }
+  return std::make_unique<PosixScratchFile>(fd);
+}
+
 std::unique_ptr<OutputFile> StandardOutputFile() {
   // Never truncated: the shell decided what standard output is.
   return std::make_unique<PosixOutputFile>(STDOUT_FILENO, /*is_disk_file=*/false,
@@ -291,6 +489,16 @@ std::unique_ptr<OutputFile> StandardOutputFile() {
 
 std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
                                                   std::string* reason) {
+  const int named_fd = DescriptorNamedBy(path);
+  if (named_fd >= 0) {
+    // The descriptor the shell opened: written where it stands, as standard
+    // output is, never replaced by the file behind it.
+    if (::fcntl(named_fd, F_GETFD) < 0) {
+      *reason = PosixError(errno);
+      return nullptr;
+    }
+    return std::make_unique<PosixOutputFile>(named_fd, /*is_disk_file=*/false, /*owns_fd=*/false);
+  }
   std::string target = path;
   struct stat status;
   if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
@@ -300,37 +508,46 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
     target = resolved;
     std::free(resolved);
   }
-  const bool exists = ::stat(target.c_str(), &status) == 0;
-  if (exists && !S_ISREG(status.st_mode)) return CreateOutputFile(target, reason);
-  if (exists) {
+  auto former = std::make_unique<FormerFile>();
+  former->exists = ::stat(target.c_str(), &former->status) == 0;
+  if (former->exists && !S_ISREG(former->status.st_mode)) return CreateOutputFile(target, reason);
+  if (former->exists) {
     // The file is refused where an open for writing would be (no permission,
-    // an immutable file), although a rename could still replace it.
-    const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (probe < 0) {
+    // an immutable file), although a rename could still replace it. The
+    // descriptor serves to read its attributes and to write it in place.
+    former->fd.Reset(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (former->fd.get() < 0) {
       *reason = PosixError(errno);
       return nullptr;
     }
-    ::close(probe);
   }
-  static int files_made = 0;
-  for (;;) {
-    const std::string temporary = target + "." + std::to_string(::getpid()) + "-" +
-                                  std::to_string(files_made++) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          exists ? 0600 : 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      *reason = "cannot make a temporary file beside it: " + PosixError(errno);
-      return nullptr;
-    }
-    if (exists && ::fchmod(fd, status.st_mode & 07777) != 0) {
-      *reason = "cannot give the new file the permissions of the old one: " + PosixError(errno);
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return nullptr;
-    }
-    return std::make_unique<PosixReplacementFile>(fd, temporary, target);
+  const size_t slash = target.rfind('/');
+  const std::string folder_path =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  auto folder = std::make_unique<ScopedFd>(
+      ::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder->get() < 0) {
+    *reason = "cannot make a temporary file beside it: " + PosixError(errno);
+    return nullptr;
   }
+  // The new file is private until it is complete and carries the former
+  // one's identity.
+  std::unique_ptr<TemporaryFile> temporary = TemporaryFile::Create(
+      folder->get(), former->exists ? 0600 : 0666, TemporaryFile::Naming::kUnnamedWhereOffered,
+      reason);
+  if (temporary == nullptr) {
+    *reason = "cannot make a temporary file beside it: " + *reason;
+    return nullptr;
+  }
+  // A file with other names (hard links) would be split from them by a
+  // rename, and one whose identity the new file cannot carry would change
+  // hands: both are written in place, once every byte is safely in the
+  // temporary file.
+  const bool in_place = former->exists && (former->status.st_nlink > 1 ||
+                                           !CarryIdentity(*former, temporary->fd()));
+  return std::make_unique<PosixReplacementFile>(std::move(temporary), std::move(folder), name,
+                                                std::move(former), in_place);
 }
 
 void ReportBrokenPipesAsWriteFailures() { ::signal(SIGPIPE, SIG_IGN); }
@@ -344,6 +561,15 @@ std::string PathInFolder(const std::string& folder, const std::string& file_name
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  FileIdentity identity;
+  identity.volume = static_cast<uint64_t>(status.st_dev);
+  identity.file = static_cast<uint64_t>(status.st_ino);
+  return identity;
+}
+
+std::optional<FileIdentity> IdentifyStandardOutput() {
+  struct stat status;
+  if (::fstat(STDOUT_FILENO, &status) != 0) return std::nullopt;
   FileIdentity identity;
   identity.volume = static_cast<uint64_t>(status.st_dev);
   identity.file = static_cast<uint64_t>(status.st_ino);
@@ -470,5 +696,7 @@ FolderListing ListSubfolders(const std::string& folder) {
   listing.ok = true;
   return listing;
 }
+
+bool FileNamesMatch(const std::string& one, const std::string& other) { return one == other; }
 
 }  // namespace ostrelle

@@ -155,14 +155,58 @@ class WindowsOutputFile final : public OutputFile {
   bool is_disk_file_;
 };
 
-// A new file written beside the one it replaces, and moved over it only once
-// complete: see CreateReplacementFile.
+// The temporary file being written, for the console control handler to
+// remove should Ctrl+C, Ctrl+Break or a closing console end the process
+// first. A fixed buffer and a flag, since the handler runs on a thread of
+// its own at any moment.
+wchar_t g_temporary_path[32768];
+volatile LONG g_temporary_path_armed = 0;
+
+BOOL WINAPI RemoveTemporaryFileOnControlEvent(DWORD /*event*/) {
+  if (g_temporary_path_armed != 0) {
+    ::DeleteFileW(g_temporary_path);  // the file is open with FILE_SHARE_DELETE
+  }
+  return FALSE;  // the next handler, the system's, ends the process
+}
+
+void ArmTemporaryFileRemoval(const std::wstring& path) {
+  static bool handler_installed = false;
+  if (!handler_installed) {
+    handler_installed = ::SetConsoleCtrlHandler(RemoveTemporaryFileOnControlEvent, TRUE) != FALSE;
+  }
+  if (path.size() >= sizeof g_temporary_path / sizeof g_temporary_path[0]) return;
+  ::InterlockedExchange(&g_temporary_path_armed, 0);
+  path.copy(g_temporary_path, path.size());
+  g_temporary_path[path.size()] = L'\0';
+  ::InterlockedExchange(&g_temporary_path_armed, 1);
+}
+
+void DisarmTemporaryFileRemoval() { ::InterlockedExchange(&g_temporary_path_armed, 0); }
+
+// The size of an open file; files here are far below 4 GiB.
+bool SizeOf(HANDLE handle, DWORD* size) {
+  CriticalErrorBoxesSuppressed suppressed;
+  *size = ::GetFileSize(handle, nullptr);
+  return *size != INVALID_FILE_SIZE || ::GetLastError() == NO_ERROR;
+}
+
+bool MoveTo(HANDLE handle, DWORD position) {
+  CriticalErrorBoxesSuppressed suppressed;
+  return ::SetFilePointer(handle, static_cast<LONG>(position), nullptr, FILE_BEGIN) !=
+         INVALID_SET_FILE_POINTER;
+}
+
+// A new file written beside the one it replaces: see CreateReplacementFile.
 class WindowsReplacementFile final : public OutputFile {
  public:
-  WindowsReplacementFile(HANDLE handle, std::wstring temporary_path, std::wstring target_path)
+  WindowsReplacementFile(HANDLE handle, std::wstring temporary_path, std::wstring target_path,
+                         bool former_exists)
       : handle_(handle),
         temporary_path_(std::move(temporary_path)),
-        target_path_(std::move(target_path)) {}
+        target_path_(std::move(target_path)),
+        former_exists_(former_exists) {
+    ArmTemporaryFileRemoval(temporary_path_);
+  }
   ~WindowsReplacementFile() override {
     if (handle_.IsValid()) {
       handle_.Close();
@@ -179,36 +223,117 @@ class WindowsReplacementFile final : public OutputFile {
 
   IoResult Close() override {
     IoResult result;
-    if (!handle_.Close()) result = LastErrorResult();
-    if (write_failed_ && result.ok) {
+    if (write_failed_) {
       result.ok = false;
       result.reason = "not every byte could be written";
+    } else if (former_exists_) {
+      result = CopyInPlace();
     }
-    if (result.ok) {
+    if (!handle_.Close() && result.ok) result = LastErrorResult();
+    if (result.ok && !former_exists_) {
       BOOL moved;
       {
         CriticalErrorBoxesSuppressed suppressed;
         moved = ::MoveFileExW(temporary_path_.c_str(), target_path_.c_str(),
                               MOVEFILE_REPLACE_EXISTING);
       }
-      if (moved) return result;
-      result = LastErrorResult();
+      if (moved) {
+        DisarmTemporaryFileRemoval();
+        return result;
+      }
+      result = PlacingFailed("giving it its name failed: " + WindowsError(::GetLastError()));
     }
     RemoveTemporaryFile();
     return result;
   }
 
  private:
+  // Overwrites the former file with every byte of the temporary one, so that
+  // the file keeps all that is not its bytes: attributes, ACLs, other names,
+  // and the file a link leads to. The room for the bytes is taken first, so
+  // that a full disk leaves the former file as it was.
+  IoResult CopyInPlace() {
+    HANDLE raw_target;
+    {
+      CriticalErrorBoxesSuppressed suppressed;
+      raw_target = ::CreateFileW(target_path_.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (raw_target == INVALID_HANDLE_VALUE) return InPlaceFailed("it is as it was");
+    ScopedHandle target(raw_target);
+    DWORD size = 0;
+    DWORD former_size = 0;
+    if (!SizeOf(handle_.get(), &size) || !SizeOf(target.get(), &former_size)) {
+      return InPlaceFailed("it is as it was");
+    }
+    if (size > former_size) {
+      CriticalErrorBoxesSuppressed suppressed;
+      if (!MoveTo(target.get(), size) || !::SetEndOfFile(target.get())) {
+        return InPlaceFailed("it is as it was");
+      }
+    }
+    if (!MoveTo(handle_.get(), 0) || !MoveTo(target.get(), 0)) return InPlaceFailed("it is as it was");
+    char buffer[64 * 1024];
+    for (DWORD done = 0; done < size;) {
+      DWORD got = 0;
+      BOOL read;
+      {
+        CriticalErrorBoxesSuppressed suppressed;
+        read = ::ReadFile(handle_.get(), buffer, sizeof buffer, &got, nullptr);
+      }
+      if (!read || got == 0) return InPlaceFailed(PartState(done));
+      for (DWORD put = 0; put < got;) {
+        const IoResult written = WriteToHandle(target.get(), buffer + put, got - put);
+        if (!written.ok || written.bytes == 0) return InPlaceFailed(PartState(done + put));
+        put += static_cast<DWORD>(written.bytes);
+      }
+      done += got;
+    }
+    {
+      CriticalErrorBoxesSuppressed suppressed;
+      if (!::SetEndOfFile(target.get())) return InPlaceFailed("its end could not be set");
+    }
+    if (!target.Close()) return InPlaceFailed("its end could not be set");
+    return IoResult();
+  }
+
+  static std::string PartState(DWORD bytes_written) {
+    return bytes_written == 0 ? "it is as it was" : "part of it was overwritten";
+  }
+
+  // The reason of the last failed call, and what became of the file.
+  static IoResult InPlaceFailed(const std::string& state) {
+    return PlacingFailed("writing it in place failed: " + WindowsError(::GetLastError()) + "; " +
+                         state);
+  }
+
+  static IoResult PlacingFailed(const std::string& reason) {
+    IoResult result;
+    result.ok = false;
+    result.placing_failed = true;
+    result.reason = reason;
+    return result;
+  }
+
   void RemoveTemporaryFile() {
     CriticalErrorBoxesSuppressed suppressed;
     ::DeleteFileW(temporary_path_.c_str());
+    DisarmTemporaryFileRemoval();
   }
 
   ScopedHandle handle_;
   std::wstring temporary_path_;
   std::wstring target_path_;
+  bool former_exists_;
   bool write_failed_ = false;
 };
+
+// The folder part of `path`, with its separator: "C:\\lists\\" of
+// "C:\\lists\\a.txt", "D:" of "D:a.txt", empty for a bare name.
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t end = path.find_last_of(L"\\/:");
+  return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
 
 // Opens `path` only to ask about it: no access to its bytes, so the open
 // succeeds even while another program holds the file with share mode 0.
@@ -231,16 +356,32 @@ bool IsExistingDiskFile(const std::wstring& path, bool* exists) {
          !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::optional<FileIdentity> IdentifyHandle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  {
+    CriticalErrorBoxesSuppressed suppressed;
+    if (::GetFileType(handle) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(handle, &information)) {
+      return std::nullopt;
+    }
+  }
+  FileIdentity identity;
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.file = (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  return identity;
+}
+
 }  // namespace
 
-std::unique_ptr<InputFile> OpenInputFile(const std::string& path,
-                                         std::string* reason) {
+std::unique_ptr<InputFile> OpenInputFile(const std::string& path, std::string* reason,
+                                         ReadSharing sharing) {
   std::wstring wide_path = WideFromAnsi(path);
   HANDLE handle;
   {
     CriticalErrorBoxesSuppressed suppressed;
-    handle = ::CreateFileW(wide_path.c_str(), GENERIC_READ, /*dwShareMode=*/0,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = ::CreateFileW(wide_path.c_str(), GENERIC_READ,
+                           sharing == ReadSharing::kReaders ? FILE_SHARE_READ : 0, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   if (handle == INVALID_HANDLE_VALUE) {
     *reason = WindowsError(::GetLastError());
@@ -283,6 +424,71 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                              /*owns_handle=*/true);
 }
 
+namespace {
+
+class WindowsScratchFile final : public ScratchFile {
+ public:
+  explicit WindowsScratchFile(HANDLE handle) : handle_(handle) {}
+
+  IoResult Write(const char* data, size_t size) override {
+    IoResult result;
+    while (result.bytes < size) {
+      const IoResult written = WriteToHandle(handle_.get(), data + result.bytes, size - result.bytes);
+      if (!written.ok) return written;
+      if (written.bytes == 0) {
+        IoResult failed;
+        failed.ok = false;
+        failed.reason = "the disk took no more bytes";
+        return failed;
+      }
+      result.bytes += written.bytes;
+    }
+    return result;
+  }
+  IoResult Rewind() override {
+    CriticalErrorBoxesSuppressed suppressed;
+    if (::SetFilePointer(handle_.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+      return LastErrorResult();
+    }
+    return IoResult();
+  }
+  IoResult Read(char* buffer, size_t size) override {
+    DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD got = 0;
+    CriticalErrorBoxesSuppressed suppressed;
+    if (!::ReadFile(handle_.get(), buffer, wanted, &got, nullptr)) return LastErrorResult();
+    IoResult result;
+    result.bytes = got;
+    return result;
+  }
+
+ private:
+  ScopedHandle handle_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScratchFile> CreateScratchFile(std::string* reason) {
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t path[MAX_PATH + 1];
+  CriticalErrorBoxesSuppressed suppressed;
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH || ::GetTempFileNameW(folder, L"ost", 0, path) == 0) {
+    *reason = "cannot make a temporary file: " + WindowsError(::GetLastError());
+    return nullptr;
+  }
+  // Removed by the system when closed, however the process ends.
+  const HANDLE handle = ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *reason = "cannot make a temporary file: " + WindowsError(::GetLastError());
+    ::DeleteFileW(path);
+    return nullptr;
+  }
+  return std::make_unique<WindowsScratchFile>(handle);
+}
+
 std::unique_ptr<OutputFile> StandardOutputFile() {
   HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
   return std::make_unique<WindowsOutputFile>(handle, /*is_disk_file=*/false,
@@ -310,15 +516,36 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
     }
     ScopedHandle(probe).Close();
   }
+  if (!exists) {
+    // A name the system will not give a file (wildcards, a bad folder) is
+    // refused now, by the system's own rules, before any name is written.
+    HANDLE probe;
+    {
+      CriticalErrorBoxesSuppressed suppressed;
+      probe = ::CreateFileW(target.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
+                            nullptr);
+    }
+    if (probe == INVALID_HANDLE_VALUE) {
+      *reason = WindowsError(::GetLastError());
+      return nullptr;
+    }
+    ScopedHandle(probe).Close();
+  }
+  // A short name whatever the target's, so that a long name that the file
+  // system takes still can be replaced.
   static unsigned files_made = 0;
   for (;;) {
-    const std::wstring temporary = target + L"." + std::to_wstring(::GetCurrentProcessId()) +
-                                   L"-" + std::to_wstring(files_made++) + L".tmp";
+    const std::wstring temporary = FolderOf(target) + L".ostrelle-" +
+                                   std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(files_made++) + L".tmp";
     HANDLE handle;
     {
       CriticalErrorBoxesSuppressed suppressed;
-      handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      // Read back for the copy in place; deletable while open, so that a
+      // console control event can remove it.
+      handle = ::CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
@@ -326,7 +553,7 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
       *reason = "cannot make a temporary file beside it: " + WindowsError(error);
       return nullptr;
     }
-    return std::make_unique<WindowsReplacementFile>(handle, temporary, target);
+    return std::make_unique<WindowsReplacementFile>(handle, temporary, target, exists);
   }
 }
 
@@ -346,15 +573,13 @@ std::string PathInFolder(const std::string& folder, const std::string& file_name
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   ScopedHandle handle(OpenToExamine(WideFromAnsi(path)));
   if (!handle.IsValid()) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION information;
-  {
-    CriticalErrorBoxesSuppressed suppressed;
-    if (!::GetFileInformationByHandle(handle.get(), &information)) return std::nullopt;
-  }
-  FileIdentity identity;
-  identity.volume = information.dwVolumeSerialNumber;
-  identity.file = (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
-  return identity;
+  return IdentifyHandle(handle.get());
+}
+
+std::optional<FileIdentity> IdentifyStandardOutput() {
+  const HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return std::nullopt;
+  return IdentifyHandle(handle);
 }
 
 bool ReadSystemRandomness(void* buffer, size_t size) {
@@ -459,6 +684,21 @@ FolderListing ListSubfolders(const std::string& folder) {
   std::sort(listing.subfolders.begin(), listing.subfolders.end());
   listing.ok = true;
   return listing;
+}
+
+bool FileNamesMatch(const std::string& one, const std::string& other) {
+  // Both in capitals by the system's own table, as the file system compares
+  // names; CompareStringOrdinal would do it in one call, but NT 4.0 lacks it.
+  const auto upper = [](const std::string& name) {
+    std::wstring wide = WideFromAnsi(name);
+    if (wide.empty()) return wide;
+    std::wstring mapped(wide.size(), L'\0');
+    const int length = ::LCMapStringW(LOCALE_SYSTEM_DEFAULT, LCMAP_UPPERCASE, wide.c_str(),
+                                      static_cast<int>(wide.size()), &mapped[0],
+                                      static_cast<int>(mapped.size()));
+    return length == static_cast<int>(wide.size()) ? mapped : wide;
+  };
+  return upper(one) == upper(other);
 }
 
 }  // namespace ostrelle

@@ -106,7 +106,16 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--count", "-1e30"}, "--count must be at least 1; '-1e30' gives -32768"},
       {{"--count"}, "--count needs a value"},
       {{"--seed", "noon"}, "--seed needs a number of seconds, not 'noon'"},
-      {{"--seed", "1e300"}, "--seed needs a number of seconds, not '1e300'"},
+      // One rule for every value beyond a float's range, however far beyond.
+      {{"--seed", "1e300"},
+       "--seed '1e300' is out of range: a seed lies between -3.4028235e+38 and 3.4028235e+38"},
+      {{"--seed", "1e39"},
+       "--seed '1e39' is out of range: a seed lies between -3.4028235e+38 and 3.4028235e+38"},
+      {{"--seed", "1e4932"},
+       "--seed '1e4932' is out of range: a seed lies between -3.4028235e+38 and 3.4028235e+38"},
+      {{"--seed", "-1e99999"},
+       "--seed '-1e99999' is out of range: a seed lies between -3.4028235e+38 and "
+       "3.4028235e+38"},
       {{"--output="}, "--output needs a non-empty value"},
       {{"--lists", ""}, "--lists needs a non-empty value"},
       {{"--colour", "red"}, "unknown argument '--colour'"},
@@ -176,6 +185,25 @@ TEST(CliOptionsTest, ADashIsStandardOutputAndTwoDashesEndTheOptions) {
     const CliParse parse = ParseCliArguments(c.arguments);
     EXPECT_EQ(parse.error, "");
     EXPECT_EQ(parse.options.output_path, c.output_path);
+  }
+}
+
+TEST(CliOptionsTest, SeedsUpToTheLargestFloatAreTaken) {
+  struct Case {
+    const char* text;
+    float seed;
+  };
+  const Case cases[] = {
+      {"3.4028235e+38", 3.40282347e38f},
+      {"-3.4028235e38", -3.40282347e38f},
+      {"170141183460469231731687303715884105728", 1.70141183e38f},  // 2^127 written out
+      {"1e-4999", 0.0f},  // too small to tell from 0 is no error
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const CliParse parse = ParseCliArguments({"--seed", c.text});
+    EXPECT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.seed_value.value_or(-1), c.seed);
   }
 }
 

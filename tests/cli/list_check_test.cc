@@ -211,6 +211,30 @@ TEST(ListCheckTest, RepeatedNamesAmongManyAreFoundWithTheirLines) {
   EXPECT_EQ(Lines(check.blank_names), (std::vector<int64_t>{5002, 5005}));
 }
 
+// More lines than the check keeps in memory, so that names go to temporary
+// files and back several times: repeats are still found across them, in the
+// order of their second line, with all their lines counted.
+TEST(ListCheckTest, RepeatedNamesAreFoundAcrossTemporaryFiles) {
+  constexpr int kDistinct = 1100000;
+  std::string bytes = "REPEATED\n";
+  bytes.reserve(kDistinct * 9);
+  for (int i = 0; i < kDistinct; ++i) bytes += "N" + std::to_string(i) + "\n";  // lines 2 on
+  bytes += "REPEATED\nN5\n";  // lines 1100002 and 1100003; N5 was line 7
+  for (int i = 0; i < 5; ++i) bytes += "REPEATED\n";  // 1100004 to 1100008
+
+  const ListCheck check = CheckBytes(bytes, kLastNameCapacity);
+  EXPECT_EQ(check.repeats_failure, "");
+  EXPECT_EQ(check.lines_read, kDistinct + 8);
+  EXPECT_EQ(check.repeated_name_count, 2);
+  ASSERT_EQ(check.repeated_names.size(), 2u);
+  EXPECT_EQ(check.repeated_names[0].name, "REPEATED");
+  EXPECT_EQ(Lines(check.repeated_names[0].lines),
+            (std::vector<int64_t>{1, 1100002, 1100004, 1100005, 1100006}));
+  EXPECT_EQ(check.repeated_names[0].lines.count(), 7);
+  EXPECT_EQ(check.repeated_names[1].name, "N5");
+  EXPECT_EQ(Lines(check.repeated_names[1].lines), (std::vector<int64_t>{7, 1100003}));
+}
+
 // Coverage stays one short figure whatever the frequencies, and a sum above
 // 100 % says what it means.
 TEST(ListCheckTest, CoverageIsReadableForAnyFrequencies) {

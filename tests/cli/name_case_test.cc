@@ -59,10 +59,15 @@ TEST(NameCaseTest, Windows1252LettersChangeCaseAndUtf8NamesKeepTheirText) {
       {"a small first letter", "\xE9mile", "\xC9mile", "\xC9MILE"},
       {"S caron", "\x8A\x8A", "\x8A\x9A", "\x8A\x8A"},
       {"s caron", "\x9A\x9A", "\x8A\x9A", "\x8A\x8A"},
-      {"OE", "\x9C\x8C", "\x8C\x9C", "\x8C\x8C"},
-      {"Z caron", "\x9E\x8E", "\x8E\x9E", "\x8E\x8E"},
-      {"Y diaeresis", "\xFF\x9F", "\x9F\xFF", "\x9F\x9F"},
-      {"the ends of the ranges", "\xC0\xDE\xE0\xFE", "\xC0\xFE\xE0\xFE", "\xC0\xDE\xC0\xDE"},
+      {"OE", "\x8C\x8C", "\x8C\x9C", "\x8C\x8C"},
+      {"oe", "\x9C\x9C", "\x8C\x9C", "\x8C\x8C"},
+      {"Z caron", "\x8E\x8E", "\x8E\x9E", "\x8E\x8E"},
+      {"z caron", "\x9E\x9E", "\x8E\x9E", "\x8E\x8E"},
+      {"Y diaeresis", "\x9F\x9F", "\x9F\xFF", "\x9F\x9F"},
+      {"y diaeresis", "\xFF\xFF", "\x9F\xFF", "\x9F\x9F"},
+      {"the ends of the ranges", "\xC0\xDE\xC0\xDE", "\xC0\xFE\xE0\xFE", "\xC0\xDE\xC0\xDE"},
+      {"the ends of the ranges, small", "\xE0\xFE\xE0\xFE", "\xC0\xFE\xE0\xFE",
+       "\xC0\xDE\xC0\xDE"},
       {"times and divide are no letters", "A\xD7\xF7", "A\xD7\xF7", "A\xD7\xF7"},
       {"sharp s has no capital", "STRA\xDF" "E", "Stra\xDF" "e", "STRA\xDF" "E"},
       {"no letters: mu, ordinals, marks", "A\xB5\xAA\xBA\xBF", "A\xB5\xAA\xBA\xBF",
@@ -79,6 +84,36 @@ TEST(NameCaseTest, Windows1252LettersChangeCaseAndUtf8NamesKeepTheirText) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(CasedName(c.name, NameCase::kTitle), c.title);
     EXPECT_EQ(CasedName(c.name, NameCase::kUpper), c.upper);
+  }
+}
+
+// Title case capitalises the first letter of each part, and only a name
+// written in one case.
+TEST(NameCaseTest, TitleCaseFindsPartsAndLettersAndKeepsMixedCase) {
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"the right single quote splits like '", "O\x92" "BRIEN", "O\x92" "Brien"},
+      {"as does its UTF-8", "O\xE2\x80\x99" "BRIEN", "O\xE2\x80\x99" "Brien"},
+      {"0x92 inside a UTF-8 sequence splits nothing", "\xC3\x92" "DA", "\xC3\x92" "da"},
+      {"a no-break space is no letter", "\xA0\xC5SA", "\xA0\xC5sa"},
+      {"a no-break space splits like a space", "JEAN\xA0PAUL", "Jean\xA0Paul"},
+      {"as does its UTF-8", "\xC2\xA0\xC3\x85SA", "\xC2\xA0\xC3\x85sa"},
+      {"guillemets are no letters", "\xABJEAN\xBB", "\xABJean\xBB"},
+      {"nor a byte order mark", "\xEF\xBB\xBFJAMES", "\xEF\xBB\xBFJames"},
+      {"nor the euro sign", "\x80JAMES", "\x80James"},
+      {"mixed case is kept", "MacDonald", "MacDonald"},
+      {"however it mixes", "mcDONALD", "mcDONALD"},
+      {"Windows-1252 letters count", "M\xFCLLER", "M\xFCLLER"},
+      {"UTF-8 Latin-1 letters count", "\xC3\xA9MILE", "\xC3\xA9MILE"},
+      {"one case with no-letters is one case", "O'BRIEN-SMITH 2", "O'Brien-Smith 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CasedName(c.name, NameCase::kTitle), c.title);
   }
 }
 

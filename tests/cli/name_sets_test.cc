@@ -44,6 +44,8 @@ TEST_F(NameSetsTest, FindsTheSetBesideTheProgramThenAboveIt) {
        "build/cli", "se", "build/lists/se"},
       {"beside comes first", {"both/cli/lists/fi", "both/lists/fi"}, "both/cli", "fi",
        "both/cli/lists/fi"},
+      {"a set only above is found though the folder beside holds others",
+       {"split/cli/lists/us", "split/lists/se"}, "split/cli", "se", "split/lists/se"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
@@ -67,7 +69,6 @@ TEST_F(NameSetsTest, AnUnknownSetIsRefusedWithTheSetsThereAre) {
   };
   const Case cases[] = {
       {"de", "program", "no name set 'de' in '" + sets + "'; the sets there are fi, nz, us"},
-      {"US", "program", "no name set 'US' in '" + sets + "'; the sets there are fi, nz, us"},
       {"LASTNAMES.TXT", "program",
        "no name set 'LASTNAMES.TXT' in '" + sets + "'; the sets there are fi, nz, us"},
       // A path is no set's name, so it cannot lead out of the folder of sets.
@@ -91,6 +92,35 @@ TEST_F(NameSetsTest, AnUnknownSetIsRefusedWithTheSetsThereAre) {
         FindNameSet(c.name, c.program_folder.empty() ? "" : At(c.program_folder));
     EXPECT_EQ(lookup.error, c.error);
     EXPECT_EQ(lookup.folder, "");
+  }
+}
+
+TEST_F(NameSetsTest, ASetFoundInNeitherFolderNamesTheSetsOfBoth) {
+  MakeFolders({"tree/cli/lists/us", "tree/lists/se"});
+  const NameSetLookup lookup = FindNameSet("de", At("tree/cli"));
+  EXPECT_EQ(lookup.error, "no name set 'de' in '" + PathInFolder(At("tree/cli"), "lists") +
+                              "'; the sets there are us; nor in '" +
+                              PathInFolder(PathInFolder(At("tree/cli"), ".."), "lists") +
+                              "'; the sets there are se");
+  EXPECT_EQ(lookup.folder, "");
+}
+
+// Set names are matched as the system matches file names: in any case on
+// Windows, where "US" and "us" are one folder, and exactly elsewhere.
+TEST_F(NameSetsTest, SetNamesAreMatchedAsTheSystemMatchesFileNames) {
+  MakeFolders({"program/lists/us", "program/lists/Nz"});
+  const std::string sets = PathInFolder(At("program"), "lists");
+  for (const char* name : {"US", "uS", "nz", "NZ"}) {
+    SCOPED_TRACE(name);
+    const NameSetLookup lookup = FindNameSet(name, At("program"));
+#ifdef _WIN32
+    EXPECT_EQ(lookup.error, "");
+    const std::string expected = name[0] == 'n' || name[0] == 'N' ? "Nz" : "us";
+    EXPECT_EQ(lookup.folder, PathInFolder(sets, expected));
+#else
+    EXPECT_EQ(lookup.error, "no name set '" + std::string(name) + "' in '" + sets +
+                                "'; the sets there are Nz, us");
+#endif
   }
 }
 

@@ -3,6 +3,8 @@ full device, a closed descriptor, a pipe whose reader has gone. Every run,
 whether it writes names or a report (--help, --version, --check), must then
 end with exit code 3 and say why on standard error.
 
+--show-seed whose standard error takes nothing is refused the same way.
+
 Usage: standard_output_failures_test.py OSTRELLE_CLI LISTS_FOLDER
 """
 
@@ -18,6 +20,26 @@ def run(cli, arguments, stdout, close_stdout=False):
     process = subprocess.run([cli] + arguments, stdout=stdout, stderr=subprocess.PIPE,
                              preexec_fn=close_it if close_stdout else None, timeout=60)
     return process.returncode, process.stderr.decode("latin-1")
+
+
+def seed_failures(cli, lists):
+    """--show-seed whose standard error takes nothing: the seed is lost, so
+    the run cannot be replayed; it writes no names and ends with exit 3."""
+    failures = []
+    arguments = [cli, "--show-seed", "--count", "5", "--lists", lists]
+    with open("/dev/full", "wb") as full:
+        outcomes = {"a full device": subprocess.run(arguments, stdout=subprocess.PIPE,
+                                                    stderr=full, timeout=60)}
+    outcomes["a closed standard error"] = subprocess.run(
+        arguments, stdout=subprocess.PIPE, preexec_fn=lambda: os.close(2), timeout=60)
+    for target, process in outcomes.items():
+        if process.returncode != 3 or process.stdout:
+            failures.append(f"--show-seed to {target}: exit {process.returncode}, "
+                            f"{len(process.stdout)} bytes of names")
+    shown = subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    if shown.returncode != 0 or not shown.stderr.startswith(b"ostrelle-cli: --seed "):
+        failures.append(f"--show-seed to a pipe: exit {shown.returncode}, {shown.stderr!r}")
+    return failures
 
 
 def main():
@@ -46,6 +68,7 @@ def main():
         for target, (code, errors) in outcomes.items():
             if code != 3 or not errors.startswith("ostrelle-cli: could not write"):
                 failures.append(f"{what} to {target}: exit {code}, {errors!r}")
+    failures += seed_failures(cli, lists)
     for failure in failures:
         print("FAILED:", failure)
     if failures:
