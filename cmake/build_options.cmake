@@ -13,9 +13,17 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$")
   target_compile_options(ostrelle_build_options INTERFACE -msse2 -mfpmath=sse)
 endif()
 
+# The Windows headers then declare only what Windows NT 4.0 and 95 export
+# (version 4.0; Windows 98 exports all of it too), the oldest Windows the
+# programs we ship load on, so a call to anything newer fails to compile
+# rather than to load. What only newer Windows have is looked up or chosen
+# at run time (InitCommonControlsEx, the system's random bytes, the save
+# dialog's longer OPENFILENAMEA, which these headers declare at any version)
+# and needs no newer declaration. The 64-bit build and the tests compile the same sources with
+# the same settings.
 if(WIN32)
   target_compile_definitions(ostrelle_build_options INTERFACE
-    WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+    WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400)
 endif()
 
 # Static linking is decided here and nowhere else. Every Windows program,

@@ -1,10 +1,10 @@
 # 32-bit Windows, the program we ship. CTest runs its programs under 32-bit
 # Wine in qemu (scripts/install_wine32.sh sets it up).
+#
+# The C and C++ compilers come from the preset (CMakePresets.json): it picks
+# which of MinGW-w64's two GCC runtimes a build links.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-include(${CMAKE_CURRENT_LIST_DIR}/mingw_thread_model.cmake)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-${OSTRELLE_MINGW_THREAD_MODEL})
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-${OSTRELLE_MINGW_THREAD_MODEL})
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

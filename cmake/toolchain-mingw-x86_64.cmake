@@ -1,10 +1,10 @@
 # 64-bit Windows: the same sources, the build whose programs run here under
 # Wine, which is why CTest runs them through it.
+#
+# The C and C++ compilers come from the preset (CMakePresets.json): it picks
+# which of MinGW-w64's two GCC runtimes a build links.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-include(${CMAKE_CURRENT_LIST_DIR}/mingw_thread_model.cmake)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-${OSTRELLE_MINGW_THREAD_MODEL})
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-${OSTRELLE_MINGW_THREAD_MODEL})
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -9,16 +9,97 @@
 # the folder complete and returns at once.
 #
 # build/wine32/bin/wine is the loader to run: `build/wine32/bin/wine prog.exe`.
+#
+#   install_wine32.sh          set up build/wine32 unless it is current
+#   install_wine32.sh --check  only tell whether it is current: exit 0 if so,
+#                              else exit 1 and say what changed; fetches and
+#                              changes nothing
+#
+# OSTRELLE_WINE32_HOST_WINE and OSTRELLE_WINE32_PACKAGES stand in for what the
+# two version probes below would find, so that a test can pretend either has
+# changed.
 set -e
 cd "$(dirname "$0")/.."
 wine32="$PWD/build/wine32"
 root="$wine32/root"
-# The folder is complete when its stamp holds this script's checksum, so an
-# edited script sets it up again.
+check_only=false
+case "$1" in
+  "") ;;
+  --check) check_only=true ;;
+  *)
+    echo "usage: $0 [--check]" >&2
+    exit 2
+    ;;
+esac
+
+# The unpacked 32-bit Wine talks to the host's 64-bit wineserver, and the two
+# must come from the same Wine release.
+host_wineserver=/usr/lib/wine/wineserver64
+host_wine_version() {
+  if [ -n "$OSTRELLE_WINE32_HOST_WINE" ]; then
+    echo "$OSTRELLE_WINE32_HOST_WINE"
+    return
+  fi
+  package="$(dpkg-query -S "$host_wineserver" 2>/dev/null | cut -d: -f1)"
+  if [ -z "$package" ]; then
+    echo "$host_wineserver is missing: install Wine (scripts/install_dependencies.sh test)" >&2
+    exit 1
+  fi
+  dpkg-query -W -f '${Version}' "$package"
+}
+
+# Every i386 package wine32 needs, worked out against an empty package
+# database so that whatever the host happens to have installed changes
+# nothing. The X client libraries are ones Wine opens at run time, and
+# libz-mingw-w64 carries the zlib1.dll that Wine's user32 loads. Slow (apt
+# builds a package cache for the empty database), so only a set-up asks.
+runtime_libraries="libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 \
+  libxinerama1:i386 libxfixes3:i386 libxcomposite1:i386 libxxf86vm1:i386"
+needed_packages() {
+  apt-get install -s -q --no-install-recommends -o Dir::State::status=/dev/null \
+      wine32:i386 $runtime_libraries libz-mingw-w64 |
+    awk '$1 == "Inst" && ($2 ~ /:i386$/ || $2 == "libz-mingw-w64") { print $2 }'
+}
+
+# "package NAME VERSION" for each package named, VERSION being the one
+# `apt-get download` fetches.
+package_versions() {
+  if [ -n "$OSTRELLE_WINE32_PACKAGES" ]; then
+    echo "$OSTRELLE_WINE32_PACKAGES"
+    return
+  fi
+  apt-cache policy "$@" |
+    awk '/^[^ ]/ { sub(/:$/, ""); name = $0 } $1 == "Candidate:" { print "package", name, $2 }'
+}
+
+# The folder is current when its stamp holds what it was set up from: this
+# script (so that an edited script sets it up again), the host's Wine and the
+# version of each package unpacked. A new Wine on the host, or new packages
+# once apt's lists are updated, set it up again. A package the new versions
+# need and the old did not comes with a new version of one that needs it.
 stamp="$wine32/complete"
-checksum="$(cksum <"$0")"
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$checksum" ]; then
-  exit 0
+stamp_now() {
+  echo "script $(cksum <"$0")"
+  echo "host-wine $1"
+  echo "$2"
+}
+host_wine="$(host_wine_version)"
+if [ -f "$stamp" ]; then
+  unpacked="$(awk '$1 == "package" { print $2 }' "$stamp")"
+  current="$(stamp_now "$host_wine" "$(package_versions $unpacked)")"
+  if [ "$(cat "$stamp")" = "$current" ]; then
+    if $check_only; then
+      echo "32-bit Wine in build/wine32 is current"
+    fi
+    exit 0
+  fi
+  echo "== 32-bit Wine: build/wine32 was set up from something else; what changed:"
+  echo "$current" | diff "$stamp" - | sed -n 's/^< /  was: /p; s/^> /  now: /p'
+else
+  echo "== 32-bit Wine: build/wine32 is not set up"
+fi
+if $check_only; then
+  exit 1
 fi
 
 qemu="$(command -v qemu-i386-static || true)"
@@ -40,19 +121,12 @@ elif ! apt-cache show wine32:i386 >/dev/null 2>&1; then
   $SUDO apt-get update -q
 fi
 
-# Every i386 package wine32 needs, worked out against an empty package
-# database so that whatever the host happens to have installed changes
-# nothing. The X client libraries are ones Wine opens at run time, and
-# libz-mingw-w64 carries the zlib1.dll that Wine's user32 loads.
-runtime_libraries="libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 \
-  libxinerama1:i386 libxfixes3:i386 libxcomposite1:i386 libxxf86vm1:i386"
-packages="$(apt-get install -s -q --no-install-recommends -o Dir::State::status=/dev/null \
-    wine32:i386 $runtime_libraries libz-mingw-w64 |
-  awk '$1 == "Inst" && ($2 ~ /:i386$/ || $2 == "libz-mingw-w64") { print $2 }')"
+packages="$(needed_packages)"
 if [ -z "$packages" ]; then
   echo "apt found no packages for wine32:i386" >&2
   exit 1
 fi
+versions="$(package_versions $packages)"
 
 echo "== 32-bit Wine: fetching $(echo "$packages" | wc -l) Debian packages into build/wine32/debs"
 mkdir -p "$wine32/debs"
@@ -114,5 +188,5 @@ chmod +x "$loader_dir/wine"
 mkdir -p "$wine32/bin"
 ln -sf "$loader_dir/wine" "$wine32/bin/wine"
 
-echo "$checksum" >"$stamp"
+stamp_now "$host_wine" "$versions" >"$stamp"
 echo "== 32-bit Wine: ready in build/wine32"
