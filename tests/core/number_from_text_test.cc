@@ -97,6 +97,7 @@ TEST(NumberFromTextTest, AmpersandForms) {
       {"&q17", 15},
       {"&B101", 5},
       {"&b102", 2},  // 2 is no binary digit
+      {"&H1_2", 1},  // nor is a sign just below the small letters a hex digit
       {"  &H7FFF", 32767},
       {"&H8000", -32768},
       {"&H8000&", 32768},
