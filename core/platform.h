@@ -28,6 +28,14 @@ struct IoResult {
   // Closing a replacement: every byte was written, but the new file could
   // not be put in the former one's place; reason says which way failed.
   bool placing_failed = false;
+
+  static IoResult PlacingFailed(std::string why) {
+    IoResult result;
+    result.ok = false;
+    result.placing_failed = true;
+    result.reason = std::move(why);
+    return result;
+  }
 };
 
 // A file opened for reading only, never created, shared as OpenInputFile

@@ -270,12 +270,14 @@ class PosixReplacementFile final : public OutputFile {
       if (temporary_->MoveTo(target_name_, &replace_failure)) return IoResult();
       // A rename a sticky folder or a mount point refuses: the bytes can
       // still go into the file itself.
-      if (!former_->exists) return PlacingFailed("giving it its name failed: " + replace_failure);
+      if (!former_->exists) {
+        return IoResult::PlacingFailed("giving it its name failed: " + replace_failure);
+      }
       replace_failure = "replacing the file failed: " + replace_failure + "; ";
     }
     std::string copy_failure;
     if (CopyInPlace(&copy_failure)) return IoResult();
-    return PlacingFailed(replace_failure + copy_failure);
+    return IoResult::PlacingFailed(replace_failure + copy_failure);
   }
 
   // Overwrites the former file with the temporary one's bytes. Room for them
@@ -320,14 +322,6 @@ class PosixReplacementFile final : public OutputFile {
       return false;
     }
     return true;
-  }
-
-  static IoResult PlacingFailed(const std::string& reason) {
-    IoResult result;
-    result.ok = false;
-    result.placing_failed = true;
-    result.reason = reason;
-    return result;
   }
 
   std::unique_ptr<ScopedFd> folder_;  // declared first, so it outlives temporary_

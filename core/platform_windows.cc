@@ -241,7 +241,8 @@ class WindowsReplacementFile final : public OutputFile {
         DisarmTemporaryFileRemoval();
         return result;
       }
-      result = PlacingFailed("giving it its name failed: " + WindowsError(::GetLastError()));
+      result = IoResult::PlacingFailed("giving it its name failed: " +
+                                       WindowsError(::GetLastError()));
     }
     RemoveTemporaryFile();
     return result;
@@ -303,16 +304,8 @@ class WindowsReplacementFile final : public OutputFile {
 
   // The reason of the last failed call, and what became of the file.
   static IoResult InPlaceFailed(const std::string& state) {
-    return PlacingFailed("writing it in place failed: " + WindowsError(::GetLastError()) + "; " +
-                         state);
-  }
-
-  static IoResult PlacingFailed(const std::string& reason) {
-    IoResult result;
-    result.ok = false;
-    result.placing_failed = true;
-    result.reason = reason;
-    return result;
+    return IoResult::PlacingFailed("writing it in place failed: " +
+                                   WindowsError(::GetLastError()) + "; " + state);
   }
 
   void RemoveTemporaryFile() {
