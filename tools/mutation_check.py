@@ -365,6 +365,11 @@ def run_quietly(command, cwd, timeout):
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
         return None
+    except BaseException:
+        # Stopped from outside: the build or tests must not go on alone.
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+        raise
 
 
 class Workspace:
@@ -572,6 +577,9 @@ def main(argv=None):
     if not mutants:
         return 0
 
+    # A run stopped with SIGTERM (or SIGINT, which a background job ignores)
+    # still puts the mutated file back.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("mutation check: stopped"))
     workdir = os.path.join(repo, "build", "mutation", "worktree")
     Workspace(repo, workdir).prepare()
     census = options.census_dir or os.path.join(os.path.dirname(repo), "shared", "data", "census-1990")
