@@ -20,6 +20,8 @@ TEST(Windows1252Test, BytesThatAreNotUtf8AreReadAsWindows1252) {
       {"UTF-8 kept", "JOS\xC3\x89", "JOS\xC3\x89"},
       {"UTF-8 three bytes kept", "\xE2\x82\xAC", "\xE2\x82\xAC"},
       {"UTF-8 four bytes kept", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"UTF-8 with the lowest continuation byte kept", "\xC2\x80", "\xC2\x80"},
+      {"UTF-8 with the highest continuation byte kept", "\xDF\xBF", "\xDF\xBF"},
       {"1252 euro sign", "\x80", "\xE2\x82\xAC"},
       {"1252 S caron", "\x8A", "\xC5\xA0"},
       {"1252 Y diaeresis", "\x9F", "\xC5\xB8"},
@@ -41,6 +43,30 @@ TEST(Windows1252Test, BytesThatAreNotUtf8AreReadAsWindows1252) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Utf8FromListBytes(c.bytes), c.utf8);
+  }
+}
+
+// The code page's own table for the bytes where it differs from Latin-1,
+// the five it leaves undefined kept as the C1 controls Windows gives them.
+TEST(Windows1252Test, EveryByteFrom0x80To0x9FIsItsCodePoint) {
+  constexpr char32_t kCodePoints[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  for (int i = 0; i < 32; ++i) {
+    const char32_t c = kCodePoints[i];
+    std::string expected;
+    if (c < 0x800) {
+      expected = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      expected = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                  static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    SCOPED_TRACE(0x80 + i);
+    std::string utf8;
+    AppendUtf8Of1252Byte(static_cast<unsigned char>(0x80 + i), utf8);
+    EXPECT_EQ(utf8, expected);
   }
 }
 
