@@ -33,6 +33,9 @@ OPTION_SETS = [
     ("format_csv", ["--format", "csv"]),
     ("format_json", ["--format", "json"]),
     ("unique", ["--unique"]),
+    ("sex_female", ["--sex", "female"]),
+    ("sex_any_json", ["--sex", "any", "--format", "json"]),
+    ("sex_any_unique", ["--sex", "any", "--unique"]),
 ]
 
 ARGS = None
@@ -42,12 +45,14 @@ def census_lists(scratch):
     """A folder holding the census lists under the names the tool reads."""
     census = pathlib.Path(ARGS.census_dir).resolve()
     last, first = census / "dist.all.last", census / "dist.male.first"
-    if not (last.is_file() and first.is_file()):
+    female = census / "dist.female.first"
+    if not (last.is_file() and first.is_file() and female.is_file()):
         return None
     lists = scratch / "lists"
     lists.mkdir()
     (lists / "LASTNAMES.TXT").symlink_to(last)
     (lists / "FIRSTNAMES.TXT").symlink_to(first)
+    (lists / "FEMALEFIRSTNAMES.TXT").symlink_to(female)
     return lists
 
 
