@@ -494,6 +494,12 @@ def load_results(path):
     return results
 
 
+def survivors_only(mutants, results_path):
+    """The mutants that survived when `results_path` recorded them."""
+    survived = {k for k, e in load_results(results_path).items() if e["outcome"] == "survived"}
+    return [m for m in mutants if m.key in survived]
+
+
 def run_mutants(mutants, runner, budget_seconds, results_path=None, log=print):
     """Tries each mutant not already settled in `results_path` (a survivor is
     tried again, since tests may have come since). Returns {outcome: [mutant]}
@@ -550,6 +556,8 @@ def main(argv=None):
                         help="comma-separated, from: " + ", ".join(OPERATORS))
     parser.add_argument("--sample", type=int, help="try only this many mutants, chosen by --seed")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--survivors", action="store_true",
+                        help="try again only the mutants that survived in --results")
     parser.add_argument("--list", action="store_true", help="show the mutants, build nothing")
     parser.add_argument("--census-dir", help="the census lists' folder for the tests "
                         "(default: ../shared/data/census-1990 beside the repository)")
@@ -565,6 +573,10 @@ def main(argv=None):
     for path, lines in sorted(lines_to_mutate(repo, base, options.paths).items()):
         with open(os.path.join(repo, path), encoding="utf-8", errors="surrogateescape", newline="") as f:
             mutants += mutants_of_lines(path, f.read(), lines, operators)
+    if options.survivors:
+        if not options.results:
+            parser.error("--survivors needs --results")
+        mutants = survivors_only(mutants, options.results)
     if options.sample is not None and options.sample < len(mutants):
         chosen = set(id(m) for m in random.Random(options.seed).sample(mutants, options.sample))
         mutants = [m for m in mutants if id(m) in chosen]

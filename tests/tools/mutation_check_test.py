@@ -5,6 +5,7 @@ build and tests did.
 
 Usage: mutation_check_test.py
 """
+import json
 import os
 import subprocess
 import sys
@@ -177,6 +178,15 @@ class RunTest(unittest.TestCase):
             self.assertEqual([m.line for m in tried], [2])
             self.assertEqual({o: len(f) for o, f in again.items() if f},
                              {"caught": 1, "survived": 1, "timed out": 1, "did not build": 1})
+
+    def test_survivors_can_be_tried_again_alone(self):
+        mutants = mc.mutants_of_lines("core/x.cc", self.SOURCE, {1, 2}, ["boundary", "constant"])
+        with tempfile.TemporaryDirectory() as work:
+            results = os.path.join(work, "results.jsonl")
+            with open(results, "w") as f:
+                for mutant, outcome in zip(mutants, ["caught", "survived", "did not build"]):
+                    f.write(json.dumps({"key": mutant.key, "outcome": outcome}) + "\n")
+            self.assertEqual(mc.survivors_only(mutants, results), [mutants[1]])
 
     def test_a_budget_leaves_mutants_not_run(self):
         mutants = mc.mutants_of_lines("core/x.cc", self.SOURCE, {1, 2}, ["boundary", "constant"])
