@@ -1,8 +1,7 @@
 // Where ostrelle-cli's messages and reports go, a piece at a time. The tool
 // writes its texts through this rather than through C++ streams: a program
-// that makes a stream sets up the C++ locale on the way, which cost every
-// run about a quarter of a millisecond and a dozen page faults, a twentieth
-// of a whole run on the census lists.
+// that makes a stream sets up the C++ locale on the way, a cost every run
+// would pay in time and page faults (docs/benchmarks.md).
 
 #ifndef OSTRELLE_CLI_TEXT_SINK_H_
 #define OSTRELLE_CLI_TEXT_SINK_H_

@@ -37,10 +37,9 @@ class FullNameDraws {
  public:
   // `lines` is how many lines the caller will take, at most, or 0 when it
   // cannot say. Up to kLookahead of them are drawn before they are taken,
-  // so that their table reads overlap instead of each waiting for memory:
-  // drawing and formatting 32,767 names from the census lists took 1.5 to
-  // 2.0 ms of CPU without, 0.8 to 1.0 ms with (medians of 15,
-  // bench/cli_benchmark.cc, BM_Write32767NamesPlain). The random values are
+  // so that their table reads overlap instead of each waiting for memory,
+  // which makes drawing markedly quicker (docs/benchmarks.md,
+  // BM_Write32767NamesPlain). The random values are
   // still taken in draw order, only earlier: a caller that draws anything
   // else from the random source between lines must pass 0, and then each
   // line is drawn when it is taken. The tables must outlive this object.
@@ -72,10 +71,9 @@ class FullNameDraws {
 
  private:
   static constexpr int32_t kLookahead = 32;
-  // How many lines ahead of its use a line's texts are fetched. Against
-  // fetching them all as a batch is drawn, this takes 3 to 10 % off drawing
-  // and writing 32,767 names (bench/core_benchmark.cc BM_Write32767Names,
-  // four of five interleaved sessions; medians 0.77 against 0.83 ms).
+  // How many lines ahead of its use a line's texts are fetched. Fetching them
+  // all as a batch is drawn waits on slots not yet in; fetching them this far
+  // ahead is quicker (docs/benchmarks.md, BM_Write32767Names).
   static constexpr int32_t kTextDistance = 8;
 
   void DrawAhead() {

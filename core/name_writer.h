@@ -62,9 +62,8 @@ inline void AppendNameLine(OutputBuffer& buffer, std::string_view first_name,
 
 // AppendNameLine for names that are texts of NameTable slots, as drawn: each
 // is copied in one step of NameTable::kTextCopyLength bytes rather than by a
-// call that must look at its length. That takes 4 to 6 % off the CPU time of
-// a whole ostrelle-cli run on the census lists (medians of 61 interleaved
-// runs, three sessions: 5.40, 6.31 and 6.18 ms against 5.61, 6.69 and 6.47).
+// call that must look at its length, which a whole ostrelle-cli run on the
+// census lists measurably gains from (docs/benchmarks.md).
 // REQUIRES: both names are texts of NameTable slots.
 inline void AppendSlotTextLine(OutputBuffer& buffer, std::string_view first_name,
                                std::string_view surname) {

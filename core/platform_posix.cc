@@ -598,11 +598,11 @@ ZeroedMemory::ZeroedMemory(size_t bytes) {
     size_ = bytes;
     return;  // mapping_size_ stays 0: the block is the heap's
   }
-  // Huge pages pay for their slack and alignment: on a whole ostrelle-cli
-  // run with the census lists they take the page faults from 500 to 75 and
-  // the CPU time from 18.0 ms to 12.6 ms (medians of 41 runs; plain mmap
-  // against this). They cover 2 MiB ranges that are aligned to 2 MiB, so the
-  // mapping is made large enough to hold such a range.
+  // Huge pages pay for their slack and alignment: a whole ostrelle-cli run
+  // with the census lists takes a fraction of the page faults and much less
+  // CPU time than with plain mmap (docs/benchmarks.md). They cover 2 MiB
+  // ranges that are aligned to 2 MiB, so the mapping is made large enough to
+  // hold such a range.
   const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   mapping_size_ = rounded + kHugePage;
   mapping_ = ::mmap(nullptr, mapping_size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,

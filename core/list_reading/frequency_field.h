@@ -1,14 +1,11 @@
 // The slot count of a list line's frequency field, read without the general
 // number reader where the field is written as nearly every real list writes
-// it. Loading the census surnames means reading 88,799 such fields; this way
-// cuts the CPU time of that load by a tenth to a third (medians of 15 runs
-// of bench/core_benchmark.cc BM_LoadSurnames, three sessions: 3.8, 4.9 and
-// 5.0 ms against 5.5 ms with the general reader), up to a tenth of a whole
-// run. The census lists' own shape, " 0.906", is tried first, with no loop
-// at all; a line of both fields goes to it straight away, and the surname
-// load then takes a fifth less again (medians of 15 runs, three sessions:
-// 1.65, 2.55 and 2.70 ms against 2.11, 3.06 and 3.30 ms with the common way
-// alone).
+// it. Loading the census surnames means reading 88,799 such fields, so the
+// general reader's cost shows in every load and in a whole run. The census
+// lists' own shape, " 0.906", is tried first, with no loop at all; a line of
+// both fields goes to it straight away, which makes the surname load quicker
+// again than the common way alone (figures in docs/benchmarks.md,
+// BM_LoadSurnames).
 //
 // Both must give exactly what SlotCountFromFrequency(NumberFromText(field))
 // gives; a test checks that for every field of up to six characters over
