@@ -94,14 +94,14 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
 // former file keeps every byte and the temporary file is removed (on POSIX
 // also when the process is stopped by a signal; on Windows by a console
 // control event). Close() then puts the new bytes in place:
-//   - by replacing the file (a rename, or the system's own safe save on
-//     Windows) when the new file can carry the former one's identity: on
-//     POSIX one name only, its owner and group, extended attributes and
-//     ACLs, and its permission bits with setuid, setgid and sticky; on
-//     Windows its attributes and ACLs, kept by the system;
-//   - otherwise, or when the replacing is refused (a sticky folder, a mount
-//     point), by copying them into the former file itself, which keeps all
-//     of it but its bytes.
+//   - on POSIX, by renaming the temporary file over the former one when
+//     the new file can carry its identity: one name only, its owner and
+//     group, extended attributes and ACLs, and its permission bits with
+//     setuid, setgid and sticky;
+//   - otherwise, when that rename is refused (a sticky folder, a mount
+//     point), and on Windows for every existing file, by copying them into
+//     the former file itself, which keeps all of it but its bytes; a new
+//     file on Windows takes the temporary file's place by a move.
 // A Close() that fails after every byte was written sets placing_failed and
 // says which way failed. Anything else (a device, a FIFO) is opened and
 // written in place, as CreateOutputFile does; on POSIX a name that stands
