@@ -6,7 +6,8 @@ there.
            the prefix nor the build, finds the installed sets (every one with
            all three lists) and writes the names asked for.
   manual   man -l P/share/man/man1/ostrelle-cli.1 renders, and names every
-           option the installed program's --help lists, and the exit codes.
+           option the installed program's --help names, each with an entry
+           of its own, every exit code and the installed sets' folder.
            Skipped (exit 77) where man is not installed.
 
 Usage: install_test.py CMAKE BUILD_DIR set|manual
@@ -73,13 +74,18 @@ def check_manual(prefix, elsewhere):
         failures.append("no page header OSTRELLE-CLI(1)")
     usage = subprocess.run([os.path.join(prefix, "bin", "ostrelle-cli"), "--help"],
                            stdout=subprocess.PIPE, timeout=60).stdout.decode()
-    options = sorted(set(re.findall(r"(?<![\w-])--?[a-z][a-z-]*", usage)))
+    # Every option --help names, in its usage lines or its list ("--" too).
+    options = set(re.findall(r"(?<![\w-])--?[a-z][a-z-]*", usage))
+    options.update(re.findall(r"^  (--?\S*)", usage, re.MULTILINE))
     for needed in ("--sex", "--set"):
         if needed not in options:
             failures.append(f"--help no longer lists {needed}; this test reads the options from it")
-    for option in options:
-        if not re.search(r"(?<![\w-])" + re.escape(option) + r"(?![\w-])", words):
-            failures.append(f"the page does not mention {option}")
+    # Each has an entry of its own in OPTIONS, not just a mention elsewhere.
+    described = text.partition("\nOPTIONS\n")[2].partition("\nEXIT STATUS\n")[0]
+    for option in sorted(options):
+        entry = r"^ {7}(?:-[a-z], )?" + re.escape(option) + r"(?![\w-])"
+        if not re.search(entry, described, re.MULTILINE):
+            failures.append(f"OPTIONS has no entry for {option}")
     for section in ("SYNOPSIS", "OPTIONS", "EXIT STATUS", "FILES"):
         if section not in words:
             failures.append(f"no section {section}")
