@@ -1,11 +1,14 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
+#include "cli/cli_run.h"
 #include "core/name_count.h"
 #include "core/number_from_text.h"
 
@@ -106,27 +109,147 @@ std::string SetVersion(const std::string&, CliOptions* options) {
 struct OptionSpec {
   const char* name;
   const char* short_name;   // null when there is none
-  bool takes_value;
+  const char* value_name;   // what the help calls its value; null when it takes none
   bool allowed_with_check;  // --check writes no names, so options that shape them conflict
   OptionSetter set;
+  const char* help;         // its description, '\n' where --help breaks the line
+  bool listed_in_usage;     // --help and --version show only in the usage lines above the list
 };
 
-// Every option, once.
+// Every option, once, in the order the help lists them.
 constexpr OptionSpec kOptions[] = {
-    {"--count", nullptr, true, false, SetCount},
-    {"--sex", nullptr, true, true, SetSex},
-    {"--unique", nullptr, false, false, SetUnique},
-    {"--case", nullptr, true, false, SetCase},
-    {"--format", nullptr, true, false, SetFormat},
-    {"--output", nullptr, true, false, SetOutput},
-    {"--lists", nullptr, true, true, SetLists},
-    {"--set", nullptr, true, true, SetNameSet},
-    {"--seed", nullptr, true, false, SetSeed},
-    {"--show-seed", nullptr, false, false, SetShowSeed},
-    {"--check", nullptr, false, true, SetCheck},
-    {"--help", "-h", false, true, SetHelp},
-    {"--version", nullptr, false, true, SetVersion},
+    {"--count", nullptr, "TEXT", false, SetCount,
+     "how many names, 1 to 32767 (larger counts give 32767); default 10", true},
+    {"--sex", nullptr, "SEX", true, SetSex,
+     "male (default), female (first names from FEMALEFIRSTNAMES.TXT)\n"
+     "or any (a woman's or a man's name with equal chance each line)",
+     true},
+    {"--unique", nullptr, nullptr, false, SetUnique,
+     "no full name twice; the count may not exceed what the lists can give", true},
+    {"--case", nullptr, "CASE", false, SetCase,
+     "as-is (the lists' bytes, default), title (\"James McDonald\") or upper", true},
+    {"--format", nullptr, "FORMAT", false, SetFormat,
+     "txt (\"first last\" lines, default), csv (first,last) or json", true},
+    {"--output", nullptr, "PATH", false, SetOutput,
+     "the file to create or replace; - or none: standard output", true},
+    {"--lists", nullptr, "DIR", true, SetLists,
+     "the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .", true},
+    {"--set", nullptr, "NAME", true, SetNameSet,
+     "the lists of a name set that comes with the program (us, nz, se,\n"
+     "fi), from the folder \"lists\" beside it",
+     true},
+    {"--seed", nullptr, "SECONDS", false, SetSeed,
+     "replay a run: its seed, as --show-seed gave it; default a seed\n"
+     "from the system's randomness; the same seed, lists and options\n"
+     "give the same names in every release",
+     true},
+    {"--show-seed", nullptr, nullptr, false, SetShowSeed,
+     "write the seed used to standard error, to replay the run", true},
+    {"--check", nullptr, nullptr, true, SetCheck,
+     "report what the lists hold and what is wrong with them", true},
+    {"--help", "-h", nullptr, true, SetHelp, "write this help and end", false},
+    {"--version", nullptr, nullptr, true, SetVersion, "write the program's version and end", false},
 };
+
+// "--" is no option of the table: it ends them, and nothing may follow it.
+constexpr OptionHelp kEndOfOptionsHelp = {"--", "", "", "end of the options", true};
+
+// Each way to call the program, after its name; '\n' where --help breaks the line.
+constexpr std::string_view kUsageForms[] = {
+    "[--count TEXT] [--sex male|female|any] [--unique]\n"
+    "[--case as-is|title|upper] [--format txt|csv|json] [--output PATH]\n"
+    "[--lists DIR | --set NAME] [--seed SECONDS] [--show-seed] [--]",
+    "--check [--sex male|female|any] [--lists DIR | --set NAME]",
+    "--help | --version",
+};
+
+constexpr std::string_view kSummary =
+    "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
+    "drawn in proportion to their frequency in LASTNAMES.TXT and FIRSTNAMES.TXT.";
+
+constexpr ExitCodeHelp kExitCodes[] = {
+    {kExitSuccess, "done (with --check: the lists --sex needs usable)"},
+    {kExitNameListUnusable, "a name list could not be read or holds no names"},
+    {kExitBadArguments, "bad arguments or a --unique count the lists cannot give"},
+    {kExitOutputFailed, "the output could not be written"},
+};
+
+CliHelp MakeCliHelp() {
+  CliHelp help;
+  help.usage_forms.assign(std::begin(kUsageForms), std::end(kUsageForms));
+  help.summary = kSummary;
+  for (const OptionSpec& option : kOptions) {
+    help.options.push_back({option.name, option.short_name ? option.short_name : "",
+                            option.value_name ? option.value_name : "", option.help,
+                            option.listed_in_usage});
+  }
+  help.options.push_back(kEndOfOptionsHelp);
+  help.exit_codes.assign(std::begin(kExitCodes), std::end(kExitCodes));
+  return help;
+}
+
+// The help's lines run to about 80 columns, broken by hand where the text
+// is fixed; the exit codes' sentence is joined from its table and broken here.
+constexpr size_t kUsageWidth = 80;
+
+// Breaks `text` between words into lines of at most kUsageWidth columns,
+// each ending in '\n'.
+std::string WrappedToUsageWidth(const std::string& text) {
+  std::string wrapped;
+  size_t line_length = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t word_length = end - start;
+    if (line_length > 0 && line_length + 1 + word_length > kUsageWidth) {
+      wrapped += '\n';
+      line_length = 0;
+    } else if (line_length > 0) {
+      wrapped += ' ';
+      ++line_length;
+    }
+    wrapped.append(text, start, word_length);
+    line_length += word_length;
+    start = end + 1;
+  }
+  return wrapped + '\n';
+}
+
+// Puts `indent` before every line of `text` after the first.
+std::string IndentedAfterFirstLine(std::string_view text, const std::string& indent) {
+  std::string indented;
+  for (const char c : text) {
+    indented += c;
+    if (c == '\n') indented += indent;
+  }
+  return indented;
+}
+
+std::string RenderUsage(const CliHelp& help) {
+  // Descriptions start in the same column as the usage lines' options.
+  const std::string usage_start = "usage: ostrelle-cli ";
+  const std::string indent(usage_start.size(), ' ');
+  std::string usage;
+  for (size_t i = 0; i < help.usage_forms.size(); ++i) {
+    usage += i == 0 ? usage_start : "       ostrelle-cli ";
+    usage += IndentedAfterFirstLine(help.usage_forms[i], indent) + "\n";
+  }
+  usage += "\n" + std::string(help.summary) + "\n\n";
+  for (const OptionHelp& option : help.options) {
+    if (!option.listed_in_usage) continue;
+    std::string term = "  " + std::string(option.name);
+    if (!option.value_name.empty()) term += " " + std::string(option.value_name);
+    term.resize(std::max(term.size() + 1, indent.size()), ' ');
+    usage += term + IndentedAfterFirstLine(option.text, indent) + "\n";
+  }
+  std::string exit_codes = "Exit codes:";
+  for (const ExitCodeHelp& exit_code : help.exit_codes) {
+    exit_codes += " " + std::to_string(exit_code.code) + " " + std::string(exit_code.meaning) +
+                  (&exit_code == &help.exit_codes.back() ? "." : ",");
+  }
+  return usage + "\n" + WrappedToUsageWidth(exit_codes);
+}
 
 const OptionSpec* FindOption(const std::string& name) {
   for (const OptionSpec& option : kOptions) {
@@ -174,12 +297,13 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     }
     const size_t equals = argument.find('=');
     const OptionSpec* option = FindOption(argument.substr(0, equals));
-    if (option == nullptr || (!option->takes_value && equals != std::string::npos)) {
+    const bool takes_value = option != nullptr && option->value_name != nullptr;
+    if (option == nullptr || (!takes_value && equals != std::string::npos)) {
       parse.error = "unknown argument " + Quoted(argument);
       break;
     }
     std::string value;
-    if (!option->takes_value) {
+    if (!takes_value) {
       // No value to read.
     } else if (equals != std::string::npos) {
       value = argument.substr(equals + 1);
@@ -229,36 +353,14 @@ std::string SeedText(float seed) {
   return text;
 }
 
+const CliHelp& CliHelpContent() {
+  static const CliHelp help = MakeCliHelp();
+  return help;
+}
+
 const char* CliUsage() {
-  return "usage: ostrelle-cli [--count TEXT] [--sex male|female|any] [--unique]\n"
-         "                    [--case as-is|title|upper] [--format txt|csv|json] [--output PATH]\n"
-         "                    [--lists DIR | --set NAME] [--seed SECONDS] [--show-seed] [--]\n"
-         "       ostrelle-cli --check [--sex male|female|any] [--lists DIR | --set NAME]\n"
-         "       ostrelle-cli --help | --version\n"
-         "\n"
-         "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
-         "drawn in proportion to their frequency in LASTNAMES.TXT and FIRSTNAMES.TXT.\n"
-         "\n"
-         "  --count TEXT      how many names, 1 to 32767 (larger counts give 32767); default 10\n"
-         "  --sex SEX         male (default), female (first names from FEMALEFIRSTNAMES.TXT)\n"
-         "                    or any (a woman's or a man's name with equal chance each line)\n"
-         "  --unique          no full name twice; the count may not exceed what the lists can give\n"
-         "  --case CASE       as-is (the lists' bytes, default), title (\"James McDonald\") or upper\n"
-         "  --format FORMAT   txt (\"first last\" lines, default), csv (first,last) or json\n"
-         "  --output PATH     the file to create or replace; - or none: standard output\n"
-         "  --lists DIR       the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .\n"
-         "  --set NAME        the lists of a name set that comes with the program (us, nz, se,\n"
-         "                    fi), from the folder \"lists\" beside it\n"
-         "  --seed SECONDS    replay a run: its seed, as --show-seed gave it; default a seed\n"
-         "                    from the system's randomness; the same seed, lists and options\n"
-         "                    give the same names in every release\n"
-         "  --show-seed       write the seed used to standard error, to replay the run\n"
-         "  --check           report what the lists hold and what is wrong with them\n"
-         "  --                end of the options\n"
-         "\n"
-         "Exit codes: 0 done (with --check: the lists --sex needs usable), 1 a name list\n"
-         "could not be read or holds no names, 2 bad arguments or a --unique count the\n"
-         "lists cannot give, 3 the output could not be written.\n";
+  static const std::string usage = RenderUsage(CliHelpContent());
+  return usage.c_str();
 }
 
 }  // namespace ostrelle

@@ -54,7 +54,32 @@ std::optional<float> SeedFromText(std::string_view text);
 // number reader.
 std::string SeedText(float seed);
 
-// The usage text shown by --help and after a bad argument.
+// What the help says, as data: the usage text and the manual page are both
+// rendered from it, so they cannot tell different stories.
+struct OptionHelp {
+  std::string_view name;        // "--count"
+  std::string_view short_name;  // "-h"; empty when there is none
+  std::string_view value_name;  // "TEXT"; empty when the option takes no value
+  std::string_view text;        // its description, '\n' where --help breaks the line
+  bool listed_in_usage;         // false for those shown only in the usage lines
+};
+
+struct ExitCodeHelp {
+  int code;
+  std::string_view meaning;
+};
+
+struct CliHelp {
+  std::vector<std::string_view> usage_forms;  // each way to call it, after the program's name
+  std::string_view summary;                   // what the program does
+  std::vector<OptionHelp> options;            // every option in the help's order, "--" last
+  std::vector<ExitCodeHelp> exit_codes;
+};
+
+const CliHelp& CliHelpContent();
+
+// The usage text shown by --help and after a bad argument, rendered from
+// CliHelpContent().
 const char* CliUsage();
 
 }  // namespace ostrelle

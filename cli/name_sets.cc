@@ -8,12 +8,27 @@
 namespace ostrelle {
 namespace {
 
+// `relative_path`, its parts apart by '/', joined to `folder` part by part
+// with the system's separator.
+std::string PathBelow(const std::string& folder, const std::string& relative_path) {
+  std::string path = folder;
+  size_t start = 0;
+  while (start <= relative_path.size()) {
+    size_t end = relative_path.find('/', start);
+    if (end == std::string::npos) end = relative_path.size();
+    path = PathInFolder(path, relative_path.substr(start, end - start));
+    start = end + 1;
+  }
+  return path;
+}
+
 // Where the folder of sets may be, in the order it is looked for.
 std::vector<std::string> SetsFolderCandidates(const std::string& program_folder) {
   std::vector<std::string> candidates;
   if (program_folder.empty()) return candidates;
-  candidates.push_back(PathInFolder(program_folder, kNameSetsFolderName));
-  candidates.push_back(PathInFolder(PathInFolder(program_folder, ".."), kNameSetsFolderName));
+  for (const char* sets_folder : kNameSetsFolders) {
+    candidates.push_back(PathBelow(program_folder, sets_folder));
+  }
   return candidates;
 }
 

@@ -1,8 +1,10 @@
 // The name sets that come with ostrelle-cli: folders named for a country
 // (us, nz, se, fi), each holding a LASTNAMES.TXT and FIRSTNAMES.TXT, inside a
 // folder called "lists". That folder is looked for beside the program, where
-// the release keeps it, and then in the folder above the program's, where a
-// build keeps it (build/<preset>/cli/ostrelle-cli, build/<preset>/lists/).
+// the release keeps it; then in the folder above the program's, where a
+// build keeps it (build/<preset>/cli/ostrelle-cli, build/<preset>/lists/);
+// then where an install puts it (<prefix>/bin/ostrelle-cli,
+// <prefix>/share/ostrelle/lists/).
 
 #ifndef OSTRELLE_CLI_NAME_SETS_H_
 #define OSTRELLE_CLI_NAME_SETS_H_
@@ -11,7 +13,9 @@
 
 namespace ostrelle {
 
-inline constexpr char kNameSetsFolderName[] = "lists";
+// The folders of sets, relative to the program's folder with '/' between
+// the parts, in the order they are looked in.
+inline constexpr const char* kNameSetsFolders[] = {"lists", "../lists", "../share/ostrelle/lists"};
 
 struct NameSetLookup {
   std::string folder;  // the set's folder, when it was found

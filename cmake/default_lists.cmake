@@ -15,6 +15,21 @@
 #   OSTRELLE_DEFAULT_LISTS_AVAILABLE   whether the build can make them
 #   OSTRELLE_DEFAULT_LISTS_MISSING     what to tell the user when it cannot
 
+# Installs every set's lists in <destination>/<set>/. Where the build cannot
+# make them, the install stops, its message beginning with `refusal`: what
+# it installs would start to an error.
+function(ostrelle_install_name_sets destination refusal)
+  if(NOT OSTRELLE_DEFAULT_LISTS_AVAILABLE)
+    install(CODE "message(FATAL_ERROR [=[${refusal} ${OSTRELLE_DEFAULT_LISTS_MISSING}]=])")
+    return()
+  endif()
+  foreach(_set IN LISTS OSTRELLE_NAME_SETS)
+    list(TRANSFORM OSTRELLE_LIST_FILES PREPEND ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/
+         OUTPUT_VARIABLE _set_lists)
+    install(FILES ${_set_lists} DESTINATION ${destination}/${_set})
+  endforeach()
+endfunction()
+
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(OSTRELLE_NAME_PROVIDERS_DIR /usr/lib/python3/dist-packages/faker/providers/person
     CACHE PATH "The folder of python3-fake-factory's person providers (en_US/__init__.py, ...)")

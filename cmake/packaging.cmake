@@ -7,15 +7,8 @@ install(TARGETS Ostrelle ostrelle-cli RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.txt DESTINATION .)
 if(OSTRELLE_DEFAULT_LISTS_AVAILABLE)
   install(FILES ${OSTRELLE_DEFAULT_LISTS} DESTINATION .)
-  foreach(_set IN LISTS OSTRELLE_NAME_SETS)
-    list(TRANSFORM OSTRELLE_LIST_FILES PREPEND ${OSTRELLE_DEFAULT_LISTS_DIR}/${_set}/
-         OUTPUT_VARIABLE _set_lists)
-    install(FILES ${_set_lists} DESTINATION lists/${_set})
-  endforeach()
-else()
-  # A release without its lists would start to an error: refuse to make one.
-  install(CODE "message(FATAL_ERROR [=[The release needs the name lists. ${OSTRELLE_DEFAULT_LISTS_MISSING}]=])")
 endif()
+ostrelle_install_name_sets(lists "The release needs the name lists.")
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(OSTRELLE_PACKAGE_PLATFORM win32)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "tests/test_files.h"
 
@@ -81,6 +82,12 @@ TEST(GoldenOutputTest, WomensNamesAndEitherSexGiveTheSameBytesAsWhenTheyWereKept
         "--format", "json"}},
   };
   ExpectTheKeptBytes(cases);
+}
+
+// The help is rendered from the option table, and the manual page from the
+// same table; the text users read stays as it was kept.
+TEST(GoldenOutputTest, HelpGivesTheSameTextAsWhenItWasKept) {
+  EXPECT_EQ(std::string(CliUsage()), ReadWholeFile(GoldenPath("usage.txt")));
 }
 
 }  // namespace

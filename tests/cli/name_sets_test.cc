@@ -29,7 +29,7 @@ class NameSetsTest : public ::testing::Test {
   ScratchFolder root_;
 };
 
-TEST_F(NameSetsTest, FindsTheSetBesideTheProgramThenAboveIt) {
+TEST_F(NameSetsTest, FindsTheSetBesideTheProgramThenAboveItThenInstalled) {
   struct Case {
     const char* layout;
     std::vector<std::string> folders;
@@ -46,6 +46,15 @@ TEST_F(NameSetsTest, FindsTheSetBesideTheProgramThenAboveIt) {
        "both/cli/lists/fi"},
       {"a set only above is found though the folder beside holds others",
        {"split/cli/lists/us", "split/lists/se"}, "split/cli", "se", "split/lists/se"},
+      {"install: the program in bin/, the sets in share/ostrelle/lists/",
+       {"prefix/bin", "prefix/share/ostrelle/lists/nz"}, "prefix/bin", "nz",
+       "prefix/share/ostrelle/lists/nz"},
+      {"above comes before the installed sets",
+       {"order/bin", "order/lists/fi", "order/share/ostrelle/lists/fi"}, "order/bin", "fi",
+       "order/lists/fi"},
+      {"a set only installed is found though the folders before hold others",
+       {"late/bin/lists/us", "late/lists/se", "late/share/ostrelle/lists/fi"}, "late/bin", "fi",
+       "late/share/ostrelle/lists/fi"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
@@ -80,7 +89,11 @@ TEST_F(NameSetsTest, AnUnknownSetIsRefusedWithTheSetsThereAre) {
       {"us", "elsewhere/se",
        "no name set 'us': there is no folder of name sets at '" +
            PathInFolder(At("elsewhere/se"), "lists") + "' or '" +
-           PathInFolder(PathInFolder(At("elsewhere/se"), ".."), "lists") +
+           PathInFolder(PathInFolder(At("elsewhere/se"), ".."), "lists") + "' or '" +
+           PathInFolder(PathInFolder(PathInFolder(PathInFolder(At("elsewhere/se"), ".."),
+                                                  "share"),
+                                     "ostrelle"),
+                        "lists") +
            "'; --lists takes the folder of a pair of lists"},
       {"us", "",
        "no name set 'us': the program's own folder is unknown, and the sets are found from "
