@@ -29,6 +29,10 @@ template <typename Body>
 int StatusOfChildStoppedBy(int signal_number, Body body) {
   const pid_t child = ::fork();
   if (child == 0) {
+    // A run started under nohup or in the background of a script inherits
+    // these as ignored, and the program rightly leaves them so; the cases
+    // are about a run that the signal ends.
+    for (const int stopping : {SIGINT, SIGTERM, SIGHUP}) ::signal(stopping, SIG_DFL);
     body();
     ::kill(::getpid(), signal_number);
     ::_exit(0);  // reached only when the signal did not end the process
