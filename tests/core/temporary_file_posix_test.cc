@@ -29,10 +29,6 @@ template <typename Body>
 int StatusOfChildStoppedBy(int signal_number, Body body) {
   const pid_t child = ::fork();
   if (child == 0) {
-    // A run started under nohup or in the background of a script inherits
-    // these as ignored, and the program rightly leaves them so; the cases
-    // are about a run that the signal ends.
-    for (const int stopping : {SIGINT, SIGTERM, SIGHUP}) ::signal(stopping, SIG_DFL);
     body();
     ::kill(::getpid(), signal_number);
     ::_exit(0);  // reached only when the signal did not end the process
@@ -40,6 +36,11 @@ int StatusOfChildStoppedBy(int signal_number, Body body) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return status;
+}
+
+bool SignalIsIgnoredHere(int signal_number) {
+  struct sigaction current;
+  return ::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 TEST(TemporaryFileTest, ASignalThatEndsTheRunLeavesNoTemporaryFile) {
@@ -70,6 +71,14 @@ TEST(TemporaryFileTest, ASignalThatEndsTheRunLeavesNoTemporaryFile) {
       }
       file.release();  // the signal, not a destructor, must do the cleaning
     });
+    if (SignalIsIgnoredHere(c.signal_number)) {
+      // Started under nohup, or in the background of a script: the child
+      // inherits the signal as ignored, and the program leaves it so, as
+      // the user asked; the run goes on and its file with it.
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+      EXPECT_EQ(NamesIn(folder.path()).size(), c.naming == TemporaryFile::Naming::kNamed ? 1u : 0u);
+      continue;
+    }
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << status;
     EXPECT_EQ(WTERMSIG(status), c.signal_number);
     EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{});
