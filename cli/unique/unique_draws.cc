@@ -113,12 +113,12 @@ struct UniqueNameDraws::ExactState {
 };
 
 UniqueNameDraws::UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
-                                 const NameSpelling& spelling, int32_t expected)
+                                 const NameSpelling& spelling, int64_t expected)
     : UniqueNameDraws(FirstNameTables{nullptr, &first_names}, last_names, spelling, expected) {}
 
 UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
                                  const NameTable& last_names, const NameSpelling& spelling,
-                                 int32_t expected)
+                                 int64_t expected)
     : first_names_(first_names.both() ? *first_names.female : first_names.only()),
       second_first_names_(first_names.both() ? first_names.male : nullptr),
       last_names_(last_names),
@@ -126,7 +126,8 @@ UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
       // Exact draws may follow on the same random source, and a run of two
       // tables draws a sex between lines: no drawing ahead.
       plain_draws_(first_names_, last_names, /*lines=*/0),
-      given_(first_names_, last_names, spelling, expected, second_first_names_) {
+      given_(first_names_, last_names, spelling,
+             static_cast<int32_t>(std::min<int64_t>(expected, INT32_MAX)), second_first_names_) {
   if (second_first_names_ != nullptr) {
     second_plain_draws_.emplace(*second_first_names_, last_names, /*lines=*/0);
   }

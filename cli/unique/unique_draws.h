@@ -69,10 +69,10 @@ class UniqueNameDraws {
   // The tables must outlive this object. `expected` names are drawn
   // without the bookkeeping growing.
   UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
-                  const NameSpelling& spelling, int32_t expected);
+                  const NameSpelling& spelling, int64_t expected);
   // With both tables of `first_names`, each plain draw takes a sex first.
   UniqueNameDraws(const FirstNameTables& first_names, const NameTable& last_names,
-                  const NameSpelling& spelling, int32_t expected);
+                  const NameSpelling& spelling, int64_t expected);
   ~UniqueNameDraws();
   UniqueNameDraws(const UniqueNameDraws&) = delete;
   UniqueNameDraws& operator=(const UniqueNameDraws&) = delete;

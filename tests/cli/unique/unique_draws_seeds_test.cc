@@ -1,0 +1,209 @@
+// Seeds stay valid for --unique: a run's names for a seed were fingerprinted
+// once and kept here, for lists where the run turns to exact draws early and
+// goes on to the very last full name, in every spelling and for --sex any,
+// and for the census lists. The bookkeeping behind the draws may change; the
+// names a seed gives may not.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/unique/unique_draws.h"
+#include "core/name_list_loader.h"
+#include "core/random_draws.h"
+#include "tests/test_files.h"
+#include "tests/test_lists.h"
+
+namespace ostrelle {
+namespace {
+
+using ListLines = std::vector<std::pair<std::string, int>>;
+
+// FNV-1a over every name drawn, with its sex, in order.
+class Fingerprint {
+ public:
+  void Add(const FullName& name) {
+    Mix(name.first);
+    Mix("\x1f");
+    Mix(name.last);
+    Mix(name.sex == Sex::kFemale ? "\x1f"
+                                   "F\n"
+                                 : "\x1f"
+                                   "M\n");
+  }
+  uint64_t value() const { return hash_; }
+
+ private:
+  void Mix(std::string_view bytes) {
+    for (char c : bytes) {
+      hash_ ^= static_cast<unsigned char>(c);
+      hash_ *= 0x100000001B3u;
+    }
+  }
+  uint64_t hash_ = 0xCBF29CE484222325u;
+};
+
+struct SeededRun {
+  float seed;
+  int64_t count;  // 0: every full name the lists can give
+  uint64_t fingerprint;
+};
+
+// Draws each run's names and compares their fingerprint; also that a run to
+// the limit turned to exact draws, so that rows meant for them test them.
+void ExpectTheKeptNames(const FirstNameTables& first_names, const NameTable& last_names,
+                        const NameSpelling& spelling, const std::vector<SeededRun>& runs,
+                        bool ends_exactly) {
+  const int64_t limit = CountDistinctFullNames(first_names, last_names, spelling);
+  for (const SeededRun& run : runs) {
+    SCOPED_TRACE("seed " + std::to_string(run.seed));
+    const int64_t count = run.count == 0 ? limit : run.count;
+    SeedNameDrawsWith(run.seed);
+    UniqueNameDraws draws(first_names, last_names, spelling, count);
+    Fingerprint fingerprint;
+    for (int64_t i = 0; i < count; ++i) fingerprint.Add(draws.Next());
+    EXPECT_EQ(fingerprint.value(), run.fingerprint)
+        << "0x" << std::hex << fingerprint.value() << " for " << std::dec << count << " names";
+    if (ends_exactly) {
+      EXPECT_TRUE(draws.drawing_exactly());
+    }
+  }
+}
+
+NameSpelling SpellingOf(NameCase name_case, bool utf8) {
+  NameSpelling spelling;
+  spelling.name_case = name_case;
+  spelling.utf8 = utf8;
+  return spelling;
+}
+
+// Weights far apart, a blank name in each list, a name on two lines, and
+// names that differ in case only: "bob"/"BOB" and "SMITH"/"Smith" are one
+// name in title and upper case, two as the lists have them.
+const ListLines kFirstNames = {{"ANN", 4000}, {"", 30},   {"bob", 2},     {"BOB", 5},
+                               {"CY", 3},     {"ANN", 3}, {"JOS\xC9", 1}, {"MCKAY", 60}};
+const ListLines kSurnames = {{"SMITH", 9000}, {"Smith", 2}, {"", 40},        {"O'NEIL", 1},
+                             {"MCKAY", 7},    {"ROE", 1},   {"DUB\xC9", 300}};
+
+TEST(UniqueDrawsSeedsTest, SmallListsToTheLastNameInEverySpelling) {
+  const NameTable first = TableOf(kFirstNames);
+  const NameTable last = TableOf(kSurnames);
+  const struct {
+    const char* what;
+    NameSpelling spelling;
+    std::vector<SeededRun> runs;
+  } cases[] = {
+      {"as is",
+       SpellingOf(NameCase::kAsIs, false),
+       {{1.0f, 0, 0xe98a70f2a2fa429f},
+        {2.5f, 0, 0xddb55b95f77da5df},
+        {86399.999f, 0, 0x13579adf96dd1937},
+        {7.0f, 17, 0x6c38cd6b81dccdec}}},
+      {"title",
+       SpellingOf(NameCase::kTitle, false),
+       {{1.0f, 0, 0xbd44b64b3f486626},
+        {45296.789f, 0, 0x3d47c0996b258c10},
+        {7.0f, 11, 0xfd6cb8252dd5ecd7}}},
+      {"upper, UTF-8",
+       SpellingOf(NameCase::kUpper, true),
+       {{1.0f, 0, 0x74ebd544cfc8e9a}, {2024.5f, 0, 0xbd783a9ec4c84e9c}}},
+      {"upper", SpellingOf(NameCase::kUpper, false), {{3.0f, 0, 0x3e410c2075c86f2a}}},
+      {"as is, UTF-8", SpellingOf(NameCase::kAsIs, true), {{3.0f, 0, 0x55849ef72962239f}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, c.spelling, c.runs, true);
+  }
+}
+
+// 40 first names and 50 surnames of uneven weights: plain draws carry the
+// run a long way before exact draws take over for the rest.
+TEST(UniqueDrawsSeedsTest, ListsWherePlainDrawsLastLongerToTheLastName) {
+  ListLines first_lines;
+  ListLines last_lines;
+  for (int i = 0; i < 50; ++i) {
+    if (i < 40) first_lines.push_back({"F" + std::to_string(i), 1 + (i * i) % 97});
+    last_lines.push_back({"L" + std::to_string(i), 1 + (i * 7) % 23 + (i == 3 ? 400 : 0)});
+  }
+  const NameTable first = TableOf(first_lines);
+  const NameTable last = TableOf(last_lines);
+  ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, {},
+                     {{1.0f, 0, 0x168c0aa18f2adba3},
+                      {2.5f, 0, 0x5e37560cdebfb5c1},
+                      {31.25f, 0, 0x278d8bfcad528787},
+                      {86399.0f, 0, 0x2aae2cff397169c1}},
+                     true);
+  ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, {}, {{5.0f, 1500, 0x9c506a74c53ee61f}},
+                     false);
+}
+
+TEST(UniqueDrawsSeedsTest, EitherSexToTheLastName) {
+  // ANN and JO in both tables; bob and BOB one name in title case.
+  const NameTable female = TableOf({{"ANN", 4000}, {"JO", 1}, {"CY", 3}, {"bob", 1}});
+  const NameTable male = TableOf({{"JO", 2}, {"BOB", 3}, {"ANN", 50}, {"", 9}, {"EDD\xC9", 1}});
+  const NameTable last = TableOf(kSurnames);
+  const FirstNameTables both{&female, &male};
+  ExpectTheKeptNames(both, last, {},
+                     {{1.0f, 0, 0x7e5137e848c66f3f},
+                      {2.5f, 0, 0x32461a6804a6ffaf},
+                      {86399.999f, 0, 0x81478b7d93077f50}},
+                     true);
+  ExpectTheKeptNames(both, last, SpellingOf(NameCase::kTitle, true),
+                     {{1.0f, 0, 0x6ef37c7292451df5},
+                      {7.0f, 0, 0x149e01e49122b591},
+                      {3.0f, 20, 0x723fb06e5da49a2c}},
+                     true);
+}
+
+class UniqueDrawsCensusSeedsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string folder = CensusFolder();
+    if (folder.empty()) {
+      GTEST_SKIP() << "the census lists are not at " << OSTRELLE_CENSUS_DIR
+                   << "; skipping the seeds kept for them";
+    }
+    male_ = LoadNameTable(folder + "/dist.male.first", kFirstNameCapacity);
+    female_ = LoadNameTable(folder + "/dist.female.first", kFemaleFirstNameCapacity);
+    last_ = LoadNameTable(folder + "/dist.all.last", kLastNameCapacity);
+    ASSERT_TRUE(male_.opened && female_.opened && last_.opened);
+  }
+
+  NameListLoad male_;
+  NameListLoad female_;
+  NameListLoad last_;
+};
+
+TEST_F(UniqueDrawsCensusSeedsTest, RunsOfTheLongestCountInEverySpelling) {
+  const FirstNameTables male{nullptr, &male_.table};
+  ExpectTheKeptNames(male, last_.table, {},
+                     {{1.0f, 32767, 0x1a85e872a2ee72b9}, {86399.999f, 32767, 0xe510320733c1355c}},
+                     false);
+  ExpectTheKeptNames(male, last_.table, SpellingOf(NameCase::kTitle, true),
+                     {{2024.5f, 32767, 0x6a73f79db673f21a}}, false);
+  ExpectTheKeptNames(FirstNameTables{&female_.table, nullptr}, last_.table, {},
+                     {{3.0f, 32767, 0xa6fbf6deebe2d76e}}, false);
+  ExpectTheKeptNames(FirstNameTables{&female_.table, &male_.table}, last_.table,
+                     SpellingOf(NameCase::kUpper, false), {{45296.789f, 32767, 0x7cacd1ba7b565daf}},
+                     false);
+}
+
+TEST_F(UniqueDrawsCensusSeedsTest, CensusFirstNamesWithAFewSurnamesToTheLastName) {
+  const NameTable last = TableOf({{"SMITH", 9000}, {"DOE", 20}, {"ROE", 1}});
+  ExpectTheKeptNames(FirstNameTables{nullptr, &male_.table}, last, {},
+                     {{1.0f, 0, 0x698b40b8d43f7f8a}, {2.5f, 0, 0x1e26ba13bd7c1f2c}}, true);
+  ExpectTheKeptNames(FirstNameTables{&female_.table, &male_.table}, last,
+                     SpellingOf(NameCase::kTitle, false), {{7.0f, 0, 0xde345064fc9c1ddf}}, true);
+}
+
+TEST_F(UniqueDrawsCensusSeedsTest, AFewFirstNamesWithCensusSurnamesToTheLastName) {
+  const NameTable first = TableOf({{"ANN", 50}, {"BOB", 1}});
+  ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last_.table, {},
+                     {{1.0f, 0, 0xf433e496423e408b}}, true);
+}
+
+}  // namespace
+}  // namespace ostrelle
