@@ -9,8 +9,8 @@
 namespace ostrelle {
 namespace {
 
-// Calls visit(text, slots) for every run of slots holding one stored copy of
-// a non-empty name, in slot order. Slots of one run share the copy, so a
+// Calls visit(text, first_slot, slots) for every run of slots holding one
+// stored copy of a non-empty name, in slot order. Slots of one run share the copy, so a
 // pointer comparison finds a run's end without comparing text.
 template <typename Visit>
 void ForEachRun(const NameTable& table, Visit visit) {
@@ -21,7 +21,7 @@ void ForEachRun(const NameTable& table, Visit visit) {
     int32_t end = slot + 1;
     while (end <= range && table.SlotText(end).data() == text.data()) ++end;
     if (!text.empty()) {
-      if (!visit(text, end - slot)) return;
+      if (!visit(text, slot, end - slot)) return;
     }
     slot = end;
   }
@@ -38,14 +38,17 @@ int64_t SortedDistinct(std::vector<std::string_view>& names) {
 
 DistinctNames FindDistinctNames(const NameTable& table, const NameSpelling& spelling) {
   DistinctNames names;
-  ForEachRun(table, [&](std::string_view text, int32_t slots) {
+  names.slot_ids.assign(static_cast<size_t>(DrawnSlotCount(table)), kNoName);
+  ForEachRun(table, [&](std::string_view text, int32_t first_slot, int32_t slots) {
     std::string spelled = SpelledName(text, spelling);
     const auto [entry, added] = names.index_of.try_emplace(spelled, names.size());
     if (added) {
       names.spellings.push_back(std::move(spelled));
       names.weights.push_back(0);
     }
-    names.weights[static_cast<size_t>(entry->second)] += slots;
+    const int32_t id = entry->second;
+    names.weights[static_cast<size_t>(id)] += slots;
+    std::fill_n(names.slot_ids.begin() + (first_slot - 1), slots, id);
     return true;
   });
   return names;
@@ -54,7 +57,7 @@ DistinctNames FindDistinctNames(const NameTable& table, const NameSpelling& spel
 int64_t CountDistinctNames(const NameTable& table, const NameSpelling& spelling, int64_t enough) {
   if (!spelling.keeps_bytes()) {
     std::unordered_set<std::string> seen;
-    ForEachRun(table, [&](std::string_view text, int32_t) {
+    ForEachRun(table, [&](std::string_view text, int32_t, int32_t) {
       seen.insert(SpelledName(text, spelling));
       return static_cast<int64_t>(seen.size()) < enough;
     });
@@ -67,7 +70,7 @@ int64_t CountDistinctNames(const NameTable& table, const NameSpelling& spelling,
   // costs no more than one without.
   std::vector<std::string_view> names;
   int64_t next_count_at = enough;
-  ForEachRun(table, [&](std::string_view text, int32_t) {
+  ForEachRun(table, [&](std::string_view text, int32_t, int32_t) {
     names.push_back(text);
     if (static_cast<int64_t>(names.size()) < next_count_at) return true;
     const int64_t distinct = SortedDistinct(names);
@@ -81,7 +84,7 @@ int64_t CountDistinctNamesOfEither(const NameTable& one, const NameTable& other,
                                    const NameSpelling& spelling) {
   std::unordered_set<std::string> seen;
   for (const NameTable* table : {&one, &other}) {
-    ForEachRun(*table, [&](std::string_view text, int32_t) {
+    ForEachRun(*table, [&](std::string_view text, int32_t, int32_t) {
       seen.insert(SpelledName(text, spelling));
       return true;
     });

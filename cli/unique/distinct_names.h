@@ -17,11 +17,18 @@
 
 namespace ostrelle {
 
+// The id of an empty name, which no full name has.
+inline constexpr int32_t kNoName = -1;
+
 struct DistinctNames {
-  // In the order of their first slot; empty names are left out.
+  // In the order of their first slot; empty names are left out. A name's
+  // id is its index here.
   std::vector<std::string> spellings;
   std::vector<int64_t> weights;  // slots within DrawnSlotCount(table), per name
   std::unordered_map<std::string, int32_t> index_of;
+  // The id of each slot's name, from slot 1 to DrawnSlotCount(table);
+  // kNoName for an empty one. A draw finds its name's id without spelling it.
+  std::vector<int32_t> slot_ids;
 
   int32_t size() const { return static_cast<int32_t>(spellings.size()); }
 };

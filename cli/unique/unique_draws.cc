@@ -40,8 +40,9 @@ int64_t TimesDistinctSurnames(int64_t first, const NameTable& last_names,
 // slots that table's draws cover, brought to whole numbers by multiplying
 // with both of those.
 struct EitherTableFirstNames {
-  DistinctNames names;
+  DistinctNames names;  // its slot_ids are the female table's
   std::vector<int64_t> female_weights;  // the part of each weight from the first table
+  std::vector<int32_t> male_slot_ids;
 };
 
 EitherTableFirstNames FindFirstNamesOfEither(const NameTable& female, const NameTable& male,
@@ -71,6 +72,12 @@ EitherTableFirstNames FindFirstNamesOfEither(const NameTable& female, const Name
     const auto id = static_cast<size_t>(i);
     add(of_male.spellings[id], of_male.weights[id] * female_range, false);
   }
+  // The female names come first, in their own order, so their ids stay.
+  names.slot_ids = of_female.slot_ids;
+  either.male_slot_ids = of_male.slot_ids;
+  for (int32_t& id : either.male_slot_ids) {
+    if (id != kNoName) id = names.index_of.at(of_male.spellings[static_cast<size_t>(id)]);
+  }
   return either;
 }
 
@@ -92,24 +99,23 @@ int64_t CountDistinctFullNames(const FirstNameTables& first_names, const NameTab
       spelling, enough);
 }
 
-// Everything exact draws need, built once when the run turns to them.
-struct UniqueNameDraws::ExactState {
-  DistinctNames first;
-  // For --sex any: the part of each first name's weight that the female
-  // table gives; empty otherwise.
-  std::vector<int64_t> female_weights;
-  DistinctNames last;
-  std::vector<int64_t> surname_starts;  // surname i covers starts[i] .. starts[i + 1] - 1
-  int64_t surname_total = 0;
-  std::vector<ExcludedRanges> used_surnames;  // per first name
-  std::unique_ptr<WeightTree> first_name_weights;  // first weight × free surname weight
+// The lists' names by id, the full names given as bits, and, once the run
+// turns to exact draws, what those need.
+struct UniqueNameDraws::NamesById {
+  NamesById(DistinctNames first_names, DistinctNames surnames)
+      : first(std::move(first_names)),
+        last(std::move(surnames)),
+        given(first.size(), last.size()) {}
 
-  void MarkUsed(int32_t first_id, int32_t surname_id) {
-    const int64_t width = last.weights[static_cast<size_t>(surname_id)];
-    used_surnames[static_cast<size_t>(first_id)].Exclude(
-        surname_starts[static_cast<size_t>(surname_id)], width);
-    first_name_weights->Add(first_id, -first.weights[static_cast<size_t>(first_id)] * width);
-  }
+  DistinctNames first;  // of either table for --sex any; slot_ids are the first table's
+  DistinctNames last;
+  // For --sex any: the part of each first name's weight that the female
+  // table gives, and the ids of the male table's slots; empty otherwise.
+  std::vector<int64_t> female_weights;
+  std::vector<int32_t> second_first_slot_ids;
+  FullNameBits given;
+  std::optional<FreeSurnames> free_surnames;
+  std::optional<WeightTree> first_name_weights;  // first weight × free surname weight
 };
 
 UniqueNameDraws::UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
@@ -125,20 +131,24 @@ UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
       spelling_(spelling),
       // Exact draws may follow on the same random source, and a run of two
       // tables draws a sex between lines: no drawing ahead.
-      plain_draws_(first_names_, last_names, /*lines=*/0),
-      given_(first_names_, last_names, spelling,
-             static_cast<int32_t>(std::min<int64_t>(expected, INT32_MAX)), second_first_names_) {
+      plain_draws_(first_names_, last_names, /*lines=*/0) {
   if (second_first_names_ != nullptr) {
     second_plain_draws_.emplace(*second_first_names_, last_names, /*lines=*/0);
+  }
+  if (expected <= kFewNames) {
+    given_by_spelling_.emplace(first_names_, last_names, spelling, static_cast<int32_t>(expected),
+                               second_first_names_);
+  } else {
+    NumberTheNames();
   }
 }
 
 UniqueNameDraws::~UniqueNameDraws() = default;
 
 const FullName& UniqueNameDraws::Next() {
-  if (exact_ == nullptr) {
+  if (!drawing_exactly()) {
     for (int draw = 0; draw < kPlainDrawsPerName; ++draw) {
-      if (TryPlainDraw()) return name_;
+      if (given_by_spelling_ ? TryPlainDrawBySpelling() : TryPlainDrawById()) return name_;
     }
     StartExactDraws();
   }
@@ -146,7 +156,11 @@ const FullName& UniqueNameDraws::Next() {
   return name_;
 }
 
-bool UniqueNameDraws::TryPlainDraw() {
+bool UniqueNameDraws::drawing_exactly() const {
+  return by_id_ != nullptr && by_id_->free_surnames.has_value();
+}
+
+bool UniqueNameDraws::TryPlainDrawBySpelling() {
   // A run of two tables takes the line's sex first; the first table is the female one.
   const bool from_second = second_plain_draws_ && DrawSex() == Sex::kMale;
   const DrawnFullName drawn = from_second ? second_plain_draws_->Next() : plain_draws_.Next();
@@ -162,57 +176,87 @@ bool UniqueNameDraws::TryPlainDraw() {
     name_.last = SpelledName(last, spelling_);
   }
   const int32_t first_slot = from_second ? -drawn.first_name_slot : drawn.first_name_slot;
-  return given_.Add(first_slot, drawn.surname_slot, name_.first, name_.last);
+  if (!given_by_spelling_->Add(first_slot, drawn.surname_slot, name_.first, name_.last)) {
+    return false;
+  }
+  if (given_by_spelling_->size() >= kFewNames) NumberTheNames();
+  return true;
 }
 
-void UniqueNameDraws::StartExactDraws() {
-  exact_ = std::make_unique<ExactState>();
-  ExactState& exact = *exact_;
+bool UniqueNameDraws::TryPlainDrawById() {
+  // The same random values as a plain line takes, in the same order; only
+  // the slots are needed, not their texts.
+  const bool from_second = second_plain_draws_ && DrawSex() == Sex::kMale;
+  const int32_t surname_slot = DrawSlot(surname_range_);
+  const int32_t first_slot = DrawSlot(from_second ? second_first_range_ : first_range_);
+  name_.sex = from_second || !second_plain_draws_ ? Sex::kMale : Sex::kFemale;
+  NamesById& ids = *by_id_;
+  const std::vector<int32_t>& first_slot_ids =
+      from_second ? ids.second_first_slot_ids : ids.first.slot_ids;
+  const int32_t first_id = first_slot_ids[static_cast<size_t>(first_slot - 1)];
+  const int32_t surname_id = ids.last.slot_ids[static_cast<size_t>(surname_slot - 1)];
+  if (first_id == kNoName || surname_id == kNoName) return false;
+  if (!ids.given.Add(first_id, surname_id)) return false;
+  name_.first = ids.first.spellings[static_cast<size_t>(first_id)];
+  name_.last = ids.last.spellings[static_cast<size_t>(surname_id)];
+  return true;
+}
+
+void UniqueNameDraws::NumberTheNames() {
+  DistinctNames surnames = FindDistinctNames(last_names_, spelling_);
   if (second_first_names_ != nullptr) {
     EitherTableFirstNames either =
         FindFirstNamesOfEither(first_names_, *second_first_names_, spelling_);
-    exact.first = std::move(either.names);
-    exact.female_weights = std::move(either.female_weights);
+    by_id_ = std::make_unique<NamesById>(std::move(either.names), std::move(surnames));
+    by_id_->female_weights = std::move(either.female_weights);
+    by_id_->second_first_slot_ids = std::move(either.male_slot_ids);
+    second_first_range_ = DrawnSlotCount(*second_first_names_);
   } else {
-    exact.first = FindDistinctNames(first_names_, spelling_);
+    by_id_ = std::make_unique<NamesById>(FindDistinctNames(first_names_, spelling_),
+                                         std::move(surnames));
   }
-  exact.last = FindDistinctNames(last_names_, spelling_);
-  exact.surname_starts.reserve(exact.last.weights.size() + 1);
-  for (int64_t weight : exact.last.weights) {
-    exact.surname_starts.push_back(exact.surname_total);
-    exact.surname_total += weight;
-  }
-  exact.surname_starts.push_back(exact.surname_total);
-
-  std::vector<int64_t> weights = exact.first.weights;
-  for (int64_t& weight : weights) weight *= exact.surname_total;
-  exact.first_name_weights = std::make_unique<WeightTree>(weights);
-  exact.used_surnames.resize(weights.size());
-  // The order names are marked in changes no weight and no range.
-  given_.ForEach([&](int32_t first_name_slot, int32_t surname_slot) {
-    exact.MarkUsed(
-        exact.first.index_of.at(SpelledName(given_.FirstNameText(first_name_slot), spelling_)),
-        exact.last.index_of.at(SpelledName(last_names_.SlotText(surname_slot), spelling_)));
+  first_range_ = DrawnSlotCount(first_names_);
+  surname_range_ = DrawnSlotCount(last_names_);
+  if (!given_by_spelling_) return;
+  // A slot's id is its spelling's, so names given by spelling keep their ids.
+  NamesById& ids = *by_id_;
+  given_by_spelling_->ForEach([&ids](int32_t first_slot, int32_t surname_slot) {
+    const int32_t first_id =
+        first_slot > 0 ? ids.first.slot_ids[static_cast<size_t>(first_slot - 1)]
+                       : ids.second_first_slot_ids[static_cast<size_t>(-first_slot - 1)];
+    ids.given.Add(first_id, ids.last.slot_ids[static_cast<size_t>(surname_slot - 1)]);
   });
+  given_by_spelling_.reset();
+}
+
+void UniqueNameDraws::StartExactDraws() {
+  if (by_id_ == nullptr) NumberTheNames();
+  NamesById& ids = *by_id_;
+  FreeSurnames& free = ids.free_surnames.emplace(ids.last.weights, ids.first.size());
+  ids.given.ForEach([&free](int32_t first_id, int32_t surname_id) { free.Take(first_id, surname_id); });
+  std::vector<int64_t> weights = ids.first.weights;
+  for (size_t first = 0; first < weights.size(); ++first) {
+    weights[first] *= free.free_weight(static_cast<int32_t>(first));
+  }
+  ids.first_name_weights.emplace(weights);
 }
 
 void UniqueNameDraws::ExactDraw() {
-  ExactState& exact = *exact_;
-  const int32_t first_id =
-      exact.first_name_weights->ItemAt(RandomBelow(exact.first_name_weights->total()));
-  const ExcludedRanges& used = exact.used_surnames[static_cast<size_t>(first_id)];
-  const int64_t position =
-      used.FreePosition(RandomBelow(exact.surname_total - used.excluded_width()));
-  const auto surname_id = static_cast<int32_t>(
-      std::upper_bound(exact.surname_starts.begin(), exact.surname_starts.end(), position) -
-      exact.surname_starts.begin() - 1);
-  exact.MarkUsed(first_id, surname_id);
-  name_.first = exact.first.spellings[static_cast<size_t>(first_id)];
-  name_.last = exact.last.spellings[static_cast<size_t>(surname_id)];
-  if (exact.female_weights.empty()) return;
+  NamesById& ids = *by_id_;
+  WeightTree& first_names = *ids.first_name_weights;
+  FreeSurnames& free = *ids.free_surnames;
+  const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total()));
+  const int32_t surname_id =
+      free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id)), ids.given);
+  ids.given.Add(first_id, surname_id);
+  free.Take(first_id, surname_id);
+  const int64_t weight = ids.first.weights[static_cast<size_t>(first_id)];
+  first_names.Add(first_id, -weight * ids.last.weights[static_cast<size_t>(surname_id)]);
+  name_.first = ids.first.spellings[static_cast<size_t>(first_id)];
+  name_.last = ids.last.spellings[static_cast<size_t>(surname_id)];
+  if (ids.female_weights.empty()) return;
   // Which table gave the first name, in proportion to its part of the weight.
-  const int64_t female = exact.female_weights[static_cast<size_t>(first_id)];
-  const int64_t weight = exact.first.weights[static_cast<size_t>(first_id)];
+  const int64_t female = ids.female_weights[static_cast<size_t>(first_id)];
   if (female == 0 || female == weight) {
     name_.sex = female == 0 ? Sex::kMale : Sex::kFemale;
   } else {

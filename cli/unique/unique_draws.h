@@ -9,9 +9,16 @@
 // lists are nearly used up for this run's weights, and the rest of the run
 // draws exactly instead: a first name by its weight times the weight of the
 // surnames it has not been given with (a Fenwick tree), then one of those
-// surnames by weight (its used surnames taken out of the range). Each name
-// then costs a few tree steps whatever is left, so a run always ends, up to
-// the very last full name the lists can give.
+// surnames by weight, counting the free ones in surname order
+// (FreeSurnames). Each name then costs a few tree steps whatever is left, so
+// a run always ends, up to the very last full name the lists can give.
+//
+// The names given are kept by spelling while they are few (GivenFullNames:
+// nothing to set up, memory in step with the names). A run of more, and
+// exact draws, number every name of the lists once by its spelling and keep
+// one bit per full name the lists can give (FullNameBits): memory fixed by
+// the lists, however many names are drawn. Which way a name is kept changes
+// no name a seed gives.
 //
 // A run of --sex any draws from two first-name tables: a plain draw takes
 // the line's sex first, as a plain run does, and a full name counts once
@@ -35,10 +42,11 @@
 #include <vector>
 
 #include "cli/name_sex.h"
-#include "cli/unique/distinct_names.h"
-#include "cli/unique/excluded_ranges.h"
-#include "cli/unique/given_full_names.h"
 #include "cli/name_spelling.h"
+#include "cli/unique/distinct_names.h"
+#include "cli/unique/free_surnames.h"
+#include "cli/unique/full_name_bits.h"
+#include "cli/unique/given_full_names.h"
 #include "cli/unique/weight_tree.h"
 #include "core/full_name_draws.h"
 #include "core/name_table.h"
@@ -47,6 +55,12 @@ namespace ostrelle {
 
 // Plain draws tried for one name before the run turns to exact draws.
 inline constexpr int kPlainDrawsPerName = 32;
+
+// The most names a run keeps by spelling; a run that expects more, or comes
+// to give more, numbers the lists' names instead. Numbering costs a look at
+// every name of the lists, which a run of a few thousand names would feel;
+// past this many, keeping names by spelling costs more time and memory.
+inline constexpr int64_t kFewNames = 65536;
 
 struct FullName {
   std::string first;  // spelled
@@ -82,12 +96,17 @@ class UniqueNameDraws {
   const FullName& Next();
 
   // Whether the run has turned to exact draws.
-  bool drawing_exactly() const { return exact_ != nullptr; }
+  bool drawing_exactly() const;
+  // Whether the names given are kept by their ids (FullNameBits).
+  bool numbering_names() const { return by_id_ != nullptr; }
 
  private:
-  struct ExactState;
+  struct NamesById;
 
-  bool TryPlainDraw();
+  bool TryPlainDrawBySpelling();
+  bool TryPlainDrawById();
+  // Numbers the lists' names and moves the names given so far to by_id_.
+  void NumberTheNames();
   void StartExactDraws();
   void ExactDraw();
 
@@ -99,8 +118,12 @@ class UniqueNameDraws {
   NameSpelling spelling_;
   FullNameDraws plain_draws_;
   std::optional<FullNameDraws> second_plain_draws_;
-  GivenFullNames given_;  // while drawing plainly
-  std::unique_ptr<ExactState> exact_;
+  std::optional<GivenFullNames> given_by_spelling_;  // while the names are few
+  std::unique_ptr<NamesById> by_id_;                 // after that
+  // The slots each table's draws cover, for draws by id.
+  int32_t first_range_ = 0;
+  int32_t second_first_range_ = 0;
+  int32_t surname_range_ = 0;
   FullName name_;  // the last one drawn; its strings keep their room
 };
 
