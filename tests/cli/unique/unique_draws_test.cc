@@ -304,3 +304,102 @@ TEST(UniqueDrawsTest, AnExactDrawOfANameOfBothTablesSaysWhichGaveIt) {
 
 }  // namespace
 }  // namespace ostrelle
+
+namespace ostrelle {
+namespace {
+
+// Every full name the lists can give, spelled: each first name with each surname.
+std::set<std::pair<std::string, std::string>> AllFullNames(const NameTable& first,
+                                                           const NameTable& last,
+                                                           const NameSpelling& spelling) {
+  std::set<std::string> firsts;
+  std::set<std::string> lasts;
+  for (int32_t s = 1; s <= DrawnSlotCount(first); ++s) {
+    if (!first.SlotText(s).empty()) firsts.insert(SpelledName(first.SlotText(s), spelling));
+  }
+  for (int32_t s = 1; s <= DrawnSlotCount(last); ++s) {
+    if (!last.SlotText(s).empty()) lasts.insert(SpelledName(last.SlotText(s), spelling));
+  }
+  std::set<std::pair<std::string, std::string>> all;
+  for (const std::string& f : firsts) {
+    for (const std::string& l : lasts) all.insert({f, l});
+  }
+  return all;
+}
+
+// To the very last name, whether names are kept by spelling until exact
+// draws start or by id from the first draw: each full name exactly once.
+TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
+  std::vector<std::pair<std::string, int>> long_surnames;
+  for (int i = 0; i < 130; ++i) long_surnames.push_back({"S" + std::to_string(i), 1 + i % 4});
+  long_surnames.push_back({"", 50});
+  long_surnames.push_back({"s7", 2});  // S7 again in title case
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, int>> first;
+    std::vector<std::pair<std::string, int>> last;
+    NameCase name_case;
+  } cases[] = {
+      {"one surname", {{"ANN", 3}, {"BOB", 1}}, {{"DOE", 2}}, NameCase::kAsIs},
+      {"blanks and repeats", {{"ANN", 900}, {"", 40}, {"bob", 1}, {"BOB", 2}, {"ANN", 1}},
+       {{"DOE", 5}, {"", 9}, {"ROE", 700}, {"Roe", 1}}, NameCase::kTitle},
+      {"surnames over three words", {{"ANN", 5}, {"BOB", 80}, {"CY", 1}}, long_surnames,
+       NameCase::kAsIs},
+      {"surnames over three words, title case", {{"ANN", 5}, {"BOB", 80}, {"CY", 1}},
+       long_surnames, NameCase::kTitle},
+  };
+  for (const auto& c : cases) {
+    const NameTable first = TableOf(c.first);
+    const NameTable last = TableOf(c.last);
+    NameSpelling spelling;
+    spelling.name_case = c.name_case;
+    const auto all = AllFullNames(first, last, spelling);
+    ASSERT_EQ(CountDistinctFullNames(first, last, spelling), static_cast<int64_t>(all.size()));
+    for (const int64_t expected : {int64_t{1}, kFewNames + 1}) {
+      for (const float seed : {1.0f, 2.5f, 86399.0f}) {
+        SCOPED_TRACE(std::string(c.what) + ", expecting " + std::to_string(expected) +
+                     ", seed " + std::to_string(seed));
+        SeedNameDrawsWith(seed);
+        UniqueNameDraws draws(first, last, spelling, expected);
+        EXPECT_EQ(draws.numbering_names(), expected > kFewNames);
+        std::set<std::pair<std::string, std::string>> given;
+        for (size_t i = 0; i < all.size(); ++i) {
+          const FullName& name = draws.Next();
+          EXPECT_TRUE(given.insert({name.first, name.last}).second)
+              << name.first << " " << name.last << " given twice";
+        }
+        EXPECT_EQ(given, all);
+        EXPECT_TRUE(draws.drawing_exactly());
+      }
+    }
+  }
+}
+
+// A run that comes to give more names than it keeps by spelling numbers the
+// names on the way, and gives the names a run numbering them from the start
+// gives.
+TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
+  std::vector<std::pair<std::string, int>> names;
+  for (int i = 0; i < 300; ++i) names.push_back({"N" + std::to_string(i), 1 + i % 3});
+  const NameTable first = TableOf(names);
+  const NameTable last = TableOf(names);
+  constexpr int64_t kCount = kFewNames + 3000;
+  SeedNameDrawsWith(5.0f);
+  UniqueNameDraws by_id(first, last, {}, kCount);
+  Names expected;
+  for (int64_t i = 0; i < kCount; ++i) {
+    const FullName& name = by_id.Next();
+    expected.emplace_back(name.first, name.last);
+  }
+  SeedNameDrawsWith(5.0f);
+  UniqueNameDraws outgrowing(first, last, {}, 100);
+  for (int64_t i = 0; i < kCount; ++i) {
+    EXPECT_EQ(outgrowing.numbering_names(), i >= kFewNames) << "after " << i << " names";
+    const FullName& name = outgrowing.Next();
+    ASSERT_EQ(std::make_pair(name.first, name.last), expected[static_cast<size_t>(i)])
+        << "name " << i;
+  }
+}
+
+}  // namespace
+}  // namespace ostrelle

@@ -1,0 +1,74 @@
+#include "cli/unique/full_name_bits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrelle {
+namespace {
+
+using Pairs = std::set<std::pair<int32_t, int32_t>>;
+
+// Pairs at the edges of rows and words, checked against a set: each is
+// added once, found, seen by ForEach, and no other pair is.
+TEST(FullNameBitsTest, EachPairIsItsOwnBitAtRowAndWordEdges) {
+  const struct {
+    int32_t first_names;
+    int32_t surnames;
+    Pairs pairs;
+  } cases[] = {
+      {1, 1, {{0, 0}}},
+      {3, 63, {{0, 62}, {1, 0}, {2, 62}}},
+      {3, 64, {{0, 63}, {1, 0}, {1, 63}, {2, 0}}},
+      {3, 65, {{0, 64}, {1, 0}, {1, 64}, {2, 63}, {2, 64}}},
+      {2, 130, {{0, 127}, {0, 128}, {0, 129}, {1, 0}, {1, 64}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first_names) + " x " + std::to_string(c.surnames));
+    FullNameBits bits(c.first_names, c.surnames);
+    EXPECT_EQ(bits.words_per_first_name(), (c.surnames + 63) / 64);
+    for (const auto& [first, surname] : c.pairs) {
+      EXPECT_TRUE(bits.Add(first, surname)) << first << " " << surname;
+      EXPECT_FALSE(bits.Add(first, surname)) << "added twice: " << first << " " << surname;
+    }
+    Pairs seen;
+    bits.ForEach([&seen](int32_t first, int32_t surname) { seen.insert({first, surname}); });
+    EXPECT_EQ(seen, c.pairs);
+    for (int32_t first = 0; first < c.first_names; ++first) {
+      for (int32_t surname = 0; surname < c.surnames; ++surname) {
+        EXPECT_EQ(bits.Has(first, surname), c.pairs.count({first, surname}) == 1)
+            << first << " " << surname;
+      }
+      // Bits past the last surname stay clear.
+      const int32_t last_word = bits.words_per_first_name() - 1;
+      const int32_t used = c.surnames - 64 * last_word;
+      if (used < 64) {
+        EXPECT_EQ(bits.Word(first, last_word) >> used, 0u);
+      }
+    }
+  }
+}
+
+TEST(FullNameBitsTest, AWordHoldsItsSurnamesInOrder) {
+  FullNameBits bits(2, 200);
+  bits.Add(1, 64);
+  bits.Add(1, 66);
+  bits.Add(1, 127);
+  EXPECT_EQ(bits.Word(1, 1), (uint64_t{1} << 0) | (uint64_t{1} << 2) | (uint64_t{1} << 63));
+  EXPECT_EQ(bits.Word(0, 1), 0u);
+  EXPECT_EQ(bits.Word(1, 0), 0u);
+}
+
+TEST(FullNameBitsTest, NoNamesAtAll) {
+  const FullNameBits bits(0, 0);
+  int visits = 0;
+  bits.ForEach([&visits](int32_t, int32_t) { ++visits; });
+  EXPECT_EQ(visits, 0);
+}
+
+}  // namespace
+}  // namespace ostrelle
