@@ -340,7 +340,7 @@ TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
     std::vector<std::pair<std::string, int>> last;
     NameCase name_case;
   } cases[] = {
-      {"one surname", {{"ANN", 3}, {"BOB", 1}}, {{"DOE", 2}}, NameCase::kAsIs},
+      {"one surname", {{"ANN", 3000}, {"BOB", 1}}, {{"DOE", 2}}, NameCase::kAsIs},
       {"blanks and repeats", {{"ANN", 900}, {"", 40}, {"bob", 1}, {"BOB", 2}, {"ANN", 1}},
        {{"DOE", 5}, {"", 9}, {"ROE", 700}, {"Roe", 1}}, NameCase::kTitle},
       {"surnames over three words", {{"ANN", 5}, {"BOB", 80}, {"CY", 1}}, long_surnames,
@@ -380,10 +380,10 @@ TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
 // gives.
 TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
   std::vector<std::pair<std::string, int>> names;
-  for (int i = 0; i < 300; ++i) names.push_back({"N" + std::to_string(i), 1 + i % 3});
+  for (int i = 0; i < 1000; ++i) names.push_back({"N" + std::to_string(i), 1 + i % 3});
   const NameTable first = TableOf(names);
   const NameTable last = TableOf(names);
-  constexpr int64_t kCount = kFewNames + 3000;
+  constexpr int64_t kCount = kFewNames + 3000;  // of a million: plain draws all the way
   SeedNameDrawsWith(5.0f);
   UniqueNameDraws by_id(first, last, {}, kCount);
   Names expected;
@@ -399,6 +399,7 @@ TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
     ASSERT_EQ(std::make_pair(name.first, name.last), expected[static_cast<size_t>(i)])
         << "name " << i;
   }
+  EXPECT_FALSE(outgrowing.drawing_exactly());
 }
 
 }  // namespace
