@@ -24,6 +24,8 @@ const char* SexText(Sex sex);
 // The sex of a --sex any line, from one value of the random source, taken
 // before the line's surname and first name.
 Sex DrawSex();
+// The sex random value r draws, as DrawSex takes it.
+Sex SexForRandomValue(double r);
 
 // The first-name tables a run draws from: one of them for --sex male or
 // female, both for --sex any. The tables must outlive this.

@@ -36,6 +36,11 @@ class FullNameBits {
     return true;
   }
 
+  // Asks the processor to fetch the pair's bit ahead of Add.
+  void Prefetch(int32_t first_id, int32_t surname_id) const {
+    __builtin_prefetch(words_ + WordIndex(first_id, surname_id / kSurnamesPerWord));
+  }
+
   bool Has(int32_t first_id, int32_t surname_id) const {
     return (Word(first_id, surname_id / kSurnamesPerWord) >> (surname_id % kSurnamesPerWord) &
             1) != 0;

@@ -1,25 +1,27 @@
 #include "cli/unique/unique_draws.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/random_draws.h"
 
 namespace ostrelle {
 namespace {
 
-// The 31 bits of the next random value, as an integer.
-uint64_t NextRandomBits() { return static_cast<uint64_t>(NextRandomValue() * 2147483648.0); }
+// The 31 bits of a random value, as an integer.
+uint64_t RandomBits(double value) { return static_cast<uint64_t>(value * 2147483648.0); }
 
-// A uniform integer in 0..bound-1 from two random values: 62 bits, and the
-// top sliver that would favour small results is drawn again.
+// A uniform integer in 0..bound-1 from two values of next_value(): 62 bits,
+// and the top sliver that would favour small results is drawn again.
 // REQUIRES: 1 <= bound <= 2^62.
-int64_t RandomBelow(int64_t bound) {
+template <typename NextValue>
+int64_t RandomBelow(int64_t bound, NextValue next_value) {
   constexpr uint64_t kSpan = uint64_t{1} << 62;
   const auto divisor = static_cast<uint64_t>(bound);
   const uint64_t limit = kSpan - kSpan % divisor;
   for (;;) {
-    const uint64_t high = NextRandomBits();
-    const uint64_t low = NextRandomBits();
+    const uint64_t high = RandomBits(next_value());
+    const uint64_t low = RandomBits(next_value());
     const uint64_t value = (high << 31) | low;
     if (value < limit) return static_cast<int64_t>(value % divisor);
   }
@@ -184,22 +186,60 @@ bool UniqueNameDraws::TryPlainDrawBySpelling() {
 }
 
 bool UniqueNameDraws::TryPlainDrawById() {
-  // The same random values as a plain line takes, in the same order; only
-  // the slots are needed, not their texts.
-  const bool from_second = second_plain_draws_ && DrawSex() == Sex::kMale;
-  const int32_t surname_slot = DrawSlot(surname_range_);
-  const int32_t first_slot = DrawSlot(from_second ? second_first_range_ : first_range_);
-  name_.sex = from_second || !second_plain_draws_ ? Sex::kMale : Sex::kFemale;
+  if (next_line_ == lines_ahead_) DrawLinesAhead();
+  const LineAhead& line = lines_[next_line_++];
+  name_.sex = line.sex;
+  if (line.first_id == kNoName || line.surname_id == kNoName) return false;
   NamesById& ids = *by_id_;
-  const std::vector<int32_t>& first_slot_ids =
-      from_second ? ids.second_first_slot_ids : ids.first.slot_ids;
-  const int32_t first_id = first_slot_ids[static_cast<size_t>(first_slot - 1)];
-  const int32_t surname_id = ids.last.slot_ids[static_cast<size_t>(surname_slot - 1)];
-  if (first_id == kNoName || surname_id == kNoName) return false;
-  if (!ids.given.Add(first_id, surname_id)) return false;
-  name_.first = ids.first.spellings[static_cast<size_t>(first_id)];
-  name_.last = ids.last.spellings[static_cast<size_t>(surname_id)];
+  if (!ids.given.Add(line.first_id, line.surname_id)) return false;
+  name_.first = ids.first.spellings[static_cast<size_t>(line.first_id)];
+  name_.last = ids.last.spellings[static_cast<size_t>(line.surname_id)];
   return true;
+}
+
+void UniqueNameDraws::DrawLinesAhead() {
+  // Each line takes the random values a plain line takes, in the same order;
+  // only its slots' ids are needed, not their texts. The memory reads of a
+  // line wait on the one before, the id on the slot and the bit on the id,
+  // and the tables are too large for the processor's caches: fetched for a
+  // batch of lines at once, the reads overlap.
+  NamesById& ids = *by_id_;
+  const bool two_tables = second_plain_draws_.has_value();
+  for (int32_t i = 0; i < kLinesAhead; ++i) {
+    LineAhead& line = lines_[i];
+    const double sex_value = two_tables ? NextRandomValue() : 0;
+    const double surname_value = NextRandomValue();
+    const double first_value = NextRandomValue();
+    line.sex = two_tables ? SexForRandomValue(sex_value) : Sex::kMale;
+    const bool from_second = two_tables && line.sex == Sex::kMale;
+    line.surname_id = SlotForRandomValue(surname_range_, surname_value);  // a slot, for now
+    line.first_id =
+        SlotForRandomValue(from_second ? second_first_range_ : first_range_, first_value);
+    line.first_slot_ids = from_second ? ids.second_first_slot_ids.data() : ids.first.slot_ids.data();
+    __builtin_prefetch(ids.last.slot_ids.data() + (line.surname_id - 1));
+    __builtin_prefetch(line.first_slot_ids + (line.first_id - 1));
+    line.values[0] = sex_value;
+    line.values[1] = surname_value;
+    line.values[2] = first_value;
+  }
+  for (int32_t i = 0; i < kLinesAhead; ++i) {
+    LineAhead& line = lines_[i];
+    line.surname_id = ids.last.slot_ids[static_cast<size_t>(line.surname_id - 1)];
+    line.first_id = line.first_slot_ids[line.first_id - 1];
+    if (line.first_id != kNoName && line.surname_id != kNoName) {
+      ids.given.Prefetch(line.first_id, line.surname_id);
+      __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(line.surname_id)]);
+    }
+  }
+  lines_ahead_ = kLinesAhead;
+  next_line_ = 0;
+}
+
+double UniqueNameDraws::NextValue() {
+  if (values_ahead_.empty()) return NextRandomValue();
+  const double value = values_ahead_.front();
+  values_ahead_.pop_front();
+  return value;
 }
 
 void UniqueNameDraws::NumberTheNames() {
@@ -231,6 +271,13 @@ void UniqueNameDraws::NumberTheNames() {
 
 void UniqueNameDraws::StartExactDraws() {
   if (by_id_ == nullptr) NumberTheNames();
+  // The values of lines drawn ahead and not tried are the next ones the
+  // random source would have given.
+  const int values_per_line = second_plain_draws_ ? 3 : 2;
+  for (; next_line_ < lines_ahead_; ++next_line_) {
+    const double* values = lines_[next_line_].values;
+    values_ahead_.insert(values_ahead_.end(), values + 3 - values_per_line, values + 3);
+  }
   NamesById& ids = *by_id_;
   FreeSurnames& free = ids.free_surnames.emplace(ids.last.weights, ids.first.size());
   ids.given.ForEach([&free](int32_t first_id, int32_t surname_id) { free.Take(first_id, surname_id); });
@@ -245,9 +292,10 @@ void UniqueNameDraws::ExactDraw() {
   NamesById& ids = *by_id_;
   WeightTree& first_names = *ids.first_name_weights;
   FreeSurnames& free = *ids.free_surnames;
-  const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total()));
+  const auto next_value = [this] { return NextValue(); };
+  const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total(), next_value));
   const int32_t surname_id =
-      free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id)), ids.given);
+      free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id), next_value), ids.given);
   ids.given.Add(first_id, surname_id);
   free.Take(first_id, surname_id);
   const int64_t weight = ids.first.weights[static_cast<size_t>(first_id)];
@@ -260,7 +308,7 @@ void UniqueNameDraws::ExactDraw() {
   if (female == 0 || female == weight) {
     name_.sex = female == 0 ? Sex::kMale : Sex::kFemale;
   } else {
-    name_.sex = RandomBelow(weight) < female ? Sex::kFemale : Sex::kMale;
+    name_.sex = RandomBelow(weight, next_value) < female ? Sex::kFemale : Sex::kMale;
   }
 }
 

@@ -36,6 +36,7 @@
 #define OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,8 +104,22 @@ class UniqueNameDraws {
  private:
   struct NamesById;
 
+  // A plain line drawn ahead of its try, with the random values it took.
+  struct LineAhead {
+    double values[3];  // its sex's (for two tables), its surname's, its first name's
+    Sex sex;
+    int32_t surname_id;
+    int32_t first_id;
+    const int32_t* first_slot_ids;
+  };
+  static constexpr int32_t kLinesAhead = 16;
+
   bool TryPlainDrawBySpelling();
   bool TryPlainDrawById();
+  void DrawLinesAhead();
+  // The next random value: those of lines drawn ahead and never tried
+  // first, then the process's random source.
+  double NextValue();
   // Numbers the lists' names and moves the names given so far to by_id_.
   void NumberTheNames();
   void StartExactDraws();
@@ -120,6 +135,10 @@ class UniqueNameDraws {
   std::optional<FullNameDraws> second_plain_draws_;
   std::optional<GivenFullNames> given_by_spelling_;  // while the names are few
   std::unique_ptr<NamesById> by_id_;                 // after that
+  LineAhead lines_[kLinesAhead];
+  int32_t lines_ahead_ = 0;
+  int32_t next_line_ = 0;
+  std::deque<double> values_ahead_;
   // The slots each table's draws cover, for draws by id.
   int32_t first_range_ = 0;
   int32_t second_first_range_ = 0;
