@@ -59,10 +59,10 @@ int32_t FreeSurnames::SurnameAt(int32_t first_id, int64_t point, const FullNameB
     }
   }
   // Within it, the free surnames in order, each passing over its weight.
+  // The point lies within the block's free weight, so the bits past the
+  // last surname, free in this word, are never reached.
   const int32_t base = block * kBlock;
   uint64_t free = ~given.Word(first_id, block);
-  const int32_t in_block = given.surname_count() - base;
-  if (in_block < kBlock) free &= (uint64_t{1} << in_block) - 1;
   for (;; free &= free - 1) {
     const int32_t surname = base + __builtin_ctzll(free);
     const uint32_t weight = surname_weights_[static_cast<size_t>(surname)];
