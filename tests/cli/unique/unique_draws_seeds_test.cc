@@ -61,14 +61,18 @@ void ExpectTheKeptNames(const FirstNameTables& first_names, const NameTable& las
   for (const SeededRun& run : runs) {
     SCOPED_TRACE("seed " + std::to_string(run.seed));
     const int64_t count = run.count == 0 ? limit : run.count;
-    SeedNameDrawsWith(run.seed);
-    UniqueNameDraws draws(first_names, last_names, spelling, count);
-    Fingerprint fingerprint;
-    for (int64_t i = 0; i < count; ++i) fingerprint.Add(draws.Next());
-    EXPECT_EQ(fingerprint.value(), run.fingerprint)
-        << "0x" << std::hex << fingerprint.value() << " for " << std::dec << count << " names";
-    if (ends_exactly) {
-      EXPECT_TRUE(draws.drawing_exactly());
+    // Kept by spelling while few, and by id from the first draw: the same names.
+    for (const int64_t expected : {count, kFewNames + 1}) {
+      SCOPED_TRACE("expecting " + std::to_string(expected));
+      SeedNameDrawsWith(run.seed);
+      UniqueNameDraws draws(first_names, last_names, spelling, expected);
+      Fingerprint fingerprint;
+      for (int64_t i = 0; i < count; ++i) fingerprint.Add(draws.Next());
+      EXPECT_EQ(fingerprint.value(), run.fingerprint)
+          << "0x" << std::hex << fingerprint.value() << " for " << std::dec << count << " names";
+      if (ends_exactly) {
+        EXPECT_TRUE(draws.drawing_exactly());
+      }
     }
   }
 }
