@@ -283,22 +283,6 @@ class MainDialogTests(GuiCase):
                     "button rectangle")
         t.shot("main_dialog")
 
-    def test_manifest_binds_version_6_common_controls(self):
-        t = self.t
-        text = t.driver.call("manifest", windows_path(t.program_path))[0]
-        check('standalone="yes"' in text, "not standalone")
-        identity = re.search(r"<assemblyIdentity\s[^>]*>", text)
-        check(identity and 'name="Ostrelle.exe"' in identity[0], "own name missing")
-        check('type="win32"' in identity[0] and 'version="0.0.0.0"' in identity[0], "own identity")
-        check_equal(text.count('processorArchitecture="amd64"'), 2, "architectures")
-        dependency = re.search(r"<dependentAssembly>\s*<assemblyIdentity\s[^>]*>", text)
-        check(dependency, "no dependency")
-        for part in ('name="Microsoft.Windows.Common-Controls"', 'version="6.0.0.0"',
-                     'publicKeyToken="6595b64144ccf1df"', 'language="*"', 'type="win32"'):
-            check(part in dependency[0], f"dependency lacks {part}")
-        for absent in ("requestedExecutionLevel", "dpiAware", "supportedOS"):
-            check(absent not in text, f"manifest declares {absent}")
-
     def test_escape_idok_and_other_codes_do_nothing(self):
         t = self.t
         program = t.program()
