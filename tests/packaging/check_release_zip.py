@@ -71,7 +71,11 @@ def check(path):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    problems = check(sys.argv[1])
+    try:
+        problems = check(sys.argv[1])
+    except (OSError, zipfile.BadZipFile) as error:
+        sys.exit(f"{sys.argv[1]}: cannot be read ({error}); the win32 workflow makes it: "
+                 "cmake --workflow --preset win32")
     for problem in problems:
         print(f"{sys.argv[1]}: {problem}", file=sys.stderr)
     if problems:
