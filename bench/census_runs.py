@@ -11,7 +11,6 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CENSUS = os.path.normpath(os.path.join(HERE, "..", "..", "shared", "data", "census-1990"))
 
 
 def parse_arguments():
@@ -22,17 +21,33 @@ def parse_arguments():
     return parser.parse_args()
 
 
+def census_folder(build_dir):
+    """The census lists' folder as the build was configured with it
+    (OSTRELLE_CENSUS_DIR in its cache), so that the benchmarks read the
+    lists the tests read."""
+    cache = os.path.join(build_dir, "CMakeCache.txt")
+    try:
+        with open(cache, encoding="utf-8") as lines:
+            for line in lines:
+                if line.startswith("OSTRELLE_CENSUS_DIR:"):
+                    return line.split("=", 1)[1].rstrip("\n")
+    except OSError as error:
+        sys.exit(f"cannot read the build's settings: {error}")
+    sys.exit(f"{cache} has no OSTRELLE_CENSUS_DIR: configure the build again")
+
+
 @contextlib.contextmanager
-def census_list_folder():
+def census_list_folder(build_dir):
     """A scratch folder with LASTNAMES.TXT and FIRSTNAMES.TXT linked to the
     census lists, or None (after saying so) where they are absent."""
-    if not os.path.exists(os.path.join(CENSUS, "dist.all.last")):
-        print(f"skipped: the census lists are not at {CENSUS}")
+    census = census_folder(build_dir)
+    if not os.path.exists(os.path.join(census, "dist.all.last")):
+        print(f"skipped: the census lists are not at {census}")
         yield None
         return
     with tempfile.TemporaryDirectory() as lists:
-        os.symlink(os.path.join(CENSUS, "dist.all.last"), os.path.join(lists, "LASTNAMES.TXT"))
-        os.symlink(os.path.join(CENSUS, "dist.male.first"), os.path.join(lists, "FIRSTNAMES.TXT"))
+        os.symlink(os.path.join(census, "dist.all.last"), os.path.join(lists, "LASTNAMES.TXT"))
+        os.symlink(os.path.join(census, "dist.male.first"), os.path.join(lists, "FIRSTNAMES.TXT"))
         yield lists
 
 

@@ -69,7 +69,7 @@ def write_distinct_names(folder):
 def main():
     args = parse_arguments()
     cli = os.path.join(args.build_dir, "cli", "ostrelle-cli")
-    with census_list_folder() as census:
+    with census_list_folder(args.build_dir) as census:
         if census is not None:
             report("census lists", cli, census, args.runs)
     for name, write in (("256 MiB of blank lines", write_blank_lines),

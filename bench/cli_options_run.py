@@ -17,7 +17,7 @@ def main():
     args = parse_arguments()
     cli = os.path.join(args.build_dir, "cli", "ostrelle-cli")
 
-    with census_list_folder() as lists:
+    with census_list_folder(args.build_dir) as lists:
         if lists is None:
             return
         plain = [cli, "--count", "32767", "--seed", "1", "--lists", lists]

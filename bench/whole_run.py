@@ -17,7 +17,7 @@ def main():
     cli = os.path.join(args.build_dir, "cli", "ostrelle-cli")
     bare = os.path.join(args.build_dir, "bench", "ostrelle_bare_io")
 
-    with census_list_folder() as lists:
+    with census_list_folder(args.build_dir) as lists:
         if lists is None:
             return
         output = os.path.join(lists, "names.txt")

@@ -9,13 +9,12 @@
 #include <optional>
 
 #include "cli/cli_run.h"
+#include "cli/quoted_text.h"
 #include "core/name_count.h"
 #include "core/number_from_text.h"
 
 namespace ostrelle {
 namespace {
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // Each setter takes an option's value (empty for an option without one) and
 // returns an error message, or empty.

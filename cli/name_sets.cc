@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cli/quoted_text.h"
 #include "core/platform.h"
 
 namespace ostrelle {
@@ -40,8 +41,6 @@ std::string Joined(const std::vector<std::string>& texts, const char* separator)
   }
   return joined;
 }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/fnv1a_hash.h"
+
 namespace ostrelle {
 namespace {
 
@@ -14,14 +16,10 @@ constexpr size_t kPartitions = 256;
 // records of 20 bytes, 10 MiB (up to twice that as the buffers grow).
 constexpr size_t kMostBuffered = 512 * 1024;
 
-// FNV-1a: spreads names over the partitions whatever their letters.
 size_t PartitionOf(std::string_view name) {
-  uint64_t hash = 0xCBF29CE484222325u;
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001B3u;
-  }
-  return static_cast<size_t>((hash ^ (hash >> 32)) % kPartitions);
+  Fnv1aHash hash;
+  hash.Add(name);
+  return static_cast<size_t>(hash.Folded() % kPartitions);
 }
 
 struct Tally {

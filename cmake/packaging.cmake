@@ -1,7 +1,7 @@
 # The Windows release: Ostrelle-<version>-win32.zip with both programs, the
 # default (US) name lists next to them, so that a double-click works, every
 # name set in lists/<set>/, and a README for Windows users.
-#   cmake --build --preset win32 --target package
+#   cmake --workflow --preset win32   (or cpack --preset win32 in a built tree)
 
 install(TARGETS Ostrelle ostrelle-cli RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/README.txt DESTINATION .)

@@ -49,6 +49,25 @@ IoResult Failure(int error_number) {
   return result;
 }
 
+// Makes a system call again for as long as a signal interrupts it: a signal
+// that was handled is no failure of the call. Returns the last call's
+// result, with errno set as that call left it.
+template <typename SystemCall>
+auto RetriedOnInterrupt(SystemCall call) -> decltype(call()) {
+  for (;;) {
+    const auto result = call();
+    if (!(result < 0 && errno == EINTR)) return result;
+  }
+}
+
+// A read's or a write's count as an IoResult, or its failure.
+IoResult CountOrFailure(ssize_t n) {
+  if (n < 0) return Failure(errno);
+  IoResult result;
+  result.bytes = static_cast<size_t>(n);
+  return result;
+}
+
 void SetBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -68,15 +87,7 @@ class PosixInputFile final : public InputFile {
 
  private:
   IoResult ReadBlocking(char* buffer, size_t size) {
-    for (;;) {
-      ssize_t n = ::read(fd_, buffer, size);
-      if (n >= 0) {
-        IoResult result;
-        result.bytes = static_cast<size_t>(n);
-        return result;
-      }
-      if (errno != EINTR) return Failure(errno);
-    }
+    return CountOrFailure(RetriedOnInterrupt([&] { return ::read(fd_, buffer, size); }));
   }
 
   // A FIFO was opened without waiting for a writer, since open() would wait
@@ -88,19 +99,13 @@ class PosixInputFile final : public InputFile {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(kFifoWriterWaitSeconds);
     for (;;) {
-      const ssize_t n = ::read(fd_, buffer, size);
+      const ssize_t n = RetriedOnInterrupt([&] { return ::read(fd_, buffer, size); });
       if (n > 0 || (n < 0 && errno == EAGAIN)) {
         awaiting_writer_ = false;
         SetBlocking(fd_);
-        if (n > 0) {
-          IoResult result;
-          result.bytes = static_cast<size_t>(n);
-          return result;
-        }
-        return ReadBlocking(buffer, size);
+        return n > 0 ? CountOrFailure(n) : ReadBlocking(buffer, size);
       }
-      if (n < 0 && errno != EINTR) return Failure(errno);
-      if (n < 0) continue;
+      if (n < 0) return Failure(errno);
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
@@ -138,15 +143,7 @@ class PosixOutputFile final : public OutputFile {
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   IoResult Write(const char* data, size_t size) override {
-    for (;;) {
-      ssize_t n = ::write(fd_, data, size);
-      if (n >= 0) {
-        IoResult result;
-        result.bytes = static_cast<size_t>(n);
-        return result;
-      }
-      if (errno != EINTR) return Failure(errno);
-    }
+    return CountOrFailure(RetriedOnInterrupt([&] { return ::write(fd_, data, size); }));
   }
 
   IoResult Close() override {
@@ -235,20 +232,10 @@ class PosixReplacementFile final : public OutputFile {
   PosixReplacementFile& operator=(const PosixReplacementFile&) = delete;
 
   IoResult Write(const char* data, size_t size) override {
-    for (;;) {
-      ssize_t n = ::write(temporary_->fd(), data, size);
-      if (n >= 0) {
-        // A write that takes nothing will not take the rest either.
-        if (n == 0 && size > 0) write_failed_ = true;
-        IoResult result;
-        result.bytes = static_cast<size_t>(n);
-        return result;
-      }
-      if (errno != EINTR) {
-        write_failed_ = true;
-        return Failure(errno);
-      }
-    }
+    const ssize_t n = RetriedOnInterrupt([&] { return ::write(temporary_->fd(), data, size); });
+    // A write that takes nothing will not take the rest either.
+    if (n < 0 || (n == 0 && size > 0)) write_failed_ = true;
+    return CountOrFailure(n);
   }
 
   IoResult Close() override {
@@ -297,16 +284,15 @@ class PosixReplacementFile final : public OutputFile {
     }
     char buffer[64 * 1024];
     for (off_t at = 0; at < size;) {
-      const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
-      if (got < 0 && errno == EINTR) continue;
+      const ssize_t got = RetriedOnInterrupt([&] { return ::pread(from, buffer, sizeof buffer, at); });
       if (got <= 0) {
         *reason = "writing it in place failed: " + PosixError(got < 0 ? errno : EIO) +
                   (at == 0 ? "; it is as it was" : "; part of it was overwritten");
         return false;
       }
       for (ssize_t done = 0; done < got;) {
-        const ssize_t put = ::pwrite(to, buffer + done, static_cast<size_t>(got - done), at + done);
-        if (put < 0 && errno == EINTR) continue;
+        const ssize_t put = RetriedOnInterrupt(
+            [&] { return ::pwrite(to, buffer + done, static_cast<size_t>(got - done), at + done); });
         if (put <= 0) {
           *reason = "writing it in place failed: " + PosixError(put < 0 ? errno : ENOSPC) +
                     (at + done == 0 ? "; it is as it was" : "; part of it was overwritten");
@@ -430,8 +416,8 @@ class PosixScratchFile final : public ScratchFile {
   IoResult Write(const char* data, size_t size) override {
     IoResult result;
     while (result.bytes < size) {
-      const ssize_t n = ::write(fd_.get(), data + result.bytes, size - result.bytes);
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n = RetriedOnInterrupt(
+          [&] { return ::write(fd_.get(), data + result.bytes, size - result.bytes); });
       if (n <= 0) return Failure(n < 0 ? errno : ENOSPC);
       result.bytes += static_cast<size_t>(n);
     }
@@ -441,14 +427,7 @@ class PosixScratchFile final : public ScratchFile {
     return ::lseek(fd_.get(), 0, SEEK_SET) == 0 ? IoResult() : Failure(errno);
   }
   IoResult Read(char* buffer, size_t size) override {
-    for (;;) {
-      const ssize_t n = ::read(fd_.get(), buffer, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Failure(errno);
-      IoResult result;
-      result.bytes = static_cast<size_t>(n);
-      return result;
-    }
+    return CountOrFailure(RetriedOnInterrupt([&] { return ::read(fd_.get(), buffer, size); }));
   }
 
  private:
@@ -573,8 +552,7 @@ std::optional<FileIdentity> IdentifyStandardOutput() {
 bool ReadSystemRandomness(void* buffer, size_t size) {
   char* bytes = static_cast<char*>(buffer);
   while (size > 0) {
-    const ssize_t n = ::getrandom(bytes, size, 0);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = RetriedOnInterrupt([&] { return ::getrandom(bytes, size, 0); });
     if (n <= 0) return false;
     bytes += n;
     size -= static_cast<size_t>(n);

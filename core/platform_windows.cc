@@ -80,6 +80,15 @@ class ScopedHandle {
   HANDLE handle_;
 };
 
+// Every open of a file by path: with the critical-error boxes held back, so
+// that a missing disk is a failure to report rather than a box that waits
+// for someone. INVALID_HANDLE_VALUE on failure, and GetLastError() says why.
+HANDLE OpenFileHandle(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition,
+                      DWORD flags) {
+  CriticalErrorBoxesSuppressed suppressed;
+  return ::CreateFileW(path.c_str(), access, sharing, nullptr, disposition, flags, nullptr);
+}
+
 IoResult LastErrorResult() {
   IoResult result;
   result.ok = false;
@@ -254,12 +263,8 @@ class WindowsReplacementFile final : public OutputFile {
   // and the file a link leads to. The room for the bytes is taken first, so
   // that a full disk leaves the former file as it was.
   IoResult CopyInPlace() {
-    HANDLE raw_target;
-    {
-      CriticalErrorBoxesSuppressed suppressed;
-      raw_target = ::CreateFileW(target_path_.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
+    const HANDLE raw_target = OpenFileHandle(target_path_, GENERIC_WRITE, /*sharing=*/0,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (raw_target == INVALID_HANDLE_VALUE) return InPlaceFailed("it is as it was");
     ScopedHandle target(raw_target);
     DWORD size = 0;
@@ -332,9 +337,8 @@ std::wstring FolderOf(const std::wstring& path) {
 // succeeds even while another program holds the file with share mode 0.
 // Folders open too (FILE_FLAG_BACKUP_SEMANTICS).
 HANDLE OpenToExamine(const std::wstring& path) {
-  CriticalErrorBoxesSuppressed suppressed;
-  return ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return OpenFileHandle(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
 }
 
 // Whether `path` names an existing disk file (not a device, pipe or folder).
@@ -368,14 +372,10 @@ std::optional<FileIdentity> IdentifyHandle(HANDLE handle) {
 
 std::unique_ptr<InputFile> OpenInputFile(const std::string& path, std::string* reason,
                                          ReadSharing sharing) {
-  std::wstring wide_path = WideFromAnsi(path);
-  HANDLE handle;
-  {
-    CriticalErrorBoxesSuppressed suppressed;
-    handle = ::CreateFileW(wide_path.c_str(), GENERIC_READ,
-                           sharing == ReadSharing::kReaders ? FILE_SHARE_READ : 0, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  }
+  const HANDLE handle =
+      OpenFileHandle(WideFromAnsi(path), GENERIC_READ,
+                     sharing == ReadSharing::kReaders ? FILE_SHARE_READ : 0, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) {
     *reason = WindowsError(::GetLastError());
     return nullptr;
@@ -387,13 +387,8 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                              std::string* reason) {
   // The whole path is passed on: cutting it short could empty a file other
   // than the one the user chose.
-  std::wstring wide_path = WideFromAnsi(path);
-  HANDLE raw_handle;
-  {
-    CriticalErrorBoxesSuppressed suppressed;
-    raw_handle = ::CreateFileW(wide_path.c_str(), GENERIC_WRITE, /*dwShareMode=*/0,
-                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  }
+  const HANDLE raw_handle = OpenFileHandle(WideFromAnsi(path), GENERIC_WRITE, /*sharing=*/0,
+                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL);
   if (raw_handle == INVALID_HANDLE_VALUE) {
     *reason = WindowsError(::GetLastError());
     return nullptr;
@@ -471,9 +466,9 @@ std::unique_ptr<ScratchFile> CreateScratchFile(std::string* reason) {
     return nullptr;
   }
   // Removed by the system when closed, however the process ends.
-  const HANDLE handle = ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const HANDLE handle = OpenFileHandle(path, GENERIC_READ | GENERIC_WRITE, /*sharing=*/0,
+                                       CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
   if (handle == INVALID_HANDLE_VALUE) {
     *reason = "cannot make a temporary file: " + WindowsError(::GetLastError());
     ::DeleteFileW(path);
@@ -494,37 +489,21 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
   bool exists = false;
   const bool is_disk_file = IsExistingDiskFile(target, &exists);
   if (exists && !is_disk_file) return CreateOutputFile(path, reason);
-  if (exists) {
-    // The file is refused where an open for writing would be (read-only,
-    // held by another program), although a move could still replace it.
-    HANDLE probe;
-    {
-      CriticalErrorBoxesSuppressed suppressed;
-      probe = ::CreateFileW(target.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-    if (probe == INVALID_HANDLE_VALUE) {
-      *reason = WindowsError(::GetLastError());
-      return nullptr;
-    }
-    ScopedHandle(probe).Close();
+  // An existing file is refused where an open for writing would be
+  // (read-only, held by another program), although a move could still
+  // replace it. A name the system will not give a file (wildcards, a bad
+  // folder) is refused now, by the system's own rules, before any name is
+  // written.
+  const HANDLE probe =
+      exists ? OpenFileHandle(target, GENERIC_WRITE, /*sharing=*/0, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL)
+             : OpenFileHandle(target, GENERIC_WRITE, /*sharing=*/0, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE);
+  if (probe == INVALID_HANDLE_VALUE) {
+    *reason = WindowsError(::GetLastError());
+    return nullptr;
   }
-  if (!exists) {
-    // A name the system will not give a file (wildcards, a bad folder) is
-    // refused now, by the system's own rules, before any name is written.
-    HANDLE probe;
-    {
-      CriticalErrorBoxesSuppressed suppressed;
-      probe = ::CreateFileW(target.c_str(), GENERIC_WRITE, /*dwShareMode=*/0, nullptr,
-                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
-                            nullptr);
-    }
-    if (probe == INVALID_HANDLE_VALUE) {
-      *reason = WindowsError(::GetLastError());
-      return nullptr;
-    }
-    ScopedHandle(probe).Close();
-  }
+  ScopedHandle(probe).Close();
   // A short name whatever the target's, so that a long name that the file
   // system takes still can be replaced.
   static unsigned files_made = 0;
@@ -532,14 +511,10 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
     const std::wstring temporary = FolderOf(target) + L".ostrelle-" +
                                    std::to_wstring(::GetCurrentProcessId()) + L"-" +
                                    std::to_wstring(files_made++) + L".tmp";
-    HANDLE handle;
-    {
-      CriticalErrorBoxesSuppressed suppressed;
-      // Read back for the copy in place; deletable while open, so that a
-      // console control event can remove it.
-      handle = ::CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
-                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
+    // Read back for the copy in place; deletable while open, so that a
+    // console control event can remove it.
+    const HANDLE handle = OpenFileHandle(temporary, GENERIC_READ | GENERIC_WRITE,
+                                         FILE_SHARE_DELETE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;

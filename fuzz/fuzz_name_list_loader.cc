@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/fnv1a_hash.h"
 #include "core/name_list_loader.h"
 #include "core/number_from_text.h"
 #include "core/slot_count.h"
@@ -152,12 +153,10 @@ constexpr size_t kPieceSizes[] = {1, 2, 3, 13, 14, 15, 20, 21, 64, 4096, 65535, 
 // it cannot steer towards it.
 constexpr uint32_t kOneInFullTable = 2048;
 
-__attribute__((no_sanitize("coverage"))) uint32_t HashOf(std::string_view input) {
-  uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char byte : input) {
-    hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
-  }
-  return hash;
+__attribute__((no_sanitize("coverage"))) uint64_t HashOf(std::string_view input) {
+  Fnv1aHash hash;
+  hash.Add(input);
+  return hash.Folded();
 }
 
 // The capacity an input asks for: the program's two full capacities for the

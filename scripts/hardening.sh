@@ -4,7 +4,9 @@
 # short while, and valgrind's memcheck on ostrelle-cli with the census lists.
 #
 #   OSTRELLE_FUZZ_SECONDS   seconds per fuzz target (default 25)
-#   OSTRELLE_CENSUS_DIR     the census lists (default ../shared/data/census-1990)
+#
+# The census lists are where the memcheck build's OSTRELLE_CENSUS_DIR says
+# (cmake --preset memcheck -DOSTRELLE_CENSUS_DIR=... to move them).
 set -e
 cd "$(dirname "$0")/.."
 
@@ -14,7 +16,6 @@ sh scripts/install_dependencies.sh test
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 fuzz_seconds="${OSTRELLE_FUZZ_SECONDS:-25}"
-census="${OSTRELLE_CENSUS_DIR:-$PWD/../shared/data/census-1990}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 echo "== hardening: tests under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -43,10 +44,11 @@ for target in number_from_text name_list_loader cli_arguments; do
 done
 
 echo "== hardening: valgrind memcheck of ostrelle-cli"
+cmake --preset memcheck >/dev/null
+census="$(sed -n 's/^OSTRELLE_CENSUS_DIR:[A-Z]*=//p' build/memcheck/CMakeCache.txt)"
 if [ ! -f "$census/dist.all.last" ] || [ ! -f "$census/dist.male.first" ]; then
-  echo "SKIPPED: the census lists are not in $census"
+  echo "SKIPPED: the census lists are not in '$census'"
 else
-  cmake --preset memcheck >/dev/null
   cmake --build --preset memcheck -j "$jobs" --target ostrelle-cli
   scratch="$(mktemp -d)"
   trap 'rm -rf "$scratch"' EXIT

@@ -8,11 +8,9 @@
 #include <string>
 
 #include "ui/dialog_template.h"
+#include "ui/program_texts.h"
 
 namespace ostrelle {
-
-inline constexpr WORD kPromptEntryFieldId = 101;
-inline constexpr WORD kPromptTextId = 102;
 
 // The DLGTEMPLATE and its items: entry field, OK, Cancel, prompt, in that
 // order. The box has no DS_SETFONT, so it uses the system font.

@@ -14,6 +14,7 @@
 #include "core/ansi_text_windows.h"
 #include "ui/count_prompt.h"
 #include "ui/message_box.h"
+#include "ui/program_texts.h"
 #include "ui/run_messages.h"
 #include "ui/save_prompt.h"
 
@@ -23,13 +24,10 @@ int16_t NameCount = 0;
 
 namespace {
 
-constexpr char kCountPrompt[] = "How many names do you want?";
-constexpr char kCountCaption[] = "Player Count";
 constexpr char kDefaultCount[] = "10";
 constexpr int kCountPromptX = 60;
 constexpr int kCountPromptY = 60;
 
-constexpr char kSaveCaption[] = "Save File";
 constexpr char kSaveInitialFolder[] = "c:\\";
 constexpr char kSaveFilter[] = "TEXT\0*.TXT\0";
 constexpr char kSaveDefaultExtension[] = "TXT";

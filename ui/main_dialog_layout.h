@@ -7,14 +7,10 @@
 #include <windows.h>
 
 #include "ui/dialog_template.h"
+#include "ui/program_texts.h"
 
 namespace ostrelle {
 
-// The one control of the main dialog.
-inline constexpr int IDC_GIVE_NAMES = 1001;
-
-inline constexpr char kMainDialogCaption[] = "Ostrelle";
-inline constexpr char kGiveNamesButtonText[] = "Give Me the Names";
 inline constexpr char kGiveNamesButtonClass[] = "BUTTON";
 inline constexpr DWORD kGiveNamesButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 // The button's rectangle in dialog units.

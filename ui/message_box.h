@@ -5,10 +5,9 @@
 
 #include <string>
 
-namespace ostrelle {
+#include "ui/program_texts.h"
 
-// The caption of every message the program shows.
-inline constexpr char kMessageCaption[] = "Quandrel";
+namespace ostrelle {
 
 // Shows `text` (ANSI code page) with an OK button and no icon, task-modal so
 // that the main dialog is disabled until it is closed, and brought to the

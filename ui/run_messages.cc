@@ -3,7 +3,6 @@
 namespace ostrelle {
 namespace {
 
-constexpr char kFinishedPrefix[] = " Finished creating the file ";
 // Message boxes break lines at CR LF.
 constexpr char kLineEnd[] = "\r\n";
 

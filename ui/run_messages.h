@@ -10,11 +10,9 @@
 
 #include "core/name_list_loader.h"
 #include "core/name_writer.h"
+#include "ui/program_texts.h"
 
 namespace ostrelle {
-
-// Shown each time the save dialog ends without a path.
-inline constexpr char kNoFileChosenMessage[] = "No filename provided or selected!";
 
 // Shown when a run stopped because memory ran out.
 inline constexpr char kOutOfMemoryMessage[] =

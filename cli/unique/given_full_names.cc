@@ -2,23 +2,18 @@
 
 #include <utility>
 
+#include "core/fnv1a_hash.h"
+
 namespace ostrelle {
 namespace {
 
-// FNV-1a over both names with a separator no name holds. Which hash is used
-// changes no output: it only decides where a name is kept.
+// Both names with a separator no name holds.
 uint64_t HashOf(std::string_view first, std::string_view last) {
-  uint64_t hash = 0xCBF29CE484222325u;
-  const auto mix = [&hash](std::string_view bytes) {
-    for (char c : bytes) {
-      hash ^= static_cast<unsigned char>(c);
-      hash *= 0x100000001B3u;
-    }
-  };
-  mix(first);
-  mix("\n");
-  mix(last);
-  return hash ^ (hash >> 32);
+  Fnv1aHash hash;
+  hash.Add(first);
+  hash.Add("\n");
+  hash.Add(last);
+  return hash.Folded();
 }
 
 size_t TableSizeFor(int32_t expected) {

@@ -38,7 +38,7 @@ TEST_F(CensusListsTest, BothListsLoadAndFillTheirTables) {
   EXPECT_EQ(first.table.SlotText(1), "JAMES");
   EXPECT_EQ(first.table.SlotText(3319), "JAMES");  // 3.318 % gives 3319 slots
   EXPECT_EQ(first.table.SlotText(3320), "JOHN");
-  EXPECT_EQ(first.table.SlotText(91272), "");
+  EXPECT_EQ(first.table.SlotText(kFirstNameCapacity), "");
 
   // The surname list asks for 168389 slots, 20 more than its table holds.
   const NameListLoad last = LoadNameTable(PathOf("dist.all.last"), kLastNameCapacity);

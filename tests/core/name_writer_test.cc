@@ -49,10 +49,10 @@ TEST(NameWriterTest, LineKUsesRandomValue2KMinus1ForTheSurnameAnd2KForTheFirstNa
 }
 
 TEST(NameWriterTest, DrawsCoverTheFilledSlotsOnly) {
-  // One name in a table of 1000 slots: drawing over the capacity would give
-  // an empty name almost every time.
-  const NameTable first = TableOf({{"JOHN", 1}}, 91272);
-  const NameTable last = TableOf({{"SMITH", 1}, {"JONES", 1}}, 168369);
+  // One name in a table of the full first-name capacity: drawing over the
+  // capacity would give an empty name almost every time.
+  const NameTable first = TableOf({{"JOHN", 1}}, kFirstNameCapacity);
+  const NameTable last = TableOf({{"SMITH", 1}, {"JONES", 1}}, kLastNameCapacity);
   for (const std::string& line : Lines(WriteToMemory(500, first, last))) {
     ASSERT_TRUE(line == "JOHN SMITH" || line == "JOHN JONES") << line;
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/name_list_loader.h"
+
 namespace ostrelle {
 namespace {
 
@@ -16,10 +18,10 @@ TEST(RandomDrawsTest, SlotForRandomValueCoversOneToCapacity) {
     int32_t slot;
   };
   const Case cases[] = {
-      {168369, 0.0, 1},
-      {168369, kLargestRandomValue, 168369},
-      {91272, 0.0, 1},
-      {91272, kLargestRandomValue, 91272},
+      {kLastNameCapacity, 0.0, 1},
+      {kLastNameCapacity, kLargestRandomValue, kLastNameCapacity},
+      {kFirstNameCapacity, 0.0, 1},
+      {kFirstNameCapacity, kLargestRandomValue, kFirstNameCapacity},
       {1, kLargestRandomValue, 1},
       {10, 0.5, 6},
       {10, 0.75, 8},
@@ -59,16 +61,16 @@ TEST(RandomDrawsTest, TheSameSeedGivesTheSameSequence) {
 // seeds through both.
 TEST(RandomDrawsTest, SlotPairsAreTheSlotsDrawnOneByOne) {
   constexpr int32_t kPairs = 1000;
-  for (const int32_t capacity : {1, 7, 91272, 168369}) {
+  for (const int32_t capacity : {1, 7, kFirstNameCapacity, kLastNameCapacity}) {
     SCOPED_TRACE("capacity " + std::to_string(capacity));
     SeedNameDrawsWith(4321.5f);
     std::vector<int32_t> one_by_one;
     for (int32_t i = 0; i < 2 * kPairs + 1; ++i) {
-      one_by_one.push_back(DrawSlot(i % 2 == 0 ? capacity : 91272));
+      one_by_one.push_back(DrawSlot(i % 2 == 0 ? capacity : kFirstNameCapacity));
     }
     SeedNameDrawsWith(4321.5f);
     std::vector<int32_t> firsts(kPairs), seconds(kPairs);
-    DrawSlotPairs(capacity, 91272, firsts.data(), seconds.data(), kPairs);
+    DrawSlotPairs(capacity, kFirstNameCapacity, firsts.data(), seconds.data(), kPairs);
     std::vector<int32_t> in_pairs;
     for (int32_t i = 0; i < kPairs; ++i) {
       in_pairs.push_back(firsts[i]);

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "core/platform.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"
 
@@ -183,6 +185,121 @@ TEST_F(CliTest, ListsThatNeverEndAreRefusedInsteadOfHangingTheRun) {
                            lists_.path() +
                            "': the file goes on past 256 MiB, more than any name list holds\n");
     EXPECT_EQ(ReadWholeFile(kept), kExistingOutput);
+  }
+}
+
+
+// Does nothing: the signal only has to interrupt a blocked call.
+void IgnoreTimerSignal(int) {}
+
+// A SIGALRM every millisecond, handled without SA_RESTART, so that a read or
+// write that blocks in this thread is interrupted (EINTR) again and again, as
+// one in a program whose signals a debugger, a profiler or a terminal sends
+// would be. Threads that block SIGALRM are left alone.
+class TimerSignalsEveryMillisecond {
+ public:
+  TimerSignalsEveryMillisecond() {
+    struct sigaction action = {};
+    action.sa_handler = IgnoreTimerSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, &former_action_);
+    const itimerval every_millisecond = {{0, 1000}, {0, 1000}};
+    ::setitimer(ITIMER_REAL, &every_millisecond, &former_timer_);
+  }
+  ~TimerSignalsEveryMillisecond() {
+    ::setitimer(ITIMER_REAL, &former_timer_, nullptr);
+    ::sigaction(SIGALRM, &former_action_, nullptr);
+  }
+  TimerSignalsEveryMillisecond(const TimerSignalsEveryMillisecond&) = delete;
+  TimerSignalsEveryMillisecond& operator=(const TimerSignalsEveryMillisecond&) = delete;
+
+ private:
+  struct sigaction former_action_;
+  itimerval former_timer_;
+};
+
+// For the test's other end of the pipe: no timer signals, and a reader that
+// gave up fails its writes instead of ending the test process.
+void BlockTimerAndPipeSignalsInThisThread() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGALRM);
+  sigaddset(&signals, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+// A signal that interrupts a read or a write is no failure: the call is made
+// again, and every byte arrives.
+TEST(InterruptedCallsTest, ReadsAndWritesGoOnAfterASignal) {
+  const ScratchFolder folder;
+  const std::string fifo = folder.PathOf("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string bytes(1 << 20, 'A');
+  {
+    SCOPED_TRACE("a read that waits for a writer");
+    std::thread writer([&fifo, &bytes] {
+      BlockTimerAndPipeSignalsInThisThread();
+      const int fd = ::open(fifo.c_str(), O_WRONLY);
+      if (fd < 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;  // the reader gave up, and has said why
+        done += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    });
+    std::string reason;
+    std::unique_ptr<InputFile> input = OpenInputFile(fifo, &reason);
+    EXPECT_NE(input, nullptr) << reason;
+    std::string read;
+    if (input) {
+      const TimerSignalsEveryMillisecond signals;
+      char buffer[4096];
+      for (;;) {
+        const IoResult result = input->Read(buffer, sizeof buffer);
+        EXPECT_TRUE(result.ok) << result.reason;
+        if (!result.ok || result.bytes == 0) break;
+        read.append(buffer, result.bytes);
+      }
+    } else {
+      ::close(::open(fifo.c_str(), O_RDONLY));  // lets the writer go on
+    }
+    input.reset();
+    writer.join();
+    EXPECT_EQ(read.size(), bytes.size());
+  }
+  {
+    SCOPED_TRACE("a write that waits for a reader to make room");
+    std::string read;
+    std::thread reader([&fifo, &read] {
+      BlockTimerAndPipeSignalsInThisThread();
+      const int fd = ::open(fifo.c_str(), O_RDONLY);
+      if (fd < 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) read.append(buffer, n);
+      ::close(fd);
+    });
+    std::string reason;
+    const std::unique_ptr<OutputFile> output = CreateOutputFile(fifo, &reason);
+    EXPECT_NE(output, nullptr) << reason;
+    if (output) {
+      {
+        const TimerSignalsEveryMillisecond signals;
+        for (size_t done = 0; done < bytes.size();) {
+          const IoResult result = output->Write(bytes.data() + done, bytes.size() - done);
+          EXPECT_TRUE(result.ok) << result.reason;
+          if (!result.ok) break;
+          done += result.bytes;
+        }
+      }
+      EXPECT_TRUE(output->Close().ok);
+    } else {
+      ::close(::open(fifo.c_str(), O_WRONLY));  // lets the reader go on
+    }
+    reader.join();
+    EXPECT_EQ(read.size(), bytes.size());
   }
 }
 

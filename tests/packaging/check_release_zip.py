@@ -5,26 +5,27 @@ README, in one top-level folder, and nothing else.
 
 Usage: check_release_zip.py ZIP
 """
-import struct
+import os
 import sys
 import zipfile
 
-LIST_FILES = ("LASTNAMES.TXT", "FIRSTNAMES.TXT", "FEMALEFIRSTNAMES.TXT")
-NAME_SETS = ("us", "nz", "se", "fi")
-DEFAULT_SET = "us"
+from pe_file import I386_MACHINE, PeError, PeFile
+
+# The sets and their files as the tool that makes them defines them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from make_default_lists import DEFAULT_SET, LISTS as LIST_TABLES, SETS  # noqa: E402
+
+LIST_FILES = tuple(file for _, file, _ in LIST_TABLES)
+NAME_SETS = tuple(name for name, _ in SETS)
 LISTS = list(LIST_FILES) + [f"lists/{name}/{file}" for name in NAME_SETS for file in LIST_FILES]
 EXPECTED = {"Ostrelle.exe", "ostrelle-cli.exe", "README.txt", *LISTS}
-I386_MACHINE = 0x014C
 
 
-def pe_machine(data):
-    """The machine field of a PE executable's COFF header."""
-    if data[:2] != b"MZ":
+def machine_of(data, name):
+    try:
+        return PeFile(data, name).machine
+    except PeError:
         return None
-    pe_offset = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe_offset:pe_offset + 4] != b"PE\0\0":
-        return None
-    return struct.unpack_from("<H", data, pe_offset + 4)[0]
 
 
 def list_problems(name, contents):
@@ -54,7 +55,7 @@ def check(path):
         if set(names) != EXPECTED:
             problems.append(f"expected {sorted(EXPECTED)}, found {sorted(names)}")
         for program in ("Ostrelle.exe", "ostrelle-cli.exe"):
-            if program in names and pe_machine(archive.read(names[program])) != I386_MACHINE:
+            if program in names and machine_of(archive.read(names[program]), program) != I386_MACHINE:
                 problems.append(f"{program} is not a 32-bit x86 program")
         for name_list in LISTS:
             if name_list in names:
@@ -70,7 +71,11 @@ def check(path):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    problems = check(sys.argv[1])
+    try:
+        problems = check(sys.argv[1])
+    except (OSError, zipfile.BadZipFile) as error:
+        sys.exit(f"{sys.argv[1]}: cannot be read ({error}); the win32 workflow makes it: "
+                 "cmake --workflow --preset win32")
     for problem in problems:
         print(f"{sys.argv[1]}: {problem}", file=sys.stderr)
     if problems:

@@ -18,8 +18,9 @@ stays what the programs use.
 
 import argparse
 import os
-import struct
 import sys
+
+from pe_file import PeError, PeFile
 
 # The versions the allowlist's columns take, oldest first.
 WINDOWS_9X = ["95", "98", "ME"]
@@ -27,74 +28,6 @@ WINDOWS_NT = ["3.51", "4.0", "2000", "XP", "Vista"]
 # The PE header's OS and subsystem version: Windows 95 and NT 4.0 load
 # nothing that asks for more than 4.0.
 MAX_HEADER_VERSION = (4, 0)
-
-
-class PeError(Exception):
-    pass
-
-
-def read_pe(path):
-    """Returns ({'os': (major, minor), 'subsystem': (...)}, [(dll, function)])."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:2] != b"MZ":
-        raise PeError(f"{path} is not a Windows program (no MZ header)")
-    (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
-    if data[pe_offset:pe_offset + 4] != b"PE\0\0":
-        raise PeError(f"{path} has no PE header")
-    coff = pe_offset + 4
-    section_count, optional_size = struct.unpack_from("<H12xH", data, coff + 2)
-    optional = coff + 20
-    (magic,) = struct.unpack_from("<H", data, optional)
-    if magic == 0x10B:
-        thunk_size, directories = 4, optional + 96
-    elif magic == 0x20B:
-        thunk_size, directories = 8, optional + 112
-    else:
-        raise PeError(f"{path}: unknown optional header magic {magic:#x}")
-    versions = {
-        "os": struct.unpack_from("<HH", data, optional + 40),
-        "subsystem": struct.unpack_from("<HH", data, optional + 48),
-    }
-    sections = []
-    for index in range(section_count):
-        at = optional + optional_size + 40 * index
-        virtual_size, virtual_address, raw_size, raw_offset = struct.unpack_from(
-            "<IIII", data, at + 8)
-        sections.append((virtual_address, max(virtual_size, raw_size), raw_offset))
-
-    def offset_of(rva):
-        for start, size, raw in sections:
-            if start <= rva < start + size:
-                return raw + rva - start
-        raise PeError(f"{path}: address {rva:#x} lies in no section")
-
-    def text_at(rva):
-        at = offset_of(rva)
-        return data[at:data.index(b"\0", at)].decode("ascii")
-
-    import_rva, _ = struct.unpack_from("<II", data, directories + 8)
-    imports = []
-    if import_rva:
-        descriptor = offset_of(import_rva)
-        while True:
-            lookup, _, _, name_rva, address = struct.unpack_from("<IIIII", data, descriptor)
-            if name_rva == 0:
-                break
-            dll = text_at(name_rva)
-            thunk = offset_of(lookup or address)
-            ordinal_flag = 1 << (8 * thunk_size - 1)
-            while True:
-                (entry,) = struct.unpack_from("<Q" if thunk_size == 8 else "<I", data, thunk)
-                if entry == 0:
-                    break
-                if entry & ordinal_flag:
-                    imports.append((dll, f"#{entry & 0xFFFF}"))
-                else:
-                    imports.append((dll, text_at((entry & 0x7FFFFFFF) + 2)))
-                thunk += thunk_size
-            descriptor += 20
-    return versions, imports
 
 
 def read_allowlist(path):
@@ -149,12 +82,12 @@ def check(allowlist_path, programs):
     used = set()
     for program, required in programs:
         name = os.path.basename(program)
-        versions, imports = read_pe(program)
-        for what, version in versions.items():
+        pe = PeFile.read(program)
+        for what, version in pe.versions.items():
             if tuple(version) > MAX_HEADER_VERSION:
                 problems.append(f"{name}: the PE header's {what} version is "
                                 f"{version[0]}.{version[1]}, above 4.0")
-        for dll, function in imports:
+        for dll, function in pe.imports():
             key = (dll.lower(), function)
             used.add(key)
             entry = allowed.get(key)

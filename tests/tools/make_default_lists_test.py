@@ -2,6 +2,7 @@
 """Tests of tools/make_default_lists.py on small providers of our own."""
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -199,6 +200,18 @@ class MakeDefaultListsTest(unittest.TestCase):
         self.assertEqual(result.stdout.splitlines(), [
             "us /p/en_US/__init__.py", "nz /p/en_NZ/__init__.py",
             "se /p/sv_SE/__init__.py", "fi /p/fi_FI/__init__.py"])
+
+    def test_capacities_are_the_programs(self):
+        # The tool scales each list to the table the program loads it into;
+        # the program's capacities are the ones in its loader's header.
+        header = os.path.join(TOOLS, "..", "core", "name_list_loader.h")
+        with open(header, encoding="utf-8") as f:
+            constants = dict(re.findall(r"constexpr int32_t (k\w+Capacity) = (\d+);", f.read()))
+        names = {"LASTNAMES.TXT": "kLastNameCapacity", "FIRSTNAMES.TXT": "kFirstNameCapacity",
+                 "FEMALEFIRSTNAMES.TXT": "kFemaleFirstNameCapacity"}
+        for _, file_name, capacity in make_default_lists.LISTS:
+            with self.subTest(file_name):
+                self.assertEqual(capacity, int(constants[names[file_name]]))
 
 
 if __name__ == "__main__":

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ansi_text_windows.h"
 #include "ui/generation_run.h"
 #include "ui/main_dialog.h"
 #include "ui/main_dialog_layout.h"
 #include "ui/program_main.h"
+#include "ui/program_texts.h"
 
 namespace ostrelle {
 namespace {
@@ -87,7 +89,7 @@ std::function<void(HWND)> pending_inspection;
 
 void CALLBACK InspectRunningDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  HWND dialog = FindThreadWindow(GetCurrentThreadId(), L"Ostrelle");
+  HWND dialog = FindThreadWindow(GetCurrentThreadId(), WideFromAnsi(kMainDialogCaption));
   ASSERT_NE(dialog, nullptr);
   pending_inspection(dialog);
   SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -140,7 +142,7 @@ TEST(MainDialogInProcessTest, CloseSentFromAnotherThreadEndsTheModalRun) {
   } closer{dialog_thread, returned, &found, &stuck};
   std::function<DWORD()> close_from_another_thread = [&closer]() -> DWORD {
         Closer* c = &closer;
-        HWND dialog = WaitForThreadWindow(c->dialog_thread, L"Ostrelle");
+        HWND dialog = WaitForThreadWindow(c->dialog_thread, WideFromAnsi(kMainDialogCaption));
         *c->found = dialog != nullptr;
         if (dialog != nullptr) SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         if (WaitForSingleObject(c->returned, 5000) != WAIT_OBJECT_0) {
@@ -236,10 +238,10 @@ LRESULT CALLBACK RecordCursorAtActivation(int code, WPARAM wparam, LPARAM lparam
     wchar_t text[256] = {};
     GetWindowTextW(reinterpret_cast<HWND>(wparam), text, 256);
     const std::wstring caption = text;
-    if (caption == L"Player Count" && cursor_at_count_prompt == nullptr) {
+    if (caption == WideFromAnsi(kCountCaption) && cursor_at_count_prompt == nullptr) {
       cursor_at_count_prompt = GetCursor();
     }
-    if (caption == L"Quandrel" && cursor_at_closing_message == nullptr) {
+    if (caption == WideFromAnsi(kMessageCaption) && cursor_at_closing_message == nullptr) {
       cursor_at_closing_message = GetCursor();
     }
   }
@@ -279,12 +281,12 @@ TEST(GenerationRunInProcessTest, ArrowCursorIsBackBeforeTheClosingMessage) {
   DeleteFileW(answers.output.c_str());
   std::function<DWORD()> answer_the_run = [&answers]() -> DWORD {
         Answers* a = &answers;
-        HWND prompt = WaitForThreadWindow(a->run_thread, L"Player Count");
+        HWND prompt = WaitForThreadWindow(a->run_thread, WideFromAnsi(kCountCaption));
         if (prompt == nullptr) return 1;
         PostMessageW(prompt, WM_COMMAND, IDOK, 0);
         HWND save = nullptr;
         for (DWORD waited = 0; waited < kWaitMs && save == nullptr; waited += kPollMs) {
-          HWND candidate = FindThreadWindow(a->run_thread, L"Save File");
+          HWND candidate = FindThreadWindow(a->run_thread, WideFromAnsi(kSaveCaption));
           if (candidate != nullptr && FindDescendant(candidate, kSaveNameBoxId)) save = candidate;
           Sleep(kPollMs);
         }
@@ -292,7 +294,7 @@ TEST(GenerationRunInProcessTest, ArrowCursorIsBackBeforeTheClosingMessage) {
         SendMessageW(FindDescendant(save, kSaveNameBoxId), WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(a->output.c_str()));
         PostMessageW(save, WM_COMMAND, IDOK, 0);
-        HWND message = WaitForThreadWindow(a->run_thread, L"Quandrel");
+        HWND message = WaitForThreadWindow(a->run_thread, WideFromAnsi(kMessageCaption));
         if (message == nullptr) return 1;
         PostMessageW(message, WM_COMMAND, IDOK, 0);
         a->answered = true;

@@ -27,7 +27,10 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
+
+from program_texts import TEXTS
 
 WINE64 = os.environ.get("OSTRELLE_WINE64", "/usr/lib/wine/wine64")
 WINESERVER = os.environ.get("OSTRELLE_WINESERVER", "/usr/lib/wine/wineserver")
@@ -38,8 +41,8 @@ WM_SYSCOMMAND = 0x0112
 SC_CLOSE = 0xF060
 BM_CLICK = 0x00F5
 IDOK, IDCANCEL, IDYES = 1, 2, 6
-IDC_GIVE_NAMES = 1001
-PROMPT_ENTRY_ID, PROMPT_TEXT_ID = 101, 102
+IDC_GIVE_NAMES = TEXTS["IDC_GIVE_NAMES"]
+PROMPT_ENTRY_ID, PROMPT_TEXT_ID = TEXTS["kPromptEntryFieldId"], TEXTS["kPromptTextId"]
 SAVE_NAME_ID = 1148  # the file name box of the Explorer-style dialog
 # The file name box of the dialog Wine shows for the shorter OPENFILENAMEA
 # of systems before 5.0.
@@ -49,12 +52,13 @@ SAVE_TYPE_ID = 1136  # the save dialog's "Save as type" box
 MESSAGE_TEXT_ID = 0xFFFF
 
 DIALOG = "#32770"
-MAIN_CAPTION = "Ostrelle"
-COUNT_CAPTION = "Player Count"
-SAVE_CAPTION = "Save File"
-MESSAGE_CAPTION = "Quandrel"
-FINISHED = " Finished creating the file "
-NO_FILE = "No filename provided or selected!"
+# The program's own captions and texts (ui/program_texts.h).
+MAIN_CAPTION = TEXTS["kMainDialogCaption"]
+COUNT_CAPTION = TEXTS["kCountCaption"]
+SAVE_CAPTION = TEXTS["kSaveCaption"]
+MESSAGE_CAPTION = TEXTS["kMessageCaption"]
+FINISHED = TEXTS["kFinishedPrefix"]
+NO_FILE = TEXTS["kNoFileChosenMessage"]
 
 WAIT_MS = 30000  # Wine's first start in a fresh prefix is slow
 ABSENCE_SECONDS = 1.5  # how long a window that must not come is looked for
@@ -292,6 +296,32 @@ def running_session(work_dir):
         return None
     display = Display(told["display"], pid=told["xvfb"])
     return display if display.alive() else None
+
+
+def run_in_session(work_dir, program, arguments, wine=WINE64, timeout=300):
+    """Runs a Windows program of ours on the running session's display and in
+    its prefix; passes its output on once it has ended and returns its exit
+    code (1 when it had to be stopped)."""
+    work_dir = pathlib.Path(work_dir).resolve()
+    display = running_session(work_dir)
+    if display is None:
+        raise RuntimeError(f"no display and prefix running for {work_dir}: start them first")
+    prefix = Wine(work_dir / "wineprefix", display, wine)
+    # A file, not a pipe: a process Wine starts on the way may keep a pipe
+    # open after the program has ended.
+    with tempfile.TemporaryFile("w+", errors="replace") as output:
+        process = prefix.start(program, work_dir, *arguments, stdout=output,
+                               stderr=subprocess.STDOUT)
+        try:
+            process.wait(timeout)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+                print(f"{program} ran past {timeout} s and was stopped")
+        output.seek(0)
+        sys.stdout.write(output.read())
+    return process.returncode if process.returncode >= 0 else 1
 
 
 def stop_session(work_dir, wine=WINE64):
@@ -624,11 +654,18 @@ class Harness:
 
 def main():
     parser = argparse.ArgumentParser(
-        description="Starts or stops a display and Wine prefix that GUI test processes share.")
-    parser.add_argument("action", choices=("start", "stop"))
+        description="Starts or stops a display and Wine prefix that GUI test processes share, "
+                    "or runs a program there.")
+    parser.add_argument("action", choices=("start", "stop", "run"))
     parser.add_argument("--work-dir", required=True)
     parser.add_argument("--driver", help="the driver program, to start: brings up Wine's desktop")
-    args = parser.parse_args()
+    parser.add_argument("program", nargs="*",
+                        help="to run: the program and its arguments (after -- when they begin with -)")
+    args = parser.parse_intermixed_args()
+    if args.action == "run":
+        if not args.program:
+            parser.error("run needs a program")
+        return run_in_session(args.work_dir, args.program[0], args.program[1:])
     if args.action == "start":
         missing = missing_tools()
         if missing:

@@ -10,6 +10,7 @@ starts its own:
 
   gui_test.py --program Ostrelle.exe --driver ostrelle_ui_driver.exe \
       --work-dir DIR [--census-dir DIR] [unittest arguments, e.g. -k focus]
+  gui_test.py --list-cases     the cases, one Class.test_name a line
 
 Some faults need root to be set up: a full disk is a 64 KiB tmpfs mounted for
 the case, and a read-only file that root could still write is also made
@@ -23,7 +24,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -282,22 +282,6 @@ class MainDialogTests(GuiCase):
         check_equal(button["rect"], (left + b_left, top + b_top, left + b_right, top + b_bottom),
                     "button rectangle")
         t.shot("main_dialog")
-
-    def test_manifest_binds_version_6_common_controls(self):
-        t = self.t
-        text = t.driver.call("manifest", windows_path(t.program_path))[0]
-        check('standalone="yes"' in text, "not standalone")
-        identity = re.search(r"<assemblyIdentity\s[^>]*>", text)
-        check(identity and 'name="Ostrelle.exe"' in identity[0], "own name missing")
-        check('type="win32"' in identity[0] and 'version="0.0.0.0"' in identity[0], "own identity")
-        check_equal(text.count('processorArchitecture="amd64"'), 2, "architectures")
-        dependency = re.search(r"<dependentAssembly>\s*<assemblyIdentity\s[^>]*>", text)
-        check(dependency, "no dependency")
-        for part in ('name="Microsoft.Windows.Common-Controls"', 'version="6.0.0.0"',
-                     'publicKeyToken="6595b64144ccf1df"', 'language="*"', 'type="win32"'):
-            check(part in dependency[0], f"dependency lacks {part}")
-        for absent in ("requestedExecutionLevel", "dpiAware", "supportedOS"):
-            check(absent not in text, f"manifest declares {absent}")
 
     def test_escape_idok_and_other_codes_do_nothing(self):
         t = self.t
@@ -742,43 +726,6 @@ class RunTests(GuiCase):
         t.forget_program()
 
 
-class InProcessTests(GuiCase):
-    """The main dialog and a run inside a test program of ours
-    (dialog_in_process_test.cc), on this display: what another process cannot
-    see, such as the button's font object or the run's cursor."""
-
-    def run_in_process(self, gtest_filter):
-        if not OPTIONS.in_process_tests:
-            self.skipTest("no --in-process-tests program given")
-        # A file, not a pipe: a process Wine starts on the way may keep a
-        # pipe open after the program has ended.
-        with tempfile.TemporaryFile("w+", errors="replace") as output:
-            process = self.t.wine.start(OPTIONS.in_process_tests, self.t.work,
-                                        f"--gtest_filter={gtest_filter}", stdout=output,
-                                        stderr=subprocess.STDOUT)
-            try:
-                process.wait(120)
-            finally:
-                if process.poll() is None:
-                    process.kill()
-            output.seek(0)
-            report = output.read()
-        check(process.returncode == 0 and "[  PASSED  ] 1 test." in report, report)
-
-    def test_button_font_in_process(self):
-        self.run_in_process("MainDialogInProcessTest.ButtonDrawsWithBoldComicSansSizedForTheDisplay")
-
-    def test_close_sent_from_another_thread_in_process(self):
-        self.run_in_process("MainDialogInProcessTest.CloseSentFromAnotherThreadEndsTheModalRun")
-
-    def test_focus_saved_and_given_back_in_process(self):
-        self.run_in_process(
-            "MainDialogInProcessTest.FocusIsSavedOnDeactivationAndGivenBackOnActivation")
-
-    def test_arrow_cursor_before_closing_message_in_process(self):
-        self.run_in_process("GenerationRunInProcessTest.ArrowCursorIsBackBeforeTheClosingMessage")
-
-
 class FaultTests(GuiCase):
     """Unusable lists and outputs: a message that says what failed, never
     success, and nothing lost."""
@@ -967,13 +914,17 @@ class FaultTests(GuiCase):
 
 def main():
     global OPTIONS
+    if sys.argv[1:] == ["--list-cases"]:
+        # What CTest makes a test of each: every case unittest finds here.
+        cases = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
+        for case in (test for suite in cases for test in suite):
+            print(case.id().split(".", 1)[1])
+        return
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0], add_help=False)
     parser.add_argument("--program", required=True)
     parser.add_argument("--driver", required=True)
     parser.add_argument("--work-dir", required=True)
     parser.add_argument("--census-dir", default="")
-    parser.add_argument("--in-process-tests", default="",
-                        help="ostrelle_ui_in_process_tests.exe, run in the prefix")
     OPTIONS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

@@ -388,23 +388,6 @@ std::string Terminate(const Fields& f) {
   return std::string();
 }
 
-// manifest EXE: the RT_MANIFEST resource 1 in language 1033, as text.
-std::string Manifest(const Fields& f) {
-  HMODULE module = LoadLibraryExW(Wide(f.at(0)).c_str(), nullptr,
-                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  if (module == nullptr) throw std::runtime_error("cannot load");
-  HRSRC resource = FindResourceExW(module, MAKEINTRESOURCEW(24), MAKEINTRESOURCEW(1),
-                                   MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-  std::string text;
-  if (resource != nullptr) {
-    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, resource)));
-    text.assign(bytes, SizeofResource(module, resource));
-  }
-  FreeLibrary(module);
-  if (resource == nullptr) throw std::runtime_error("no manifest resource");
-  return Escaped(text);
-}
-
 INT_PTR CALLBACK IdleDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 // units FACE POINTS WEIGHT LEFT TOP RIGHT BOTTOM: the rectangle in pixels
@@ -468,7 +451,7 @@ int main() {
       {"settext", SetText}, {"type", Type},         {"post", Post},
       {"command", Command}, {"move", Move},         {"activate", Activate},
       {"focus", Focus},     {"foreground", Foreground}, {"ownwindow", OwnWindow},
-      {"hold", Hold},       {"release", Release},   {"manifest", Manifest},
+      {"hold", Hold},       {"release", Release},
       {"units", Units},     {"terminate", Terminate}, {"send", Send},
       {"items", Items},     {"listcount", ListCount}, {"acp", Acp},
       {"osversion", OsVersion},

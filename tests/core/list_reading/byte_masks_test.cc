@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/core/list_reading/line_end_bytes.h"
+
 namespace ostrelle {
 namespace {
 
@@ -25,9 +27,7 @@ TEST(ByteMasksTest, EveryByteValueAtEveryPosition) {
         uint32_t line_end_bytes = 0;
         for (int i = 0; i < 16; ++i) {
           if (block[i] == ' ') blanks |= uint32_t{1} << i;
-          if (block[i] == '\r' || block[i] == '\n' || block[i] == kEndOfText) {
-            line_end_bytes |= uint32_t{1} << i;
-          }
+          if (IsLineEndByte(block[i])) line_end_bytes |= uint32_t{1} << i;
         }
         const std::string where = "background " + std::to_string(background) + ", byte " +
                                   std::to_string(value) + " at " + std::to_string(position);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/name_list_format.h"
+#include "tests/core/list_reading/line_end_bytes.h"
 
 namespace ostrelle {
 namespace {
@@ -20,8 +21,7 @@ constexpr size_t kSlack = 15;
 std::vector<size_t> FirstLineEndsOneByOne(const std::string& text) {
   std::vector<size_t> ends(text.size() + 1, text.size());
   for (size_t from = text.size(); from-- > 0;) {
-    const char c = text[from];
-    ends[from] = c == '\r' || c == '\n' || c == kEndOfText ? from : ends[from + 1];
+    ends[from] = IsLineEndByte(text[from]) ? from : ends[from + 1];
   }
   return ends;
 }

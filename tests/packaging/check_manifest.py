@@ -3,64 +3,19 @@
 straight out of the PE file, so that a build can be checked without running
 it: resource RT_MANIFEST (24), identifier 1, language 1033; UTF-8 XML that is
 standalone, names the executable and the processor architecture, and depends
-on version 6.0.0.0 of the common controls for that architecture.
+on version 6.0.0.0 of the common controls for that architecture, and asks for
+nothing more (no execution level, DPI awareness or supported systems).
 
 Usage: check_manifest.py EXE --architecture x86|amd64
 """
 
 import argparse
 import re
-import struct
 import sys
 
+from pe_file import PeError, PeFile
+
 RT_MANIFEST, MANIFEST_ID, LANGUAGE_EN_US = 24, 1, 1033
-RESOURCE_DIRECTORY_INDEX = 2
-
-
-class PeFile:
-    def __init__(self, data):
-        self.data = data
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise ValueError("not a PE file")
-        sections, optional_size = struct.unpack_from("<H12xH", data, pe + 6)
-        optional = pe + 24
-        magic = struct.unpack_from("<H", data, optional)[0]
-        directories = optional + {0x10B: 96, 0x20B: 112}[magic]
-        self.resource_rva = struct.unpack_from("<I", data, directories + 8 * RESOURCE_DIRECTORY_INDEX)[0]
-        self.sections = []
-        table = optional + optional_size
-        for i in range(sections):
-            virtual_size, virtual_address, raw_size, raw_offset = struct.unpack_from(
-                "<IIII", data, table + 40 * i + 8)
-            self.sections.append((virtual_address, max(virtual_size, raw_size), raw_offset))
-
-    def offset(self, rva):
-        for address, size, raw in self.sections:
-            if address <= rva < address + size:
-                return raw + rva - address
-        raise ValueError(f"address {rva:#x} in no section")
-
-    def entry(self, directory, wanted_id):
-        """The offset field of the entry with `wanted_id` in a resource directory."""
-        named, ids = struct.unpack_from("<HH", self.data, directory + 12)
-        for i in range(named + ids):
-            name, offset = struct.unpack_from("<II", self.data, directory + 16 + 8 * i)
-            if not name & 0x80000000 and name == wanted_id:
-                return offset
-        raise ValueError(f"no resource entry {wanted_id}")
-
-    def resource(self, *path):
-        if self.resource_rva == 0:
-            raise ValueError("no resources")
-        root = self.offset(self.resource_rva)
-        directory = root
-        for wanted_id in path:
-            offset = self.entry(directory, wanted_id)
-            directory = root + (offset & 0x7FFFFFFF)
-        rva, size = struct.unpack_from("<II", self.data, directory)
-        start = self.offset(rva)
-        return self.data[start:start + size]
 
 
 def manifest_problems(text, executable_name, architecture):
@@ -75,6 +30,9 @@ def manifest_problems(text, executable_name, architecture):
                  'version="0.0.0.0"', 'type="win32"'):
         if part not in own:
             problems.append(f"the program's identity lacks {part}")
+    for absent in ("requestedExecutionLevel", "dpiAware", "supportedOS"):
+        if absent in text:
+            problems.append(f"declares {absent}")
     if not re.search(r"<dependentAssembly>\s*<assemblyIdentity\s", text):
         problems.append("no dependent assembly")
     for part in ('name="Microsoft.Windows.Common-Controls"', 'version="6.0.0.0"',
@@ -90,11 +48,10 @@ def main():
     parser.add_argument("executable")
     parser.add_argument("--architecture", required=True, choices=("x86", "amd64"))
     args = parser.parse_args()
-    with open(args.executable, "rb") as exe:
-        pe = PeFile(exe.read())
     try:
+        pe = PeFile.read(args.executable)
         text = pe.resource(RT_MANIFEST, MANIFEST_ID, LANGUAGE_EN_US).decode("utf-8")
-    except ValueError as error:
+    except (OSError, PeError) as error:
         print(f"{args.executable}: no manifest resource 24/1/1033: {error}")
         return 1
     name = args.executable.replace("\\", "/").rsplit("/", 1)[-1]
