@@ -1,5 +1,6 @@
 #include "cli/unique/free_surnames.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace ostrelle {
@@ -15,12 +16,13 @@ FreeSurnames::FreeSurnames(const std::vector<int64_t>& surname_weights, int32_t 
     : surname_weights_(surname_weights.begin(), surname_weights.end()),
       block_count_(static_cast<int32_t>((surname_weights.size() + kBlock - 1) / kBlock)),
       top_step_(0),
-      free_weights_(static_cast<size_t>(first_name_count)) {
+      own_trees_(static_cast<size_t>(first_name_count)) {
   while (top_step_ * 2 <= block_count_) top_step_ = top_step_ == 0 ? 1 : top_step_ * 2;
-  // One first name's tree, built in O(blocks): each node passes its sum on
-  // to its parent once. Every first name starts as a copy of it.
+  // The tree of all surnames free, built in O(blocks): each node passes its
+  // sum on to its parent once.
   const auto blocks = static_cast<size_t>(block_count_);
-  std::vector<uint32_t> row(blocks, 0);
+  std::vector<uint32_t>& row = all_free_;
+  row.assign(blocks, 0);
   int64_t total = 0;
   for (size_t s = 0; s < surname_weights.size(); ++s) {
     row[s / kBlock] += static_cast<uint32_t>(surname_weights[s]);
@@ -30,18 +32,19 @@ FreeSurnames::FreeSurnames(const std::vector<int64_t>& surname_weights, int32_t 
     const size_t parent = i + LowBit(i);
     if (parent <= blocks) row[parent - 1] += row[i - 1];
   }
-  tree_.reserve(blocks * static_cast<size_t>(first_name_count));
-  for (int32_t first = 0; first < first_name_count; ++first) {
-    tree_.insert(tree_.end(), row.begin(), row.end());
-  }
   free_weights_.assign(static_cast<size_t>(first_name_count), total);
 }
 
 void FreeSurnames::Take(int32_t first_id, int32_t surname_id) {
   const uint32_t weight = surname_weights_[static_cast<size_t>(surname_id)];
   free_weights_[static_cast<size_t>(first_id)] -= weight;
-  uint32_t* row = Row(first_id);
   const auto blocks = static_cast<size_t>(block_count_);
+  std::unique_ptr<uint32_t[]>& row = own_trees_[static_cast<size_t>(first_id)];
+  if (!row) {
+    row.reset(new uint32_t[blocks]);
+    std::copy(all_free_.begin(), all_free_.end(), row.get());
+    ++own_tree_count_;
+  }
   for (size_t i = static_cast<size_t>(surname_id / kBlock) + 1; i <= blocks; i += LowBit(i)) {
     row[i - 1] -= weight;
   }
@@ -69,6 +72,12 @@ int32_t FreeSurnames::SurnameAt(int32_t first_id, int64_t point, const FullNameB
     if (left < weight) return surname;
     left -= weight;
   }
+}
+
+size_t FreeSurnames::bytes() const {
+  return (own_tree_count_ + 1) * static_cast<size_t>(block_count_) * sizeof(uint32_t) +
+         surname_weights_.size() * sizeof(uint32_t) +
+         own_trees_.size() * (sizeof(own_trees_[0]) + sizeof(free_weights_[0]));
 }
 
 }  // namespace ostrelle

@@ -104,10 +104,11 @@ int64_t CountDistinctFullNames(const FirstNameTables& first_names, const NameTab
 // The lists' names by id, the full names given as bits, and, once the run
 // turns to exact draws, what those need.
 struct UniqueNameDraws::NamesById {
-  NamesById(DistinctNames first_names, DistinctNames surnames)
+  NamesById(DistinctNames first_names, DistinctNames surnames, int64_t expected)
       : first(std::move(first_names)),
         last(std::move(surnames)),
-        given(first.size(), last.size()) {}
+        given(first.size(), last.size(),
+              FullNameBits::ChooseLayout(first.size(), last.size(), expected)) {}
 
   DistinctNames first;  // of either table for --sex any; slot_ids are the first table's
   DistinctNames last;
@@ -131,6 +132,7 @@ UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
       second_first_names_(first_names.both() ? first_names.male : nullptr),
       last_names_(last_names),
       spelling_(spelling),
+      expected_(expected),
       // Exact draws may follow on the same random source, and a run of two
       // tables draws a sex between lines: no drawing ahead.
       plain_draws_(first_names_, last_names, /*lines=*/0) {
@@ -160,6 +162,12 @@ const FullName& UniqueNameDraws::Next() {
 
 bool UniqueNameDraws::drawing_exactly() const {
   return by_id_ != nullptr && by_id_->free_surnames.has_value();
+}
+
+size_t UniqueNameDraws::bookkeeping_bytes() const {
+  if (by_id_ == nullptr) return 0;
+  const size_t free = by_id_->free_surnames ? by_id_->free_surnames->bytes() : 0;
+  return by_id_->given.bytes() + free;
 }
 
 bool UniqueNameDraws::TryPlainDrawBySpelling() {
@@ -247,13 +255,14 @@ void UniqueNameDraws::NumberTheNames() {
   if (second_first_names_ != nullptr) {
     EitherTableFirstNames either =
         FindFirstNamesOfEither(first_names_, *second_first_names_, spelling_);
-    by_id_ = std::make_unique<NamesById>(std::move(either.names), std::move(surnames));
+    by_id_ =
+        std::make_unique<NamesById>(std::move(either.names), std::move(surnames), expected_);
     by_id_->female_weights = std::move(either.female_weights);
     by_id_->second_first_slot_ids = std::move(either.male_slot_ids);
     second_first_range_ = DrawnSlotCount(*second_first_names_);
   } else {
     by_id_ = std::make_unique<NamesById>(FindDistinctNames(first_names_, spelling_),
-                                         std::move(surnames));
+                                         std::move(surnames), expected_);
   }
   first_range_ = DrawnSlotCount(first_names_);
   surname_range_ = DrawnSlotCount(last_names_);

@@ -17,7 +17,8 @@
 // nothing to set up, memory in step with the names). A run of more, and
 // exact draws, number every name of the lists once by its spelling and keep
 // one bit per full name the lists can give (FullNameBits): memory fixed by
-// the lists, however many names are drawn. Which way a name is kept changes
+// the lists, however many names are drawn, unless the run's count is small
+// next to that, when only the words with bits set are kept. Which way a name is kept changes
 // no name a seed gives.
 //
 // A run of --sex any draws from two first-name tables: a plain draw takes
@@ -100,6 +101,9 @@ class UniqueNameDraws {
   bool drawing_exactly() const;
   // Whether the names given are kept by their ids (FullNameBits).
   bool numbering_names() const { return by_id_ != nullptr; }
+  // The bytes that keep the full names given by id and the surnames left
+  // for exact draws; 0 while names are kept by spelling.
+  size_t bookkeeping_bytes() const;
 
  private:
   struct NamesById;
@@ -131,6 +135,7 @@ class UniqueNameDraws {
   const NameTable* second_first_names_;
   const NameTable& last_names_;
   NameSpelling spelling_;
+  int64_t expected_;
   FullNameDraws plain_draws_;
   std::optional<FullNameDraws> second_plain_draws_;
   std::optional<GivenFullNames> given_by_spelling_;  // while the names are few

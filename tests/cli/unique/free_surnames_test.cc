@@ -85,5 +85,19 @@ TEST(FreeSurnamesTest, FirstNamesKeepTheirOwnFreeSurnames) {
   EXPECT_EQ(free.SurnameAt(2, 10, given), 3);
 }
 
+// A first name's tree is made when it is first given: a few of many first
+// names given cost a few trees, not one per first name.
+TEST(FreeSurnamesTest, OnlyFirstNamesGivenHaveATreeOfTheirOwn) {
+  constexpr int32_t kFirstNames = 10000;
+  const std::vector<int64_t> weights(64 * 100, 1);  // 100 blocks: 400 bytes a tree
+  FreeSurnames free(weights, kFirstNames);
+  const size_t before = free.bytes();
+  EXPECT_LT(before, size_t{kFirstNames} * 400 / 10);
+  free.Take(7, 5);
+  free.Take(7, 6000);
+  free.Take(9000, 0);
+  EXPECT_EQ(free.bytes() - before, 2 * 100 * sizeof(uint32_t));
+}
+
 }  // namespace
 }  // namespace ostrelle

@@ -127,6 +127,32 @@ TEST(UniqueDrawsTest, APlainRunWithoutItsRepeats) {
   EXPECT_EQ(unique, plain_without_repeats);
 }
 
+// Lists of many different names, nearly all their weight blank: plain draws
+// fail from the start, and a short run draws exactly at once. Its
+// bookkeeping must follow its count, not first names times surnames (a
+// bit table and a tree per first name would take 75 MB here, more than a
+// 32-bit process could spare for a run of a few hundred names).
+TEST(UniqueDrawsTest, AShortExactRunOnListsOfManyNamesStaysSmall) {
+  std::vector<std::pair<std::string, int>> names(5, {"", 100000});  // a line's most
+  for (int i = 0; i < 20000; ++i) names.push_back({"N" + std::to_string(i), 1});
+  const NameTable first = TableOf(names);
+  const NameTable last = TableOf(names);
+  SeedNameDrawsWith(3.0f);
+  constexpr int32_t kCount = 300;
+  UniqueNameDraws draws(first, last, {}, kCount);
+  std::set<std::pair<std::string, std::string>> given;
+  for (int32_t i = 0; i < kCount; ++i) {
+    const FullName& name = draws.Next();
+    ASSERT_FALSE(name.first.empty() || name.last.empty());
+    given.insert({name.first, name.last});
+  }
+  EXPECT_EQ(given.size(), size_t{kCount});
+  ASSERT_TRUE(draws.drawing_exactly());
+  // A tree of 313 blocks for each first name given, the words given, and
+  // 16 bytes for every first name.
+  EXPECT_LT(draws.bookkeeping_bytes(), size_t{1} << 20);
+}
+
 TEST(UniqueDrawsTest, ExactDrawsKeepTheWeightsOfTheNamesLeft) {
   // ANN takes nearly every draw, so once ANN DOE is given the plain draws
   // fail and the second name is drawn exactly: CY three times as often as BOB.
