@@ -179,11 +179,13 @@ bool UniqueNameDraws::TryPlainDrawBySpelling() {
   const std::string_view last = drawn.surname;
   if (first.empty() || last.empty()) return false;
   if (spelling_.keeps_bytes()) {
-    name_.first.assign(first);
-    name_.last.assign(last);
+    name_.first = first;
+    name_.last = last;
   } else {
-    name_.first = SpelledName(first, spelling_);
-    name_.last = SpelledName(last, spelling_);
+    first_spelled_ = SpelledName(first, spelling_);
+    last_spelled_ = SpelledName(last, spelling_);
+    name_.first = first_spelled_;
+    name_.last = last_spelled_;
   }
   const int32_t first_slot = from_second ? -drawn.first_name_slot : drawn.first_name_slot;
   if (!given_by_spelling_->Add(first_slot, drawn.surname_slot, name_.first, name_.last)) {

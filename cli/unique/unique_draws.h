@@ -41,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/name_sex.h"
@@ -64,9 +65,11 @@ inline constexpr int kPlainDrawsPerName = 32;
 // past this many, keeping names by spelling costs more time and memory.
 inline constexpr int64_t kFewNames = 65536;
 
+// Views of the run's own copies of the spellings: a name is not copied
+// on its way to the output.
 struct FullName {
-  std::string first;  // spelled
-  std::string last;
+  std::string_view first;  // spelled
+  std::string_view last;
   Sex sex = Sex::kMale;  // the table the first name came from, in a run of two
 };
 
@@ -148,7 +151,11 @@ class UniqueNameDraws {
   int32_t first_range_ = 0;
   int32_t second_first_range_ = 0;
   int32_t surname_range_ = 0;
-  FullName name_;  // the last one drawn; its strings keep their room
+  FullName name_;  // the last one drawn
+  // The spellings of a name drawn by spelling, when they differ from the
+  // list's bytes; they keep their room from name to name.
+  std::string first_spelled_;
+  std::string last_spelled_;
 };
 
 }  // namespace ostrelle

@@ -144,7 +144,7 @@ TEST(UniqueDrawsTest, AShortExactRunOnListsOfManyNamesStaysSmall) {
   for (int32_t i = 0; i < kCount; ++i) {
     const FullName& name = draws.Next();
     ASSERT_FALSE(name.first.empty() || name.last.empty());
-    given.insert({name.first, name.last});
+    given.insert({std::string(name.first), std::string(name.last)});
   }
   EXPECT_EQ(given.size(), size_t{kCount});
   ASSERT_TRUE(draws.drawing_exactly());
@@ -212,7 +212,7 @@ std::vector<SexedName> DrawUniqueOfEither(const NameTable& female, const NameTab
   std::vector<SexedName> names;
   for (int32_t i = 0; i < count; ++i) {
     const FullName& name = draws.Next();
-    names.push_back({name.first, name.last, name.sex});
+    names.push_back({std::string(name.first), std::string(name.last), name.sex});
   }
   if (went_exact != nullptr) *went_exact = draws.drawing_exactly();
   return names;
@@ -234,7 +234,7 @@ TEST(UniqueDrawsTest, TwoTablesGiveEachFullNameOnceAndANameOfBothCountsOnce) {
     EXPECT_TRUE(went_exact);
     std::set<std::pair<std::string, std::string>> different;
     for (const SexedName& name : names) {
-      different.insert({name.first, name.last});
+      different.insert({std::string(name.first), std::string(name.last)});
       if (name.first == "ANN") {
         EXPECT_EQ(name.sex, Sex::kFemale);
       } else if (name.first == "BOB") {
@@ -391,7 +391,7 @@ TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
         std::set<std::pair<std::string, std::string>> given;
         for (size_t i = 0; i < all.size(); ++i) {
           const FullName& name = draws.Next();
-          EXPECT_TRUE(given.insert({name.first, name.last}).second)
+          EXPECT_TRUE(given.insert({std::string(name.first), std::string(name.last)}).second)
               << name.first << " " << name.last << " given twice";
         }
         EXPECT_EQ(given, all);
@@ -422,7 +422,8 @@ TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
   for (int64_t i = 0; i < kCount; ++i) {
     EXPECT_EQ(outgrowing.numbering_names(), i >= kFewNames) << "after " << i << " names";
     const FullName& name = outgrowing.Next();
-    ASSERT_EQ(std::make_pair(name.first, name.last), expected[static_cast<size_t>(i)])
+    ASSERT_EQ(std::make_pair(std::string(name.first), std::string(name.last)),
+              expected[static_cast<size_t>(i)])
         << "name " << i;
   }
   EXPECT_FALSE(outgrowing.drawing_exactly());
