@@ -49,24 +49,24 @@ size_t FullNameBits::bytes() const {
   return dense_ ? memory_.size() : entries_.size() * sizeof(SparseEntry);
 }
 
-uint64_t FullNameBits::SparseWord(size_t index) const {
+uint64_t FullNameBits::SparseWord(uint64_t key) const {
   const size_t mask = entries_.size() - 1;
-  for (size_t i = Home(index);; i = (i + 1) & mask) {
+  for (size_t i = Home(key);; i = (i + 1) & mask) {
     const SparseEntry& entry = entries_[i];
-    if (entry.index_plus_one == index + 1) return entry.word;
-    if (entry.index_plus_one == 0) return 0;
+    if (entry.key_plus_one == key + 1) return entry.word;
+    if (entry.key_plus_one == 0) return 0;
   }
 }
 
-uint64_t& FullNameBits::SparseWordToSet(size_t index) {
+uint64_t& FullNameBits::SparseWordToSet(uint64_t key) {
   // At most half of the entries are used, so a look ends soon.
   if (2 * (sparse_words_ + 1) > entries_.size()) GrowSparse();
   const size_t mask = entries_.size() - 1;
-  for (size_t i = Home(index);; i = (i + 1) & mask) {
+  for (size_t i = Home(key);; i = (i + 1) & mask) {
     SparseEntry& entry = entries_[i];
-    if (entry.index_plus_one == index + 1) return entry.word;
-    if (entry.index_plus_one == 0) {
-      entry.index_plus_one = index + 1;
+    if (entry.key_plus_one == key + 1) return entry.word;
+    if (entry.key_plus_one == 0) {
+      entry.key_plus_one = key + 1;
       ++sparse_words_;
       return entry.word;
     }
@@ -78,9 +78,9 @@ void FullNameBits::GrowSparse() {
   old.swap(entries_);
   const size_t mask = entries_.size() - 1;
   for (const SparseEntry& entry : old) {
-    if (entry.index_plus_one == 0) continue;
-    size_t i = Home(entry.index_plus_one - 1);
-    while (entries_[i].index_plus_one != 0) i = (i + 1) & mask;
+    if (entry.key_plus_one == 0) continue;
+    size_t i = Home(entry.key_plus_one - 1);
+    while (entries_[i].key_plus_one != 0) i = (i + 1) & mask;
     entries_[i] = entry;
   }
 }

@@ -48,7 +48,7 @@ class FullNameBits {
   bool Add(int32_t first_id, int32_t surname_id) {
     const uint64_t bit = uint64_t{1} << (surname_id % kSurnamesPerWord);
     uint64_t& word = dense_ ? words_[WordIndex(first_id, surname_id / kSurnamesPerWord)]
-                            : SparseWordToSet(WordIndex(first_id, surname_id / kSurnamesPerWord));
+                            : SparseWordToSet(WordKey(first_id, surname_id / kSurnamesPerWord));
     if ((word & bit) != 0) return false;
     word |= bit;
     return true;
@@ -56,11 +56,10 @@ class FullNameBits {
 
   // Asks the processor to fetch the pair's bit ahead of Add.
   void Prefetch(int32_t first_id, int32_t surname_id) const {
-    const size_t index = WordIndex(first_id, surname_id / kSurnamesPerWord);
     if (dense_) {
-      __builtin_prefetch(words_ + index);
+      __builtin_prefetch(words_ + WordIndex(first_id, surname_id / kSurnamesPerWord));
     } else {
-      __builtin_prefetch(&entries_[Home(index)]);
+      __builtin_prefetch(&entries_[Home(WordKey(first_id, surname_id / kSurnamesPerWord))]);
     }
   }
 
@@ -72,8 +71,7 @@ class FullNameBits {
   // Surnames word × kSurnamesPerWord onwards for `first_id`: bit i is the
   // surname kSurnamesPerWord × word + i. Bits past the last surname are 0.
   uint64_t Word(int32_t first_id, int32_t word) const {
-    const size_t index = WordIndex(first_id, word);
-    return dense_ ? words_[index] : SparseWord(index);
+    return dense_ ? words_[WordIndex(first_id, word)] : SparseWord(WordKey(first_id, word));
   }
 
   int32_t first_name_count() const { return first_name_count_; }
@@ -88,8 +86,8 @@ class FullNameBits {
   // particular order.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    const auto visit_word = [this, &visit](size_t index, uint64_t bits) {
-      const auto row = static_cast<size_t>(words_per_first_name_);
+    const auto visit_word = [this, &visit](uint64_t index, uint64_t bits) {
+      const auto row = static_cast<uint64_t>(words_per_first_name_);
       const auto first = static_cast<int32_t>(index / row);
       const auto base = static_cast<int32_t>(index % row) * kSurnamesPerWord;
       for (; bits != 0; bits &= bits - 1) visit(first, base + __builtin_ctzll(bits));
@@ -101,7 +99,7 @@ class FullNameBits {
       }
     } else {
       for (const SparseEntry& entry : entries_) {
-        if (entry.index_plus_one != 0) visit_word(entry.index_plus_one - 1, entry.word);
+        if (entry.key_plus_one != 0) visit_word(entry.key_plus_one - 1, entry.word);
       }
     }
   }
@@ -109,7 +107,7 @@ class FullNameBits {
  private:
   // A word of the sparse layout; all zero is a free entry.
   struct SparseEntry {
-    uint64_t index_plus_one;  // the word's index in the dense layout, plus one
+    uint64_t key_plus_one;  // WordKey, plus one
     uint64_t word;
   };
 
@@ -117,13 +115,17 @@ class FullNameBits {
     return static_cast<size_t>(first_id) * static_cast<size_t>(words_per_first_name_) +
            static_cast<size_t>(word);
   }
-  // Where the sparse layout looks for a word first.
-  size_t Home(size_t index) const {
-    return static_cast<size_t>((static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15u) >> 32) &
-           (entries_.size() - 1);
+  // The word's index in the dense layout, which names it in the sparse one.
+  uint64_t WordKey(int32_t first_id, int32_t word) const {
+    return static_cast<uint64_t>(first_id) * static_cast<uint64_t>(words_per_first_name_) +
+           static_cast<uint64_t>(word);
   }
-  uint64_t SparseWord(size_t index) const;
-  uint64_t& SparseWordToSet(size_t index);  // made, zero, when it was not there
+  // Where the sparse layout looks for a word first.
+  size_t Home(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (entries_.size() - 1);
+  }
+  uint64_t SparseWord(uint64_t key) const;
+  uint64_t& SparseWordToSet(uint64_t key);  // made, zero, when it was not there
   void GrowSparse();
 
   int32_t first_name_count_;
