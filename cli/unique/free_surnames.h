@@ -4,15 +4,23 @@
 // weight. That is how an exact draw picks a surname for its first name.
 //
 // Surnames are grouped in blocks of one FullNameBits word. Each first name
-// keeps a Fenwick tree of its blocks' free weight, so a point finds its
-// block in a few steps however many names are used, and the block's word
-// of given bits says which of its surnames are left. A first name costs
-// 4 bytes a block, whatever the run draws.
+// keeps a tree of its blocks' free weight: the blocks' own weights, then
+// the sums of each kFanOut of them, and so on up to at most kFanOut sums. A
+// point finds its block by scanning one run of kFanOut sums a level, each
+// run one or two cache lines, where a binary tree's search would miss the
+// caches at nearly every step (the trees of all first names are much larger
+// than the caches). The block's word of given bits then says which of its
+// surnames are left. A first name's tree is made when it is first given
+// (a little over 4 bytes a block); until then it shares the tree of all
+// surnames free, so a short run on lists of many names pays for the first
+// names it gives, not for all of them.
 
 #ifndef OSTRELLE_CLI_UNIQUE_FREE_SURNAMES_H_
 #define OSTRELLE_CLI_UNIQUE_FREE_SURNAMES_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cli/unique/full_name_bits.h"
@@ -38,20 +46,31 @@ class FreeSurnames {
   // surnames taken for that first name.
   int32_t SurnameAt(int32_t first_id, int64_t point, const FullNameBits& given) const;
 
+  // The bytes of the trees and weights kept.
+  size_t bytes() const;
+
  private:
-  uint32_t* Row(int32_t first_id) {
-    return tree_.data() + static_cast<size_t>(first_id) * static_cast<size_t>(block_count_);
-  }
   const uint32_t* Row(int32_t first_id) const {
-    return tree_.data() + static_cast<size_t>(first_id) * static_cast<size_t>(block_count_);
+    const std::unique_ptr<uint32_t[]>& own = own_trees_[static_cast<size_t>(first_id)];
+    return own ? own.get() : all_free_.data();
   }
 
   std::vector<uint32_t> surname_weights_;
+  // Per block, the weight all its surnames share, or 0 where they differ.
+  // Long lists end in a great many names of the least weight, so most
+  // blocks share one: a point then finds its surname by counting free
+  // surnames, without reading a weight each.
+  std::vector<uint32_t> shared_weights_;
+  static constexpr int32_t kFanOut = 16;
   int32_t block_count_;
-  int32_t top_step_;  // the largest power of two <= block_count_, or 0
-  // Per first name, block_count_ Fenwick nodes: node i (from 1) at [i - 1]
-  // sums the free weight of blocks i - lowbit(i) .. i - 1.
-  std::vector<uint32_t> tree_;
+  // Where each level of a tree starts and how many sums it has, from the
+  // blocks' own weights (level 0) up; the top level has at most kFanOut.
+  std::vector<int32_t> level_starts_;
+  std::vector<int32_t> level_sizes_;
+  int32_t tree_size_ = 0;
+  std::vector<uint32_t> all_free_;
+  std::vector<std::unique_ptr<uint32_t[]>> own_trees_;  // null: all_free_
+  size_t own_tree_count_ = 0;
   std::vector<int64_t> free_weights_;
 };
 

@@ -1,18 +1,25 @@
 // The full names a --unique run has given, as one bit for every pair of a
 // first name and a surname the lists can give, each name numbered by its
-// spelling (DistinctNames). Its size is fixed by the lists, not by the count
-// drawn, and a name is found with one memory access: what a run of millions
-// of names needs, where a table of the names given would grow with each.
+// spelling (DistinctNames). A name is found with one memory access.
 //
 // A first name's row starts on a 64-bit word, so that the surnames of one
 // block of kSurnamesPerWord are one word of it: a free surname can be looked
 // for a word at a time.
+//
+// The words are kept in one of two layouts. Dense: every word of every row,
+// a table whose size is fixed by the lists, not by the count drawn, which a
+// run of millions of names needs. Sparse: only the words that have a bit
+// set, in a hash table that grows with the names given, for a run whose
+// count is small next to what the lists can give (long lists of different
+// names would otherwise cost hundreds of MB for a few names, more than a
+// 32-bit process can address). ChooseLayout picks one for a run.
 
 #ifndef OSTRELLE_CLI_UNIQUE_FULL_NAME_BITS_H_
 #define OSTRELLE_CLI_UNIQUE_FULL_NAME_BITS_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/platform.h"
 
@@ -22,15 +29,26 @@ class FullNameBits {
  public:
   static constexpr int32_t kSurnamesPerWord = 64;
 
+  enum class Layout { kDense, kSparse };
+
+  // The sparse layout takes up to 64 bytes a word it holds (16 an entry, a
+  // quarter to a half of the entries used) and a run of n names sets at
+  // most n words: the dense table is chosen only while it is no larger than
+  // that.
+  static constexpr int64_t kSparseBytesPerName = 64;
+  static Layout ChooseLayout(int32_t first_name_count, int32_t surname_count,
+                             int64_t expected_names);
+
   // No pair given. REQUIRES: both counts >= 0. Throws std::bad_alloc when
   // the memory cannot be had.
-  FullNameBits(int32_t first_name_count, int32_t surname_count);
+  FullNameBits(int32_t first_name_count, int32_t surname_count, Layout layout = Layout::kDense);
 
   // Marks the pair given. Returns false, changing nothing, when it was.
   // REQUIRES: both ids within their counts.
   bool Add(int32_t first_id, int32_t surname_id) {
-    uint64_t& word = words_[WordIndex(first_id, surname_id / kSurnamesPerWord)];
     const uint64_t bit = uint64_t{1} << (surname_id % kSurnamesPerWord);
+    uint64_t& word = dense_ ? words_[WordIndex(first_id, surname_id / kSurnamesPerWord)]
+                            : SparseWordToSet(WordKey(first_id, surname_id / kSurnamesPerWord));
     if ((word & bit) != 0) return false;
     word |= bit;
     return true;
@@ -38,7 +56,11 @@ class FullNameBits {
 
   // Asks the processor to fetch the pair's bit ahead of Add.
   void Prefetch(int32_t first_id, int32_t surname_id) const {
-    __builtin_prefetch(words_ + WordIndex(first_id, surname_id / kSurnamesPerWord));
+    if (dense_) {
+      __builtin_prefetch(words_ + WordIndex(first_id, surname_id / kSurnamesPerWord));
+    } else {
+      __builtin_prefetch(&entries_[Home(WordKey(first_id, surname_id / kSurnamesPerWord))]);
+    }
   }
 
   bool Has(int32_t first_id, int32_t surname_id) const {
@@ -48,37 +70,76 @@ class FullNameBits {
 
   // Surnames word × kSurnamesPerWord onwards for `first_id`: bit i is the
   // surname kSurnamesPerWord × word + i. Bits past the last surname are 0.
-  uint64_t Word(int32_t first_id, int32_t word) const { return words_[WordIndex(first_id, word)]; }
+  uint64_t Word(int32_t first_id, int32_t word) const {
+    return dense_ ? words_[WordIndex(first_id, word)] : SparseWord(WordKey(first_id, word));
+  }
 
   int32_t first_name_count() const { return first_name_count_; }
   int32_t surname_count() const { return surname_count_; }
   int32_t words_per_first_name() const { return words_per_first_name_; }
+  Layout layout() const { return dense_ ? Layout::kDense : Layout::kSparse; }
+  // The bytes the pairs are kept in: for the dense layout the address space
+  // of the whole table, however much of it was touched.
+  size_t bytes() const;
 
-  // Calls visit(first_id, surname_id) for every pair given, in id order.
+  // Calls visit(first_id, surname_id) for every pair given, in no
+  // particular order.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    for (int32_t first = 0; first < first_name_count_; ++first) {
-      for (int32_t w = 0; w < words_per_first_name_; ++w) {
-        for (uint64_t bits = Word(first, w); bits != 0; bits &= bits - 1) {
-          visit(first, w * kSurnamesPerWord + __builtin_ctzll(bits));
-        }
+    const auto visit_word = [this, &visit](uint64_t index, uint64_t bits) {
+      const auto row = static_cast<uint64_t>(words_per_first_name_);
+      const auto first = static_cast<int32_t>(index / row);
+      const auto base = static_cast<int32_t>(index % row) * kSurnamesPerWord;
+      for (; bits != 0; bits &= bits - 1) visit(first, base + __builtin_ctzll(bits));
+    };
+    if (dense_) {
+      const size_t words = WordIndex(first_name_count_, 0);
+      for (size_t i = 0; i < words; ++i) {
+        if (words_[i] != 0) visit_word(i, words_[i]);
+      }
+    } else {
+      for (const SparseEntry& entry : entries_) {
+        if (entry.key_plus_one != 0) visit_word(entry.key_plus_one - 1, entry.word);
       }
     }
   }
 
  private:
+  // A word of the sparse layout; all zero is a free entry.
+  struct SparseEntry {
+    uint64_t key_plus_one;  // WordKey, plus one
+    uint64_t word;
+  };
+
   size_t WordIndex(int32_t first_id, int32_t word) const {
     return static_cast<size_t>(first_id) * static_cast<size_t>(words_per_first_name_) +
            static_cast<size_t>(word);
   }
+  // The word's index in the dense layout, which names it in the sparse one.
+  uint64_t WordKey(int32_t first_id, int32_t word) const {
+    return static_cast<uint64_t>(first_id) * static_cast<uint64_t>(words_per_first_name_) +
+           static_cast<uint64_t>(word);
+  }
+  // Where the sparse layout looks for a word first.
+  size_t Home(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (entries_.size() - 1);
+  }
+  uint64_t SparseWord(uint64_t key) const;
+  uint64_t& SparseWordToSet(uint64_t key);  // made, zero, when it was not there
+  void GrowSparse();
 
   int32_t first_name_count_;
   int32_t surname_count_;
   int32_t words_per_first_name_;
-  // Zeroed pages that come in as they are first touched: a run that gives
-  // few names pays for the pages it touches, not for the whole table.
+  bool dense_;
+  // Dense: zeroed pages that come in as they are first touched, so a run
+  // that gives few names pays for the pages it touches, not for the whole
+  // table.
   ZeroedMemory memory_;
-  uint64_t* words_;
+  uint64_t* words_ = nullptr;
+  // Sparse: open addressing, a power of two of entries.
+  std::vector<SparseEntry> entries_;
+  size_t sparse_words_ = 0;
 };
 
 }  // namespace ostrelle

@@ -104,10 +104,11 @@ int64_t CountDistinctFullNames(const FirstNameTables& first_names, const NameTab
 // The lists' names by id, the full names given as bits, and, once the run
 // turns to exact draws, what those need.
 struct UniqueNameDraws::NamesById {
-  NamesById(DistinctNames first_names, DistinctNames surnames)
+  NamesById(DistinctNames first_names, DistinctNames surnames, int64_t expected)
       : first(std::move(first_names)),
         last(std::move(surnames)),
-        given(first.size(), last.size()) {}
+        given(first.size(), last.size(),
+              FullNameBits::ChooseLayout(first.size(), last.size(), expected)) {}
 
   DistinctNames first;  // of either table for --sex any; slot_ids are the first table's
   DistinctNames last;
@@ -131,6 +132,7 @@ UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
       second_first_names_(first_names.both() ? first_names.male : nullptr),
       last_names_(last_names),
       spelling_(spelling),
+      expected_(expected),
       // Exact draws may follow on the same random source, and a run of two
       // tables draws a sex between lines: no drawing ahead.
       plain_draws_(first_names_, last_names, /*lines=*/0) {
@@ -162,6 +164,12 @@ bool UniqueNameDraws::drawing_exactly() const {
   return by_id_ != nullptr && by_id_->free_surnames.has_value();
 }
 
+size_t UniqueNameDraws::bookkeeping_bytes() const {
+  if (by_id_ == nullptr) return 0;
+  const size_t free = by_id_->free_surnames ? by_id_->free_surnames->bytes() : 0;
+  return by_id_->given.bytes() + free;
+}
+
 bool UniqueNameDraws::TryPlainDrawBySpelling() {
   // A run of two tables takes the line's sex first; the first table is the female one.
   const bool from_second = second_plain_draws_ && DrawSex() == Sex::kMale;
@@ -171,11 +179,13 @@ bool UniqueNameDraws::TryPlainDrawBySpelling() {
   const std::string_view last = drawn.surname;
   if (first.empty() || last.empty()) return false;
   if (spelling_.keeps_bytes()) {
-    name_.first.assign(first);
-    name_.last.assign(last);
+    name_.first = first;
+    name_.last = last;
   } else {
-    name_.first = SpelledName(first, spelling_);
-    name_.last = SpelledName(last, spelling_);
+    first_spelled_ = SpelledName(first, spelling_);
+    last_spelled_ = SpelledName(last, spelling_);
+    name_.first = first_spelled_;
+    name_.last = last_spelled_;
   }
   const int32_t first_slot = from_second ? -drawn.first_name_slot : drawn.first_name_slot;
   if (!given_by_spelling_->Add(first_slot, drawn.surname_slot, name_.first, name_.last)) {
@@ -247,13 +257,14 @@ void UniqueNameDraws::NumberTheNames() {
   if (second_first_names_ != nullptr) {
     EitherTableFirstNames either =
         FindFirstNamesOfEither(first_names_, *second_first_names_, spelling_);
-    by_id_ = std::make_unique<NamesById>(std::move(either.names), std::move(surnames));
+    by_id_ =
+        std::make_unique<NamesById>(std::move(either.names), std::move(surnames), expected_);
     by_id_->female_weights = std::move(either.female_weights);
     by_id_->second_first_slot_ids = std::move(either.male_slot_ids);
     second_first_range_ = DrawnSlotCount(*second_first_names_);
   } else {
     by_id_ = std::make_unique<NamesById>(FindDistinctNames(first_names_, spelling_),
-                                         std::move(surnames));
+                                         std::move(surnames), expected_);
   }
   first_range_ = DrawnSlotCount(first_names_);
   surname_range_ = DrawnSlotCount(last_names_);

@@ -17,7 +17,8 @@
 // nothing to set up, memory in step with the names). A run of more, and
 // exact draws, number every name of the lists once by its spelling and keep
 // one bit per full name the lists can give (FullNameBits): memory fixed by
-// the lists, however many names are drawn. Which way a name is kept changes
+// the lists, however many names are drawn, unless the run's count is small
+// next to that, when only the words with bits set are kept. Which way a name is kept changes
 // no name a seed gives.
 //
 // A run of --sex any draws from two first-name tables: a plain draw takes
@@ -40,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/name_sex.h"
@@ -63,9 +65,11 @@ inline constexpr int kPlainDrawsPerName = 32;
 // past this many, keeping names by spelling costs more time and memory.
 inline constexpr int64_t kFewNames = 65536;
 
+// Views of the run's own copies of the spellings: a name is not copied
+// on its way to the output.
 struct FullName {
-  std::string first;  // spelled
-  std::string last;
+  std::string_view first;  // spelled
+  std::string_view last;
   Sex sex = Sex::kMale;  // the table the first name came from, in a run of two
 };
 
@@ -100,6 +104,9 @@ class UniqueNameDraws {
   bool drawing_exactly() const;
   // Whether the names given are kept by their ids (FullNameBits).
   bool numbering_names() const { return by_id_ != nullptr; }
+  // The bytes that keep the full names given by id and the surnames left
+  // for exact draws; 0 while names are kept by spelling.
+  size_t bookkeeping_bytes() const;
 
  private:
   struct NamesById;
@@ -131,6 +138,7 @@ class UniqueNameDraws {
   const NameTable* second_first_names_;
   const NameTable& last_names_;
   NameSpelling spelling_;
+  int64_t expected_;
   FullNameDraws plain_draws_;
   std::optional<FullNameDraws> second_plain_draws_;
   std::optional<GivenFullNames> given_by_spelling_;  // while the names are few
@@ -143,7 +151,11 @@ class UniqueNameDraws {
   int32_t first_range_ = 0;
   int32_t second_first_range_ = 0;
   int32_t surname_range_ = 0;
-  FullName name_;  // the last one drawn; its strings keep their room
+  FullName name_;  // the last one drawn
+  // The spellings of a name drawn by spelling, when they differ from the
+  // list's bytes; they keep their room from name to name.
+  std::string first_spelled_;
+  std::string last_spelled_;
 };
 
 }  // namespace ostrelle

@@ -127,6 +127,32 @@ TEST(UniqueDrawsTest, APlainRunWithoutItsRepeats) {
   EXPECT_EQ(unique, plain_without_repeats);
 }
 
+// Lists of many different names, nearly all their weight blank: plain draws
+// fail from the start, and a short run draws exactly at once. Its
+// bookkeeping must follow its count, not first names times surnames (a
+// bit table and a tree per first name would take 75 MB here, more than a
+// 32-bit process could spare for a run of a few hundred names).
+TEST(UniqueDrawsTest, AShortExactRunOnListsOfManyNamesStaysSmall) {
+  std::vector<std::pair<std::string, int>> names(5, {"", 100000});  // a line's most
+  for (int i = 0; i < 20000; ++i) names.push_back({"N" + std::to_string(i), 1});
+  const NameTable first = TableOf(names);
+  const NameTable last = TableOf(names);
+  SeedNameDrawsWith(3.0f);
+  constexpr int32_t kCount = 300;
+  UniqueNameDraws draws(first, last, {}, kCount);
+  std::set<std::pair<std::string, std::string>> given;
+  for (int32_t i = 0; i < kCount; ++i) {
+    const FullName& name = draws.Next();
+    ASSERT_FALSE(name.first.empty() || name.last.empty());
+    given.insert({std::string(name.first), std::string(name.last)});
+  }
+  EXPECT_EQ(given.size(), size_t{kCount});
+  ASSERT_TRUE(draws.drawing_exactly());
+  // A tree of 313 blocks for each first name given, the words given, and
+  // 16 bytes for every first name.
+  EXPECT_LT(draws.bookkeeping_bytes(), size_t{1} << 20);
+}
+
 TEST(UniqueDrawsTest, ExactDrawsKeepTheWeightsOfTheNamesLeft) {
   // ANN takes nearly every draw, so once ANN DOE is given the plain draws
   // fail and the second name is drawn exactly: CY three times as often as BOB.
@@ -186,7 +212,7 @@ std::vector<SexedName> DrawUniqueOfEither(const NameTable& female, const NameTab
   std::vector<SexedName> names;
   for (int32_t i = 0; i < count; ++i) {
     const FullName& name = draws.Next();
-    names.push_back({name.first, name.last, name.sex});
+    names.push_back({std::string(name.first), std::string(name.last), name.sex});
   }
   if (went_exact != nullptr) *went_exact = draws.drawing_exactly();
   return names;
@@ -208,7 +234,7 @@ TEST(UniqueDrawsTest, TwoTablesGiveEachFullNameOnceAndANameOfBothCountsOnce) {
     EXPECT_TRUE(went_exact);
     std::set<std::pair<std::string, std::string>> different;
     for (const SexedName& name : names) {
-      different.insert({name.first, name.last});
+      different.insert({std::string(name.first), std::string(name.last)});
       if (name.first == "ANN") {
         EXPECT_EQ(name.sex, Sex::kFemale);
       } else if (name.first == "BOB") {
@@ -365,7 +391,7 @@ TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
         std::set<std::pair<std::string, std::string>> given;
         for (size_t i = 0; i < all.size(); ++i) {
           const FullName& name = draws.Next();
-          EXPECT_TRUE(given.insert({name.first, name.last}).second)
+          EXPECT_TRUE(given.insert({std::string(name.first), std::string(name.last)}).second)
               << name.first << " " << name.last << " given twice";
         }
         EXPECT_EQ(given, all);
@@ -396,7 +422,8 @@ TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
   for (int64_t i = 0; i < kCount; ++i) {
     EXPECT_EQ(outgrowing.numbering_names(), i >= kFewNames) << "after " << i << " names";
     const FullName& name = outgrowing.Next();
-    ASSERT_EQ(std::make_pair(name.first, name.last), expected[static_cast<size_t>(i)])
+    ASSERT_EQ(std::make_pair(std::string(name.first), std::string(name.last)),
+              expected[static_cast<size_t>(i)])
         << "name " << i;
   }
   EXPECT_FALSE(outgrowing.drawing_exactly());
