@@ -13,10 +13,12 @@ std::optional<SexChoice> SexChoiceFromText(std::string_view text) {
 
 const char* SexText(Sex sex) { return sex == Sex::kFemale ? "female" : "male"; }
 
-Sex DrawSex() {
+Sex DrawSex() { return DrawSex(ProcessRandomSequence()); }
+
+Sex DrawSex(RandomSequence& source) {
   // The lower half of the source's values is female, the upper half male:
   // exactly half of them each.
-  return DrawSlot(2) == 1 ? Sex::kFemale : Sex::kMale;
+  return source.DrawSlot(2) == 1 ? Sex::kFemale : Sex::kMale;
 }
 
 }  // namespace ostrelle
