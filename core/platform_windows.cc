@@ -656,7 +656,7 @@ std::unique_ptr<Thread> StartThread(std::function<void()> work) {
 }
 
 std::unique_ptr<ThreadSignal> CreateThreadSignal(bool given) {
-  const HANDLE event = ::CreateEventW(nullptr, /*bManualReset=*/FALSE, given ? TRUE : FALSE, nullptr);
+  const HANDLE event = ::CreateEventA(nullptr, /*bManualReset=*/FALSE, given ? TRUE : FALSE, nullptr);
   if (event == nullptr) return nullptr;
   return std::make_unique<WindowsThreadSignal>(event);
 }
