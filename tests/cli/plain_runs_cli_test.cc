@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_run.h"
 #include "tests/cli_test.h"
@@ -93,7 +94,11 @@ TEST_F(PlainRunsCliTest, TheThreadVariableChangesNoByteAndABadOneIsRefused) {
     EXPECT_EQ(Written({"--count", "30000", "--sex", "any"}),
               all_threads);
   }
-  for (const char* bad : {"0", "-1", "x", "", "2x", "257", " 2", "99999999999999999999"}) {
+  std::vector<const char*> bad_values = {"0", "-1", "x", "2x", "257", " 2", "99999999999999999999"};
+#ifndef _WIN32
+  bad_values.push_back("");  // Windows takes an empty value as no variable
+#endif
+  for (const char* bad : bad_values) {
     SCOPED_TRACE(bad);
     ScopedEnvironment set(kThreadsVariable, bad);
     const std::string output = outputs_.Write("kept.txt", kExistingOutput);
