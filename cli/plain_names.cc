@@ -19,7 +19,7 @@ namespace {
 constexpr int64_t kBlockLines = 8192;
 constexpr int64_t kJsonBlockLines = 2048;
 
-// ⌊a × b / d⌋ for a <= d, whose product may need 128 bits: long
+// ⌊a × b / d⌋ for a <= d < 2^63, whose product may need 128 bits: long
 // multiplication in 32-bit halves, then long division a bit at a time, as
 // the 32-bit builds have no wider integer.
 uint64_t ScaledDown(uint64_t a, uint64_t b, uint64_t d) {
@@ -35,10 +35,10 @@ uint64_t ScaledDown(uint64_t a, uint64_t b, uint64_t d) {
   uint64_t quotient = 0;
   uint64_t remainder = product_high;
   for (int bit = 63; bit >= 0; --bit) {
-    const bool carried = (remainder >> 63) != 0;
+    // remainder < d < 2^63, so the shift loses no bit.
     remainder = (remainder << 1) | ((product_low >> bit) & 1);
     quotient <<= 1;
-    if (carried || remainder >= d) {
+    if (remainder >= d) {
       remainder -= d;
       quotient |= 1;
     }

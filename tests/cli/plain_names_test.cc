@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/name_spelling.h"
+#include "core/full_name_draws.h"
 #include "tests/test_files.h"
 #include "tests/test_lists.h"
 
@@ -150,6 +152,35 @@ TEST_F(PlainNamesTest, OnlyTheFirstPartHasTheHeaderAndOnlyTheLastTheClosingBrack
   const std::string second_of_two = Run(json, 4, 2, 2);
   EXPECT_EQ(second_of_two.rfind(",\r\n  {\"first\": ", 0), 0u) << second_of_two;
   EXPECT_EQ(Run(json, 4, 1, 2).find(']'), std::string::npos);
+}
+
+TEST_F(PlainNamesTest, EveryFormatAndCaseWritesTheNamesOfTheSequenceOneLineAfterAnother) {
+  // The reference: each line drawn in turn from one sequence, as a run drew
+  // before its lines had places of their own, through the general writer.
+  const int64_t kCount = 9000;  // more than a block
+  for (const Options& options : EveryOptions()) {
+    SCOPED_TRACE(Describe(options));
+    const NameSpelling spelling = SpellingFor(options.name_case, options.format);
+    RandomSequence source(options.seed);
+    GrowingBuffer expected;
+    NameRecordWriter records(expected, options.format, options.either_sex);
+    records.Begin();
+    for (int64_t line = 0; line < kCount; ++line) {
+      const Sex sex = options.either_sex ? DrawSex(source) : Sex::kMale;
+      const NameTable& first_names = sex == Sex::kFemale ? female_ : male_;
+      const int32_t surname_slot = source.DrawSlot(DrawnSlotCount(last_names_));
+      const int32_t first_name_slot = source.DrawSlot(DrawnSlotCount(first_names));
+      const std::string first = SpelledName(first_names.SlotText(first_name_slot), spelling);
+      const std::string last = SpelledName(last_names_.SlotText(surname_slot), spelling);
+      if (options.either_sex) {
+        records.WriteWithSex(first, last, sex);
+      } else {
+        records.Write(first, last);
+      }
+    }
+    records.End();
+    ASSERT_EQ(Run(options, kCount), expected.bytes());
+  }
 }
 
 TEST_F(PlainNamesTest, APlainRunOfOneTableTakesTwoValuesALineAndOfBothTablesThree) {

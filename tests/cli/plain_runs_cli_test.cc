@@ -6,11 +6,16 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "cli/name_generation.h"
+#include "cli/run_progress.h"
+#include "core/random_draws.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"
+#include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
@@ -115,6 +120,27 @@ TEST_F(PlainRunsCliTest, NoProgressWhereStandardErrorIsNoTerminal) {
   const std::string path = outputs_.PathOf("names.txt");
   ASSERT_EQ(RunOnLists({"--count", "3000000", "--output", path}), kExitSuccess);
   EXPECT_EQ(errors_, "");
+}
+
+TEST(UniqueRunProgressTest, AUniqueRunTellsItsProgressAsItsRecordsGoOut) {
+  // 20,000 different full names, more than one buffer of records.
+  std::vector<std::pair<std::string, int>> surnames;
+  std::vector<std::pair<std::string, int>> first_names;
+  for (int i = 0; i < 200; ++i) surnames.push_back({"SURNAME" + std::to_string(i), 1});
+  for (int i = 0; i < 100; ++i) first_names.push_back({"FIRST" + std::to_string(i), 1});
+  const NameTable last = TableOf(surnames);
+  const NameTable first = TableOf(first_names);
+  uint32_t now = 0;
+  StringSink shown;
+  RunProgress progress(shown, 20000, [&now] { return now += 600; });
+  NameStyle style;
+  style.unique = true;
+  SeedNameDrawsWith(1);
+  MemoryOutputFile file;
+  ASSERT_TRUE(WriteStyledNamesTo(file, 20000, style, first, last, &progress).complete);
+  EXPECT_EQ(shown.str().rfind("\rostrelle-cli: ", 0), 0u) << shown.str();
+  EXPECT_NE(shown.str().find(" of 20,000 names ("), std::string::npos) << shown.str();
+  EXPECT_NE(shown.str().find(" names/s, "), std::string::npos) << shown.str();
 }
 
 }  // namespace
