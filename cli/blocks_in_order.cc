@@ -11,138 +11,92 @@
 namespace ostrelle {
 namespace {
 
-constexpr int kBlocksPerThread = 2;
-
-// One thread's blocks and the signals that pass each between it and the
-// writing thread: `made` when a block holds its bytes, `written` when it is
-// free to be made again.
-struct Maker {
-  GrowingBuffer blocks[kBlocksPerThread];
-  std::unique_ptr<ThreadSignal> made[kBlocksPerThread];
-  std::unique_ptr<ThreadSignal> written[kBlocksPerThread];
-  std::unique_ptr<Thread> thread;
-
-  bool HasSignals() const {
-    for (int slot = 0; slot < kBlocksPerThread; ++slot) {
-      if (made[slot] == nullptr || written[slot] == nullptr) return false;
-    }
-    return true;
-  }
-};
-
-bool OnCallingThread(const BlockWork& work) {
-  GrowingBuffer block;
-  for (int64_t index = 0; index < work.block_count; ++index) {
-    block.Clear();
-    work.make(index, block);
-    if (!work.write(index, block.bytes())) return false;
-  }
-  return true;
-}
-
-class ThreadedRun {
+// The makers of one run. Maker m makes blocks m, m + makers, m + 2 × makers,
+// ... and writes each itself, once the block before it is written: a turn
+// passes from maker to maker in the order of the blocks. A block is written
+// by the processor that made it, from its own cache, while the next maker
+// is still making the next block.
+class BlockMakers {
  public:
-  ThreadedRun(const BlockWork& work, int threads) : work_(work), makers_(threads) {}
+  BlockMakers(const BlockWork& work, int makers) : work_(work), turns_(makers) {}
 
-  // Whether every maker has its signals and its thread; when not, the
-  // threads that started have ended again.
-  bool Start() {
-    for (Maker& maker : makers_) {
-      for (int slot = 0; slot < kBlocksPerThread; ++slot) {
-        maker.made[slot] = CreateThreadSignal(/*given=*/false);
-        maker.written[slot] = CreateThreadSignal(/*given=*/true);  // free from the start
-      }
-      if (!maker.HasSignals()) {
-        StopMakers();
-        return false;
-      }
+  // Makes and writes every block; see MakeAndWriteInOrder.
+  bool Run() {
+    for (size_t maker = 0; maker < turns_.size(); ++maker) {
+      turns_[maker] = CreateThreadSignal(/*given=*/maker == 0);
+      if (turns_[maker] == nullptr) return RunAlone();
     }
-    for (size_t number = 0; number < makers_.size(); ++number) {
-      makers_[number].thread = StartThread([this, number] { MakeBlocks(number); });
-      if (makers_[number].thread == nullptr) {
-        StopMakers();
-        return false;
+    // The calling thread is maker 0; the others get threads of their own.
+    std::vector<std::unique_ptr<Thread>> threads;
+    for (size_t maker = 1; maker < turns_.size(); ++maker) {
+      threads.push_back(StartThread([this, maker] { MakeAndWrite(maker); }));
+      if (threads.back() == nullptr) {
+        threads.pop_back();
+        Stop(threads);
+        return RunAlone();
       }
     }
-    return true;
-  }
-
-  // Writes the blocks as they are made; see MakeAndWriteInOrder.
-  bool WriteBlocks() {
-    try {
-      return WriteMadeBlocks();
-    } catch (...) {
-      StopMakers();  // no thread may outlive the run, whatever ended it
-      throw;
-    }
+    MakeAndWrite(0);
+    for (const std::unique_ptr<Thread>& thread : threads) thread->Join();
+    if (out_of_memory_) throw std::bad_alloc();
+    return !stopping_;
   }
 
  private:
-  bool WriteMadeBlocks() {
-    const int64_t threads = static_cast<int64_t>(makers_.size());
-    bool complete = true;
-    for (int64_t index = 0; index < work_.block_count; ++index) {
-      Maker& maker = makers_[static_cast<size_t>(index % threads)];
-      const int slot = static_cast<int>(index / threads % kBlocksPerThread);
-      maker.made[slot]->Wait();
-      if (out_of_memory_ || !work_.write(index, maker.blocks[slot].bytes())) {
-        complete = false;
-        break;
-      }
-      maker.written[slot]->Give();
-    }
-    if (!complete) {
-      StopMakers();
-    } else {
-      JoinMakers();
-    }
-    if (out_of_memory_) throw std::bad_alloc();
-    return complete;
-  }
-
-  // Maker `number` makes blocks number, number + threads, ... in turn.
-  void MakeBlocks(size_t number) {
-    Maker& maker = makers_[number];
-    const int64_t threads = static_cast<int64_t>(makers_.size());
-    for (int64_t round = 0;; ++round) {
-      const int64_t index = round * threads + static_cast<int64_t>(number);
-      if (index >= work_.block_count) return;
-      const int slot = static_cast<int>(round % kBlocksPerThread);
-      maker.written[slot]->Wait();
-      if (stopping_) return;
-      maker.blocks[slot].Clear();
+  void MakeAndWrite(size_t maker) {
+    const int64_t makers = static_cast<int64_t>(turns_.size());
+    GrowingBuffer block;
+    for (int64_t index = static_cast<int64_t>(maker); index < work_.block_count;
+         index += makers) {
+      block.Clear();
+      bool made = true;
       try {
-        work_.make(index, maker.blocks[slot]);
+        work_.make(index, block);
       } catch (const std::bad_alloc&) {
-        // The writer stops at this block, whichever it reaches first.
+        made = false;  // the run stops at this block, once the ones before it are out
+      }
+      turns_[maker]->Wait();
+      // Decided in this turn alone: a stop that comes after it is seen at
+      // the next turn, and this maker must be there to pass it on.
+      bool going_on = !stopping_;
+      if (going_on && !made) {
         out_of_memory_ = true;
-        maker.made[slot]->Give();
-        return;
+        going_on = false;
       }
-      maker.made[slot]->Give();
+      if (going_on && !Write(index, block)) going_on = false;
+      if (!going_on) stopping_ = true;
+      turns_[static_cast<size_t>((index + 1) % makers)]->Give();
+      if (!going_on) return;
     }
   }
 
-  // Every maker that waits for a free block, or comes to wait, ends.
-  void StopMakers() {
+  bool Write(int64_t index, const GrowingBuffer& block) {
+    try {
+      return work_.write(index, block.bytes());
+    } catch (const std::bad_alloc&) {
+      out_of_memory_ = true;
+      return false;
+    }
+  }
+
+  // Ends makers that started before one could not: every one that waits
+  // for its turn, or comes to wait, finds the run stopped.
+  void Stop(std::vector<std::unique_ptr<Thread>>& threads) {
     stopping_ = true;
-    for (Maker& maker : makers_) {
-      for (const auto& written : maker.written) {
-        if (written != nullptr) written->Give();
-      }
-    }
-    JoinMakers();
+    for (const std::unique_ptr<ThreadSignal>& turn : turns_) turn->Give();
+    for (const std::unique_ptr<Thread>& thread : threads) thread->Join();
   }
 
-  void JoinMakers() {
-    for (Maker& maker : makers_) {
-      if (maker.thread != nullptr) maker.thread->Join();
-      maker.thread = nullptr;
-    }
+  // The whole run on the calling thread, when the system gives no threads
+  // or signals; nothing has been written yet.
+  bool RunAlone() {
+    BlockWork alone = work_;
+    alone.threads = 1;
+    return MakeAndWriteInOrder(alone);
   }
 
   const BlockWork& work_;
-  std::vector<Maker> makers_;
+  std::vector<std::unique_ptr<ThreadSignal>> turns_;  // turns_[m]: maker m may write
   std::atomic<bool> stopping_{false};
   std::atomic<bool> out_of_memory_{false};
 };
@@ -151,10 +105,16 @@ class ThreadedRun {
 
 bool MakeAndWriteInOrder(const BlockWork& work) {
   const int64_t threads = std::min<int64_t>(work.threads, work.block_count);
-  if (threads <= 1) return OnCallingThread(work);
-  ThreadedRun run(work, static_cast<int>(threads));
-  if (!run.Start()) return OnCallingThread(work);
-  return run.WriteBlocks();
+  if (threads <= 1) {
+    GrowingBuffer block;
+    for (int64_t index = 0; index < work.block_count; ++index) {
+      block.Clear();
+      work.make(index, block);
+      if (!work.write(index, block.bytes())) return false;
+    }
+    return true;
+  }
+  return BlockMakers(work, static_cast<int>(threads)).Run();
 }
 
 }  // namespace ostrelle

@@ -1,7 +1,7 @@
-// Output made in blocks on several threads and written in the blocks' order
-// on the calling one, so that what is written does not depend on how many
-// threads made it. Each thread keeps two blocks, so that it makes one while
-// the other waits to be written; the memory held stays that of a few blocks
+// Output made in blocks on several threads and written in the blocks'
+// order, so that what is written does not depend on how many threads made
+// it. Each thread writes the blocks it made when their turn comes, and
+// holds one block at a time: the memory held stays that of a few blocks
 // however many are made.
 
 #ifndef OSTRELLE_CLI_BLOCKS_IN_ORDER_H_
@@ -17,16 +17,17 @@ namespace ostrelle {
 
 struct BlockWork {
   int64_t block_count = 0;
-  // Threads that make blocks: at 2 or more, that many threads of their own
-  // make them while the calling thread writes; at 1 the calling thread does
-  // both, one block after another. Never more than there are blocks.
+  // Threads that make and write blocks, the calling thread among them; at 1
+  // the calling thread does all, one block after another. Never more than
+  // there are blocks.
   int threads = 1;
   // Fills `block`, which is empty, with block `index`. Called once for each
   // index, on any of the threads and in no set order. May throw only
   // std::bad_alloc.
   std::function<void(int64_t index, GrowingBuffer& block)> make;
   // Writes block `index`; false stops the run, and no later block is
-  // written. Called on the calling thread, in the order of the indexes.
+  // written. Called in the order of the indexes, one call at a time, on any
+  // of the threads. May throw only std::bad_alloc.
   std::function<bool(int64_t index, std::string_view bytes)> write;
 };
 

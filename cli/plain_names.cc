@@ -12,12 +12,18 @@
 namespace ostrelle {
 namespace {
 
-// Lines a block holds: enough that handing a block between threads costs
-// little against drawing it, few enough that the blocks in flight (two a
-// thread) stay a small part of a run's memory. JSON lines are about four
-// times as long as the others.
+// Lines a block holds on threads: enough that handing a block between
+// threads costs little against drawing it, few enough that the blocks in
+// flight (two a thread) stay a small part of a run's memory. JSON lines are
+// about four times as long as the others.
 constexpr int64_t kBlockLines = 8192;
 constexpr int64_t kJsonBlockLines = 2048;
+// A run shorter than this draws on the calling thread alone, in blocks a
+// quarter as long: starting threads, and the memory their blocks take page
+// by page, would cost it more time than the second processor saves
+// (docs/benchmarks.md).
+constexpr int64_t kThreadedRunLines = 16 * kBlockLines;
+constexpr int64_t kUnthreadedBlockShare = 4;
 
 // ⌊a × b / d⌋ for a <= d < 2^63, whose product may need 128 bits: long
 // multiplication in 32-bit halves, then long division a bit at a time, as
@@ -159,7 +165,9 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
   const LineRange lines = LinesOfPart(run.count, run.part, run.parts);
   const NameSpelling spelling = SpellingFor(run.name_case, run.format);
   const bool sex_field = first_names.both();
-  const int64_t block_lines = run.format == OutputFormat::kJson ? kJsonBlockLines : kBlockLines;
+  const bool threaded = run.threads > 1 && lines.size() >= kThreadedRunLines;
+  const int64_t block_lines = (run.format == OutputFormat::kJson ? kJsonBlockLines : kBlockLines) /
+                              (threaded ? 1 : kUnthreadedBlockShare);
   OutputBuffer buffer(file);
   GrowingBuffer edge;
   if (run.part == 1) {
@@ -169,7 +177,7 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
 
   BlockWork work;
   work.block_count = (lines.size() + block_lines - 1) / block_lines;
-  work.threads = run.threads;
+  work.threads = threaded ? run.threads : 1;
   const auto block_range = [&](int64_t index) {
     const int64_t begin = lines.begin + index * block_lines;
     return LineRange{begin, std::min(begin + block_lines, lines.end)};
