@@ -9,7 +9,8 @@ machine. A pipe's reader is `cat > /dev/null` for both.
 
 Usage: bench/bulk_run.py [BUILD_DIR] [--runs N] [--counts 1000000,...]
 Prints, for each count and place, the medians of the wall clock, names per
-second and the ratio of the tool's time to the bare program's.
+second and the ratio of the tool's time to the bare program's. Every run
+starts after a sync, so that no run pays for the one before it.
 """
 import argparse
 import os
@@ -32,6 +33,9 @@ def parse_arguments():
 
 
 def wall_seconds(shell_command):
+    # Dirty pages of the run before would slow this one's writes down as the
+    # kernel writes them back: each run starts with none.
+    os.sync()
     start = time.perf_counter()
     subprocess.run(["sh", "-c", shell_command], check=True)
     return time.perf_counter() - start
