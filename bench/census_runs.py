@@ -38,8 +38,9 @@ def census_folder(build_dir):
 
 @contextlib.contextmanager
 def census_list_folder(build_dir):
-    """A scratch folder with LASTNAMES.TXT and FIRSTNAMES.TXT linked to the
-    census lists, or None (after saying so) where they are absent."""
+    """A scratch folder with LASTNAMES.TXT, FIRSTNAMES.TXT and
+    FEMALEFIRSTNAMES.TXT linked to the census lists, or None (after saying
+    so) where they are absent."""
     census = census_folder(build_dir)
     if not os.path.exists(os.path.join(census, "dist.all.last")):
         print(f"skipped: the census lists are not at {census}")
@@ -48,6 +49,8 @@ def census_list_folder(build_dir):
     with tempfile.TemporaryDirectory() as lists:
         os.symlink(os.path.join(census, "dist.all.last"), os.path.join(lists, "LASTNAMES.TXT"))
         os.symlink(os.path.join(census, "dist.male.first"), os.path.join(lists, "FIRSTNAMES.TXT"))
+        os.symlink(os.path.join(census, "dist.female.first"),
+                   os.path.join(lists, "FEMALEFIRSTNAMES.TXT"))
         yield lists
 
 

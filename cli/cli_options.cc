@@ -10,7 +10,6 @@
 
 #include "cli/cli_run.h"
 #include "cli/quoted_text.h"
-#include "core/name_count.h"
 #include "core/number_from_text.h"
 
 namespace ostrelle {
@@ -20,13 +19,61 @@ namespace {
 // returns an error message, or empty.
 using OptionSetter = std::string (*)(const std::string& value, CliOptions* options);
 
-std::string SetCount(const std::string& text, CliOptions* options) {
-  if (!ReadNumber(text).has_digits) return "--count needs a number, not " + Quoted(text);
-  const int16_t count = NameCountFromText(text);
-  if (count < 1) {
-    return "--count must be at least 1; " + Quoted(text) + " gives " + std::to_string(count);
+// A rounded count as the messages give it: whole while it is exact.
+std::string CountText(long double count) {
+  if (count >= -static_cast<long double>(kMaxCliNameCount) && count <= kMaxCliNameCount) {
+    return std::to_string(static_cast<int64_t>(count));
   }
-  options->name_count = count;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6Lg", count);
+  return text;
+}
+
+std::string SetCount(const std::string& text, CliOptions* options) {
+  const NumberReading reading = ReadNumber(text);
+  if (!reading.has_digits) return "--count needs a number, not " + Quoted(text);
+  // Read as the Windows program reads its prompt (NameCountFromText), but
+  // not held in its 16 bits: rounded to the nearest whole number, ties to
+  // even, from the whole extended-precision value.
+  const long double count = std::nearbyint(reading.value);
+  if (count < 1) {
+    return "--count must be at least 1; " + Quoted(text) + " gives " + CountText(count);
+  }
+  if (count > kMaxCliNameCount) {
+    return "--count " + Quoted(text) + " is more than " + std::to_string(kMaxCliNameCount) +
+           " (2^53), the most names one run writes";
+  }
+  options->name_count = static_cast<int64_t>(count);
+  return std::string();
+}
+
+// A whole number of decimal digits only, at most kMaxCliNameCount.
+std::optional<int64_t> PartNumber(std::string_view text) {
+  if (text.empty() || text.size() > 16) return std::nullopt;  // 2^53 has 16 digits
+  int64_t number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number > kMaxCliNameCount) return std::nullopt;
+  return number;
+}
+
+std::string SetPart(const std::string& text, CliOptions* options) {
+  const size_t slash = text.find('/');
+  const std::optional<int64_t> part =
+      slash == std::string::npos ? std::nullopt : PartNumber(std::string_view(text).substr(0, slash));
+  const std::optional<int64_t> parts =
+      slash == std::string::npos ? std::nullopt : PartNumber(std::string_view(text).substr(slash + 1));
+  if (!part || !parts) {
+    return "--part must be I/N, part I of N parts, each a whole number from 1 to " +
+           std::to_string(kMaxCliNameCount) + ", not " + Quoted(text);
+  }
+  if (*part < 1 || *part > *parts) {
+    return "--part I/N needs 1 <= I <= N: " + Quoted(text) + " names no part of the run";
+  }
+  options->part = *part;
+  options->parts = *parts;
   return std::string();
 }
 
@@ -85,6 +132,11 @@ std::string SetUnique(const std::string&, CliOptions* options) {
   return std::string();
 }
 
+std::string SetQuiet(const std::string&, CliOptions* options) {
+  options->quiet = true;
+  return std::string();
+}
+
 std::string SetShowSeed(const std::string&, CliOptions* options) {
   options->show_seed = true;
   return std::string();
@@ -118,7 +170,7 @@ struct OptionSpec {
 // Every option, once, in the order the help lists them.
 constexpr OptionSpec kOptions[] = {
     {"--count", nullptr, "TEXT", false, SetCount,
-     "how many names, 1 to 32767 (larger counts give 32767); default 10", true},
+     "how many names, 1 to 9007199254740992 (2^53); default 10", true},
     {"--sex", nullptr, "SEX", true, SetSex,
      "male (default), female (first names from FEMALEFIRSTNAMES.TXT)\n"
      "or any (a woman's or a man's name with equal chance each line)",
@@ -144,6 +196,14 @@ constexpr OptionSpec kOptions[] = {
      true},
     {"--show-seed", nullptr, nullptr, false, SetShowSeed,
      "write the seed used to standard error, to replay the run", true},
+    {"--part", nullptr, "I/N", false, SetPart,
+     "write only part I of the run cut into N parts of consecutive lines;\n"
+     "the N parts joined in order are the whole run (needs --seed)",
+     true},
+    {"--quiet", nullptr, nullptr, false, SetQuiet,
+     "show no progress on standard error (shown for runs of more than\n"
+     "a second that write a file, when standard error is a terminal)",
+     true},
     {"--check", nullptr, nullptr, true, SetCheck,
      "report what the lists hold and what is wrong with them", true},
     {"--help", "-h", nullptr, true, SetHelp, "write this help and end", false},
@@ -157,7 +217,8 @@ constexpr OptionHelp kEndOfOptionsHelp = {"--", "", "", "end of the options", tr
 constexpr std::string_view kUsageForms[] = {
     "[--count TEXT] [--sex male|female|any] [--unique]\n"
     "[--case as-is|title|upper] [--format txt|csv|json] [--output PATH]\n"
-    "[--lists DIR | --set NAME] [--seed SECONDS] [--show-seed] [--]",
+    "[--lists DIR | --set NAME] [--seed SECONDS] [--show-seed]\n"
+    "[--part I/N] [--quiet] [--]",
     "--check [--sex male|female|any] [--lists DIR | --set NAME]",
     "--help | --version",
 };
@@ -318,6 +379,14 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
   if (parse.error.empty() && parse.options.check_lists) parse.error = CheckConflict(given);
   if (parse.error.empty() && WasGiven(given, "--set") && WasGiven(given, "--lists")) {
     parse.error = "--set and --lists both say which lists to read; give one of them";
+  }
+  if (parse.error.empty() && WasGiven(given, "--part") && parse.options.unique) {
+    parse.error =
+        "--part cannot be used with --unique: each part would have to know every other "
+        "part's names to leave them out";
+  }
+  if (parse.error.empty() && WasGiven(given, "--part") && !parse.options.seed_value) {
+    parse.error = "--part needs --seed: the parts make up one run only when they share its seed";
   }
   return parse;
 }

@@ -1,7 +1,8 @@
 // The command line of ostrelle-cli:
 //   ostrelle-cli [--count TEXT] [--sex male|female|any] [--unique]
 //                [--case as-is|title|upper] [--format txt|csv|json] [--output PATH]
-//                [--lists DIR | --set NAME] [--seed SECONDS] [--show-seed] [--]
+//                [--lists DIR | --set NAME] [--seed SECONDS] [--show-seed]
+//                [--part I/N] [--quiet] [--]
 //   ostrelle-cli --check [--sex male|female|any] [--lists DIR | --set NAME]
 //   ostrelle-cli --help | --version
 
@@ -20,8 +21,16 @@
 
 namespace ostrelle {
 
+// The most names one run writes, 2^53: every whole number up to it is one
+// that double-precision arithmetic holds exactly, and no disk holds that
+// many names.
+inline constexpr int64_t kMaxCliNameCount = int64_t{1} << 53;
+
 struct CliOptions {
-  int16_t name_count = 10;
+  int64_t name_count = 10;                 // 1 to kMaxCliNameCount
+  int64_t part = 1;                        // --part: the part to write, of `parts`
+  int64_t parts = 1;
+  bool quiet = false;                      // no progress on standard error
   std::optional<std::string> output_path;  // standard output when absent
   std::string lists_folder = ".";
   std::optional<std::string> set_name;     // --set: a name set stands for --lists

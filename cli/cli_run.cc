@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -8,6 +9,8 @@
 #include "cli/list_check_report.h"
 #include "cli/name_generation.h"
 #include "cli/name_sets.h"
+#include "cli/plain_names.h"
+#include "cli/run_progress.h"
 #include "cli/unique/unique_draws.h"
 #include "core/name_list_loader.h"
 #include "core/name_writer.h"
@@ -124,9 +127,61 @@ bool CanGiveUniqueNames(const CliOptions& options, const FirstNameTables& first_
   return false;
 }
 
+// The threads that draw a plain run: OSTRELLE_THREADS when it is set, for
+// tests that compare runs on one thread and on many, else one for each
+// processor. Nothing when the variable holds anything but a count of threads.
+std::optional<int> DrawingThreads(TextSink& errors) {
+  const char* const set = std::getenv(kThreadsVariable);
+  if (set == nullptr) return ProcessorCount();
+  char* end = nullptr;
+  const long threads = std::strtol(set, &end, 10);
+  if (end != set && *end == '\0' && set[0] >= '0' && set[0] <= '9' && threads >= 1 &&
+      threads <= kMaxDrawingThreads) {
+    return static_cast<int>(threads);
+  }
+  errors << kMessagePrefix << kThreadsVariable << " must be a whole number from 1 to "
+         << kMaxDrawingThreads << ", not '" << set << "'\n";
+  return std::nullopt;
+}
+
+// Writes the run's names to `out`, drawn from `seed`.
+WriteReport WriteNames(const CliOptions& options, float seed, int threads, OutputFile& out,
+                       const FirstNameTables& first_names, const NameTable& last_names,
+                       TextSink& errors) {
+  std::optional<RunProgress> progress;
+  if (ShowsProgress(options.output_path.has_value(), options.quiet, StandardErrorIsTerminal())) {
+    progress.emplace(errors, LinesOfPart(options.name_count, options.part, options.parts).size(),
+                     MillisecondTicks);
+  }
+  RunProgress* const shown = progress ? &*progress : nullptr;
+  WriteReport report;
+  if (options.unique) {
+    SeedNameDrawsWith(seed);
+    NameStyle style;
+    style.unique = true;
+    style.name_case = options.name_case;
+    style.format = options.format;
+    report = WriteStyledNamesTo(out, options.name_count, style, first_names, last_names, shown);
+  } else {
+    PlainRun run;
+    run.draws = RandomSequence(seed);
+    run.count = options.name_count;
+    run.part = options.part;
+    run.parts = options.parts;
+    run.name_case = options.name_case;
+    run.format = options.format;
+    run.threads = threads;
+    report = WritePlainNamesTo(out, run, first_names, last_names, shown);
+  }
+  if (progress) progress->Finish(report.complete);
+  return report;
+}
+
 }  // namespace
 
 int RunCli(const CliOptions& options, TextSink& errors) {
+  const std::optional<int> threads = DrawingThreads(errors);
+  if (!threads) return kExitBadArguments;
   if (!NamesSpareTheLists(options, errors)) return kExitOutputFailed;
   NameListLoad last_names;
   NameListLoad male_first_names;
@@ -153,7 +208,6 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   }
 
   const float seed = options.seed_value ? *options.seed_value : RandomSeed();
-  SeedNameDrawsWith(seed);
   // Before writing, so that even a run whose output fails can be replayed;
   // a seed that could not be written would leave a run nobody can replay,
   // so then nothing is written.
@@ -162,10 +216,6 @@ int RunCli(const CliOptions& options, TextSink& errors) {
     if (!errors.AllWritten()) return kExitOutputFailed;
   }
 
-  NameStyle style;
-  style.unique = options.unique;
-  style.name_case = options.name_case;
-  style.format = options.format;
   WriteReport report;
   std::unique_ptr<OutputFile> out;
   if (options.output_path) {
@@ -174,7 +224,7 @@ int RunCli(const CliOptions& options, TextSink& errors) {
     out = StandardOutputFile();
   }
   if (out != nullptr) {
-    report = WriteStyledNamesTo(*out, options.name_count, style, first_names, last_names.table);
+    report = WriteNames(options, seed, *threads, *out, first_names, last_names.table, errors);
   }
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"

@@ -20,6 +20,11 @@ enum CliExitCode {
   kExitOutputFailed = 3,
 };
 
+// The environment variable that sets how many threads draw a plain run, for
+// tests; every processor draws when it is not set.
+inline constexpr char kThreadsVariable[] = "OSTRELLE_THREADS";
+inline constexpr int kMaxDrawingThreads = 256;
+
 // Runs with parsed options; messages go to `errors`, each line beginning
 // "ostrelle-cli: ". Nothing is written when a list is unusable or a --unique
 // count is more than the lists can give (kExitBadArguments).

@@ -17,6 +17,8 @@
 
 namespace ostrelle {
 
+class RunProgress;
+
 struct NameStyle {
   bool unique = false;
   NameCase name_case = NameCase::kAsIs;
@@ -24,15 +26,20 @@ struct NameStyle {
 };
 
 // Writes `name_count` names to `file`, drawn with the process's random
-// source, and closes it. REQUIRES: with style.unique, name_count is at most
+// source from where it stands, on this thread, and closes it. A run without
+// --unique is the plain run of that source (cli/plain_names.h). `progress`,
+// when not null, hears how many names are written as they go out.
+// REQUIRES: with style.unique, name_count is at most
 // CountDistinctFullNames for the style's spelling.
-WriteReport WriteStyledNamesTo(OutputFile& file, int32_t name_count, const NameStyle& style,
-                               const NameTable& first_names, const NameTable& last_names);
+WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
+                               const NameTable& first_names, const NameTable& last_names,
+                               RunProgress* progress = nullptr);
 
 // The same for the first names of one table, or of both for --sex any:
 // each line then takes its sex first, and csv and json records say it.
-WriteReport WriteStyledNamesTo(OutputFile& file, int32_t name_count, const NameStyle& style,
-                               const FirstNameTables& first_names, const NameTable& last_names);
+WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
+                               const FirstNameTables& first_names, const NameTable& last_names,
+                               RunProgress* progress = nullptr);
 
 }  // namespace ostrelle
 

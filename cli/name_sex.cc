@@ -19,6 +19,8 @@ Sex SexForRandomValue(double r) {
   return SlotForRandomValue(2, r) == 1 ? Sex::kFemale : Sex::kMale;
 }
 
-Sex DrawSex() { return SexForRandomValue(NextRandomValue()); }
+Sex DrawSex(RandomSequence& source) { return SexForRandomValue(source.NextValue()); }
+
+Sex DrawSex() { return DrawSex(ProcessRandomSequence()); }
 
 }  // namespace ostrelle

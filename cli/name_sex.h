@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/name_table.h"
+#include "core/random_draws.h"
 
 namespace ostrelle {
 
@@ -24,6 +25,8 @@ const char* SexText(Sex sex);
 // The sex of a --sex any line, from one value of the random source, taken
 // before the line's surname and first name.
 Sex DrawSex();
+// The same from `source`.
+Sex DrawSex(RandomSequence& source);
 // The sex random value r draws, as DrawSex takes it.
 Sex SexForRandomValue(double r);
 

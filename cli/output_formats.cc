@@ -18,8 +18,9 @@ std::optional<OutputFormat> OutputFormatFromText(std::string_view text) {
   return std::nullopt;
 }
 
-NameRecordWriter::NameRecordWriter(OutputBuffer& buffer, OutputFormat format, bool sex_field)
-    : buffer_(buffer), format_(format), sex_field_(sex_field) {}
+NameRecordWriter::NameRecordWriter(GrowingBuffer& buffer, OutputFormat format, bool sex_field,
+                                   bool after_records)
+    : buffer_(buffer), format_(format), sex_field_(sex_field), wrote_record_(after_records) {}
 
 void NameRecordWriter::Begin() {
   if (format_ == OutputFormat::kCsv) {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "cli/name_sex.h"
+#include "core/growing_buffer.h"
 #include "core/name_writer.h"
-#include "core/output_buffer.h"
 
 namespace ostrelle {
 
@@ -24,12 +24,17 @@ enum class OutputFormat {
 // "txt", "csv" or "json"; nothing for any other text.
 std::optional<OutputFormat> OutputFormatFromText(std::string_view text);
 
-// Writes full names, already spelled, as records of one format.
+// Writes full names, already spelled, as records of one format, into a
+// buffer that the caller writes out.
 class NameRecordWriter {
  public:
   // With `sex_field`, csv and json records carry each name's sex after its
   // surname (txt lines never do), and names are written with WriteWithSex.
-  NameRecordWriter(OutputBuffer& buffer, OutputFormat format, bool sex_field = false);
+  // `after_records` says that records of the same document come before
+  // these, written elsewhere (an earlier block or part of the run): a json
+  // record then begins with the comma that separates it from them.
+  NameRecordWriter(GrowingBuffer& buffer, OutputFormat format, bool sex_field = false,
+                   bool after_records = false);
   NameRecordWriter(const NameRecordWriter&) = delete;
   NameRecordWriter& operator=(const NameRecordWriter&) = delete;
 
@@ -55,7 +60,8 @@ class NameRecordWriter {
     AppendNameLine(buffer_, first, last);
     wrote_record_ = true;
   }
-  // What comes after the last record.
+  // What comes after the last record. REQUIRES: for JSON, a record was
+  // written, here or before (after_records), or none was in the whole document.
   void End();
 
  private:
@@ -65,7 +71,7 @@ class NameRecordWriter {
   void AppendCsvField(std::string_view field);
   void AppendJsonString(std::string_view text);
 
-  OutputBuffer& buffer_;
+  GrowingBuffer& buffer_;
   OutputFormat format_;
   bool sex_field_;
   bool wrote_record_ = false;

@@ -44,8 +44,14 @@ class FullNameDraws {
   // else from the random source between lines must pass 0, and then each
   // line is drawn when it is taken. The tables must outlive this object.
   FullNameDraws(const NameTable& first_names, const NameTable& last_names, int32_t lines)
+      : FullNameDraws(first_names, last_names, lines, ProcessRandomSequence()) {}
+  // The same, drawn from `source` instead of the process's random source;
+  // `source` must outlive this object.
+  FullNameDraws(const NameTable& first_names, const NameTable& last_names, int32_t lines,
+                RandomSequence& source)
       : first_names_(first_names),
         last_names_(last_names),
+        source_(source),
         first_name_slots_(DrawnSlotCount(first_names)),
         surname_slots_(DrawnSlotCount(last_names)),
         lines_left_(lines) {}
@@ -82,7 +88,8 @@ class FullNameDraws {
     next_ = 0;
     int32_t surname_slots[kLookahead];
     int32_t first_name_slots[kLookahead];
-    DrawSlotPairs(surname_slots_, first_name_slots_, surname_slots, first_name_slots, ahead_);
+    source_.DrawSlotPairs(surname_slots_, first_name_slots_, surname_slots, first_name_slots,
+                          ahead_);
     for (int32_t i = 0; i < ahead_; ++i) {
       lines_[i].surname_slot = surname_slots[i];
       lines_[i].first_name_slot = first_name_slots[i];
@@ -98,6 +105,7 @@ class FullNameDraws {
 
   const NameTable& first_names_;
   const NameTable& last_names_;
+  RandomSequence& source_;
   int32_t first_name_slots_;
   int32_t surname_slots_;
   int32_t lines_left_;  // not yet drawn

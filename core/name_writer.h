@@ -41,7 +41,9 @@ WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
                                const NameTable& first_names, const NameTable& last_names);
 
 // One line of the output file: the first name, a space, the surname, CR LF.
-inline void AppendNameLine(OutputBuffer& buffer, std::string_view first_name,
+// `Buffer` is an OutputBuffer or a GrowingBuffer.
+template <typename Buffer>
+inline void AppendNameLine(Buffer& buffer, std::string_view first_name,
                            std::string_view surname) {
   const size_t size = first_name.size() + 1 + surname.size() + 2;
   if (char* line = buffer.Claim(size)) {  // nearly always: one check for the line
@@ -60,23 +62,19 @@ inline void AppendNameLine(OutputBuffer& buffer, std::string_view first_name,
   buffer.Append("\r\n");
 }
 
-// AppendNameLine for names that are texts of NameTable slots, as drawn: each
-// is copied in one step of NameTable::kTextCopyLength bytes rather than by a
-// call that must look at its length, which a whole ostrelle-cli run on the
-// census lists measurably gains from (docs/benchmarks.md).
-// REQUIRES: both names are texts of NameTable slots.
-inline void AppendSlotTextLine(OutputBuffer& buffer, std::string_view first_name,
-                               std::string_view surname) {
-  static_assert(NameTable::kTextCopyLength <= OutputBuffer::kClaimOverrun + 2,
-                "a copy stays within the line and the room behind it");
-  const size_t size = first_name.size() + 1 + surname.size() + 2;
-  char* line = buffer.Claim(size);
-  if (line == nullptr) {
-    AppendNameLine(buffer, first_name, surname);
-    return;
-  }
+// The longest line of two names: both as long as a name can be.
+inline constexpr size_t kMaxNameLineLength = 2 * kMaxNameLength + 3;
+
+// Puts the line of two names that are texts of NameTable slots at `line`,
+// and returns where it ends. Each name is copied in one step of
+// NameTable::kTextCopyLength bytes rather than by a call that must look at
+// its length, which a whole ostrelle-cli run on the census lists measurably
+// gains from (docs/benchmarks.md). REQUIRES: both names are texts of
+// NameTable slots; room for the line and kSlotTextLineOverrun bytes behind it.
+inline constexpr size_t kSlotTextLineOverrun = NameTable::kTextCopyLength - 2;
+inline char* PutSlotTextLine(char* line, std::string_view first_name, std::string_view surname) {
   // Each copy's bytes past its name are overwritten by what follows, or lie
-  // past the line, in room the buffer keeps for that.
+  // past the line, in the room behind it.
   std::memcpy(line, first_name.data(), NameTable::kTextCopyLength);
   line += first_name.size();
   *line++ = ' ';
@@ -84,6 +82,24 @@ inline void AppendSlotTextLine(OutputBuffer& buffer, std::string_view first_name
   line += surname.size();
   line[0] = '\r';
   line[1] = '\n';
+  return line + 2;
+}
+
+// AppendNameLine for names that are texts of NameTable slots, as drawn,
+// written by PutSlotTextLine. REQUIRES: both names are texts of NameTable
+// slots.
+template <typename Buffer>
+inline void AppendSlotTextLine(Buffer& buffer, std::string_view first_name,
+                               std::string_view surname) {
+  static_assert(kSlotTextLineOverrun <= Buffer::kClaimOverrun,
+                "a copy stays within the line and the room behind it");
+  const size_t size = first_name.size() + 1 + surname.size() + 2;
+  char* line = buffer.Claim(size);
+  if (line == nullptr) {
+    AppendNameLine(buffer, first_name, surname);
+    return;
+  }
+  PutSlotTextLine(line, first_name, surname);
 }
 
 // Writes out what `buffer` holds and closes `file`, and says whether every

@@ -10,6 +10,13 @@ void OutputBuffer::Flush() {
 }
 
 void OutputBuffer::AppendSlowly(std::string_view bytes) {
+  // A block of at least a buffer's size goes to the file as it is, after
+  // what is collected: copying it through the buffer would only cost time.
+  if (bytes.size() >= kSize) {
+    Flush();
+    WriteOut(bytes.data(), bytes.size());
+    return;
+  }
   while (!bytes.empty()) {
     if (used_ == kSize) Flush();
     const size_t taken = std::min(bytes.size(), kSize - used_);

@@ -1,5 +1,6 @@
 // The core's one seam to the operating system: reading and writing files,
-// naming them, and reading the local clock and the system's randomness.
+// naming them, reading the local clock and the system's randomness, and
+// running work on threads.
 // Exactly one of platform_windows.cc and platform_posix.cc is compiled into a
 // build.
 //
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,6 +200,45 @@ class ZeroedMemory {
   char* data_ = nullptr;     // the usable, possibly aligned, part of it
   size_t size_ = 0;
 };
+
+// Work running on a thread of its own. The C++ library's threads are not
+// used directly: the shipped Windows programs are built with a runtime whose
+// threads would need Windows Vista, and they must run on NT 4.0.
+class Thread {
+ public:
+  // REQUIRES: Join() was called.
+  virtual ~Thread() = default;
+  // Waits until the work has returned.
+  virtual void Join() = 0;
+};
+
+// Starts `work` on a new thread. Returns null when the system will not start
+// one. `work` must not throw.
+std::unique_ptr<Thread> StartThread(std::function<void()> work);
+
+// A signal from one thread to another, as a flag: Give raises it (once, however
+// often it is given), and Wait waits until it is raised and lowers it.
+class ThreadSignal {
+ public:
+  virtual ~ThreadSignal() = default;
+  virtual void Give() = 0;
+  virtual void Wait() = 0;
+};
+
+// A signal, raised from the start when `given`; null when the system has
+// none to give.
+std::unique_ptr<ThreadSignal> CreateThreadSignal(bool given);
+
+// How many processors the process may run on; at least 1.
+int ProcessorCount();
+
+// Whether the process's standard error is a terminal (a console on
+// Windows), where a person watches what is written.
+bool StandardErrorIsTerminal();
+
+// A clock in milliseconds for measuring how long something takes: only the
+// difference of two readings means anything, and it wraps after 49 days.
+uint32_t MillisecondTicks();
 
 // The local time of day.
 struct TimeOfDay {

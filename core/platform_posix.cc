@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -14,12 +15,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/list_size_bound.h"
@@ -609,6 +614,74 @@ void ZeroedMemory::Release() {
   mapping_size_ = 0;
   data_ = nullptr;
   size_ = 0;
+}
+
+namespace {
+
+class PosixThread final : public Thread {
+ public:
+  explicit PosixThread(std::function<void()> work) : thread_(std::move(work)) {}
+  void Join() override { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+class PosixThreadSignal final : public ThreadSignal {
+ public:
+  explicit PosixThreadSignal(bool given) : raised_(given) {}
+  void Give() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      raised_ = true;
+    }
+    raised_changed_.notify_one();
+  }
+  void Wait() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    raised_changed_.wait(lock, [this] { return raised_; });
+    raised_ = false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable raised_changed_;
+  bool raised_;
+};
+
+}  // namespace
+
+std::unique_ptr<Thread> StartThread(std::function<void()> work) {
+  try {
+    return std::make_unique<PosixThread>(std::move(work));
+  } catch (const std::system_error&) {
+    return nullptr;  // no threads left to the process
+  }
+}
+
+std::unique_ptr<ThreadSignal> CreateThreadSignal(bool given) {
+  return std::make_unique<PosixThreadSignal>(given);
+}
+
+int ProcessorCount() {
+  // The processors this process may use, which a container or taskset can
+  // make fewer than the machine has.
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count >= 1) return count;
+  }
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return online >= 1 ? static_cast<int>(online) : 1;
+}
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+uint32_t MillisecondTicks() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000 +
+                               static_cast<uint64_t>(now.tv_nsec) / 1000000);
 }
 
 TimeOfDay LocalTimeOfDay() {

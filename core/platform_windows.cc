@@ -588,6 +588,68 @@ void ZeroedMemory::Release() {
   size_ = 0;
 }
 
+namespace {
+
+class WindowsThread final : public Thread {
+ public:
+  explicit WindowsThread(HANDLE handle) : handle_(handle) {}
+  void Join() override {
+    ::WaitForSingleObject(handle_.get(), INFINITE);
+    handle_.Close();
+  }
+
+ private:
+  ScopedHandle handle_;
+};
+
+DWORD WINAPI RunThreadWork(LPVOID parameter) {
+  const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(parameter));
+  (*work)();
+  return 0;
+}
+
+// An auto-reset event: one wait lowers it, and a second Give while it is
+// raised changes nothing.
+class WindowsThreadSignal final : public ThreadSignal {
+ public:
+  explicit WindowsThreadSignal(HANDLE event) : event_(event) {}
+  void Give() override { ::SetEvent(event_.get()); }
+  void Wait() override { ::WaitForSingleObject(event_.get(), INFINITE); }
+
+ private:
+  ScopedHandle event_;
+};
+
+}  // namespace
+
+std::unique_ptr<Thread> StartThread(std::function<void()> work) {
+  auto owned = std::make_unique<std::function<void()>>(std::move(work));
+  const HANDLE handle = ::CreateThread(nullptr, 0, RunThreadWork, owned.get(), 0, nullptr);
+  if (handle == nullptr) return nullptr;
+  owned.release();  // the thread owns its work now
+  return std::make_unique<WindowsThread>(handle);
+}
+
+std::unique_ptr<ThreadSignal> CreateThreadSignal(bool given) {
+  const HANDLE event = ::CreateEventA(nullptr, /*bManualReset=*/FALSE, given ? TRUE : FALSE, nullptr);
+  if (event == nullptr) return nullptr;
+  return std::make_unique<WindowsThreadSignal>(event);
+}
+
+int ProcessorCount() {
+  SYSTEM_INFO info;
+  ::GetSystemInfo(&info);
+  return info.dwNumberOfProcessors >= 1 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
+}
+
+bool StandardErrorIsTerminal() {
+  // Only a console has a console mode; a file or a pipe does not.
+  DWORD mode;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != FALSE;
+}
+
+uint32_t MillisecondTicks() { return ::GetTickCount(); }
+
 TimeOfDay LocalTimeOfDay() {
   SYSTEMTIME now;
   ::GetLocalTime(&now);

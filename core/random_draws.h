@@ -1,9 +1,11 @@
 // The random source and the slot draws.
 //
-// One process-wide generator yields reals r with 0 <= r < 1 in steps of 2^-31.
-// It is seeded at every run from the local time of day, as seconds since
-// midnight rounded to single precision, and the same seed value always gives
-// the same sequence, so a run can be replayed from its seed.
+// The source yields reals r with 0 <= r < 1 in steps of 2^-31. It is seeded
+// at every run from the local time of day, as seconds since midnight rounded
+// to single precision, and the same seed value always gives the same
+// sequence, so a run can be replayed from its seed. Any stretch of a seed's
+// sequence can be drawn on its own (RandomSequence), so that the lines of a
+// run can be drawn in blocks, each from where its first line's values begin.
 
 #ifndef OSTRELLE_CORE_RANDOM_DRAWS_H_
 #define OSTRELLE_CORE_RANDOM_DRAWS_H_
@@ -17,6 +19,32 @@ namespace ostrelle {
 // The largest value the source yields.
 inline constexpr double kLargestRandomValue = 1.0 - 1.0 / 2147483648.0;
 
+// The values of one seed's sequence, from any place in it. The source is
+// SplitMix64, whose state after k values is the seed's state plus k times a
+// fixed increment, so a place is reached in one step, however far in.
+class RandomSequence {
+ public:
+  // The sequence SeedNameDrawsWith(seed_value) starts.
+  explicit RandomSequence(float seed_value);
+
+  // The same sequence, `values` values further on.
+  RandomSequence Skipped(uint64_t values) const;
+
+  // The next value.
+  double NextValue();
+  // Draws a slot from 1 to `capacity` with the next value.
+  int32_t DrawSlot(int32_t capacity);
+  // Draws `count` pairs of slots, as many calls of DrawSlot would in this
+  // order: for pair i, firsts[i] from 1 to first_capacity, then seconds[i]
+  // from 1 to second_capacity. One call for many draws, so that the state
+  // stays in registers.
+  void DrawSlotPairs(int32_t first_capacity, int32_t second_capacity, int32_t* firsts,
+                     int32_t* seconds, int32_t count);
+
+ private:
+  uint64_t state_;
+};
+
 // The seed value for a time of day: its milliseconds since midnight divided
 // by 1000, rounded to the nearest single-precision real.
 float SeedValueFromTime(const TimeOfDay& time);
@@ -26,6 +54,9 @@ void SeedNameDraws();
 // Seeds the random source with a given seed value, to replay a run. Equal
 // values (-0 and 0 too) give the same sequence.
 void SeedNameDrawsWith(float seed_value);
+
+// The process's random source, which the functions below draw from.
+RandomSequence& ProcessRandomSequence();
 
 // The next value of the random source.
 double NextRandomValue();
@@ -37,10 +68,7 @@ int32_t SlotForRandomValue(int32_t capacity, double r);
 // Draws a slot from 1 to `capacity` with the next random value.
 int32_t DrawSlot(int32_t capacity);
 
-// Draws `count` pairs of slots, as many calls of DrawSlot would in this
-// order: for pair i, firsts[i] from 1 to first_capacity, then seconds[i]
-// from 1 to second_capacity. One call for many draws, so that the source
-// stays in registers: a run draws 65,534 slots.
+// RandomSequence::DrawSlotPairs on the process's source.
 void DrawSlotPairs(int32_t first_capacity, int32_t second_capacity, int32_t* firsts,
                    int32_t* seconds, int32_t count);
 

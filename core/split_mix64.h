@@ -10,19 +10,18 @@
 
 namespace ostrelle {
 
-class SplitMix64 {
- public:
-  void Seed(uint64_t state) { state_ = state; }
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
+// What each step adds to the state: the state after k steps is the first
+// state plus k times this, modulo 2^64, so any point of a sequence can be
+// reached at once.
+inline constexpr uint64_t kSplitMix64Increment = 0x9E3779B97F4A7C15u;
 
- private:
-  uint64_t state_ = 0;
-};
+// Takes one step from `state` and gives that step's number.
+inline uint64_t NextSplitMix64(uint64_t& state) {
+  uint64_t z = (state += kSplitMix64Increment);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
 
 }  // namespace ostrelle
 

@@ -15,10 +15,11 @@ run_packages="cmake make g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 # GoogleTest (with its sources, built for the Windows tests), Google
 # Benchmark, ImageMagick for the GUI tests' screenshots, GNU time for peak
 # memory, clang with its sanitizer and fuzzing runtime, valgrind, qemu for
-# the 32-bit Windows tests, the fonts the GUI tests' prefixes draw with, and
-# man to render the installed manual page.
+# the 32-bit Windows tests, the fonts the GUI tests' prefixes draw with,
+# man to render the installed manual page, and GNU parallel to run a run's
+# parts as the README shows.
 test_packages="libgtest-dev googletest libbenchmark-dev imagemagick time \
-  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db"
+  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db parallel"
 
 case "$1" in
   run) wanted="$run_packages" ;;

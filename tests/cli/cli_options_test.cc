@@ -61,13 +61,24 @@ TEST(CliOptionsTest, OptionsThatShapeTheNames) {
 TEST(CliOptionsTest, CountIsReadAsTheProgramReadsItsPrompt) {
   struct Case {
     std::vector<std::string> arguments;
-    int16_t count;
+    int64_t count;
   };
   const Case cases[] = {
       {{"--count", "25"}, 25},        {{"--count=25 names"}, 25}, {{"--count", "12.5"}, 12},
       {{"--count", "13.5"}, 14},      {{"--count", "1e3"}, 1000}, {{"--count", "&H10"}, 16},
-      {{"--count", "32767"}, 32767},  {{"--count", "40000"}, 32767},
-      {{"--count", "1", "--count", "2"}, 2},
+      {{"--count", "0.5000001"}, 1},  {{"--count", "1", "--count", "2"}, 2},
+      // The Windows program's 16-bit hold is not the CLI's: every count up to 2^53 is exact.
+      {{"--count", "32766"}, 32766},  {{"--count", "32767"}, 32767},
+      {{"--count", "32768"}, 32768},  {{"--count", "40000"}, 40000},
+      {{"--count", "2147483647"}, 2147483647},
+      {{"--count", "2147483648"}, 2147483648},
+      {{"--count", "2147483649"}, 2147483649},
+      {{"--count", "4294967296.5"}, 4294967296},  // the tie goes to the even neighbour
+      {{"--count", "1e15"}, 1000000000000000},
+      {{"--count", "9007199254740991"}, 9007199254740991},
+      {{"--count", "9007199254740992"}, 9007199254740992},
+      {{"--count", "9007199254740991.5"}, 9007199254740992},
+      {{"--count", "9007199254740992.5"}, 9007199254740992},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -91,7 +102,38 @@ TEST(CliOptionsTest, ValuesOfTheOtherOptions) {
   EXPECT_TRUE(ParseCliArguments({"--version"}).options.show_version);
 }
 
+TEST(CliOptionsTest, PartsAndQuiet) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int64_t part;
+    int64_t parts;
+  };
+  const Case cases[] = {
+      {{"--seed", "1"}, 1, 1},
+      {{"--part", "1/1", "--seed", "1"}, 1, 1},
+      {{"--part=3/4", "--seed", "1"}, 3, 4},
+      {{"--seed", "1", "--part", "4/4"}, 4, 4},
+      {{"--part", "007/010", "--seed", "1"}, 7, 10},
+      // More parts than names is allowed: some parts are empty.
+      {{"--count", "2", "--part", "5/9", "--seed", "1"}, 5, 9},
+      {{"--part", "9007199254740992/9007199254740992", "--seed", "1"}, 9007199254740992,
+       9007199254740992},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const CliParse parse = ParseCliArguments(c.arguments);
+    EXPECT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.part, c.part);
+    EXPECT_EQ(parse.options.parts, c.parts);
+    EXPECT_FALSE(parse.options.quiet);
+  }
+  EXPECT_TRUE(ParseCliArguments({"--quiet"}).options.quiet);
+}
+
 TEST(CliOptionsTest, BadArgumentsAreNamed) {
+  const std::string kPartFormat =
+      "--part must be I/N, part I of N parts, each a whole number from 1 to 9007199254740992, "
+      "not ";
   struct Case {
     std::vector<std::string> arguments;
     std::string error;
@@ -103,7 +145,19 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--count", "-7"}, "--count must be at least 1; '-7' gives -7"},
       {{"--count", "0.4"}, "--count must be at least 1; '0.4' gives 0"},
       {{"--count", ".0"}, "--count must be at least 1; '.0' gives 0"},
-      {{"--count", "-1e30"}, "--count must be at least 1; '-1e30' gives -32768"},
+      {{"--count", "-1e30"}, "--count must be at least 1; '-1e30' gives -1e+30"},
+      {{"--count", "-32769"}, "--count must be at least 1; '-32769' gives -32769"},
+      {{"--count", "&HFFFF"}, "--count must be at least 1; '&HFFFF' gives -1"},
+      {{"--count", "9007199254740993"},
+       "--count '9007199254740993' is more than 9007199254740992 (2^53), the most names one "
+       "run writes"},
+      {{"--count", "9007199254740992.6"},
+       "--count '9007199254740992.6' is more than 9007199254740992 (2^53), the most names one "
+       "run writes"},
+      {{"--count", "1e30"},
+       "--count '1e30' is more than 9007199254740992 (2^53), the most names one run writes"},
+      {{"--count", "1e99999"},
+       "--count '1e99999' is more than 9007199254740992 (2^53), the most names one run writes"},
       {{"--count"}, "--count needs a value"},
       {{"--seed", "noon"}, "--seed needs a number of seconds, not 'noon'"},
       // One rule for every value beyond a float's range, however far beyond.
@@ -139,9 +193,40 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--show-seed=yes"}, "unknown argument '--show-seed=yes'"},
       {{"--", "names.txt"}, "ostrelle-cli takes no arguments after --, not 'names.txt'"},
       {{"--", "--count", "5"}, "ostrelle-cli takes no arguments after --, not '--count'"},
+      {{"--check", "--part", "1/2", "--seed", "1"},
+       "--check writes no names and takes only --lists, --set or --sex, not --part"},
+      {{"--check", "--quiet"},
+       "--check writes no names and takes only --lists, --set or --sex, not --quiet"},
+      {{"--quiet=yes"}, "unknown argument '--quiet=yes'"},
+      {{"--part"}, "--part needs a value"},
+      {{"--part", "0/4"}, "--part I/N needs 1 <= I <= N: '0/4' names no part of the run"},
+      {{"--part", "5/4"}, "--part I/N needs 1 <= I <= N: '5/4' names no part of the run"},
+      {{"--part", "1/0"}, "--part I/N needs 1 <= I <= N: '1/0' names no part of the run"},
+      {{"--part", "0/0"}, "--part I/N needs 1 <= I <= N: '0/0' names no part of the run"},
+      {{"--part", "2"}, kPartFormat + "'2'"},
+      {{"--part", ""}, kPartFormat + "''"},
+      {{"--part", "/4"}, kPartFormat + "'/4'"},
+      {{"--part", "1/"}, kPartFormat + "'1/'"},
+      {{"--part", "a/b"}, kPartFormat + "'a/b'"},
+      {{"--part", "1/4x"}, kPartFormat + "'1/4x'"},
+      {{"--part", "+1/4"}, kPartFormat + "'+1/4'"},
+      {{"--part", "-1/4"}, kPartFormat + "'-1/4'"},
+      {{"--part", "1/2/3"}, kPartFormat + "'1/2/3'"},
+      {{"--part", "1.5/4"}, kPartFormat + "'1.5/4'"},
+      {{"--part", " 1/4"}, kPartFormat + "' 1/4'"},
+      {{"--part", "1/9007199254740993"}, kPartFormat + "'1/9007199254740993'"},
+      {{"--part", "1/99999999999999999999"}, kPartFormat + "'1/99999999999999999999'"},
+      {{"--part", "1/2", "--unique", "--seed", "1"},
+       "--part cannot be used with --unique: each part would have to know every other part's "
+       "names to leave them out"},
+      {{"--unique", "--part", "1/2"},
+       "--part cannot be used with --unique: each part would have to know every other part's "
+       "names to leave them out"},
+      {{"--part", "1/2"},
+       "--part needs --seed: the parts make up one run only when they share its seed"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.front());
+    SCOPED_TRACE(c.arguments.back());
     EXPECT_EQ(ParseCliArguments(c.arguments).error, c.error);
   }
 }

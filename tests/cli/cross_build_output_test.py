@@ -38,6 +38,14 @@ OPTION_SETS = [
     ("sex_any_unique", ["--sex", "any", "--unique"]),
 ]
 
+# Runs past the Windows program's 32,767 names, drawn in blocks on several
+# threads, and a part of one: (name, count, options).
+LARGE_COUNT_SETS = [
+    ("plain_100000", "100000", []),
+    ("sex_any_json_40000", "40000", ["--sex", "any", "--format", "json"]),
+    ("part_2_of_3_of_100001", "100001", ["--part", "2/3", "--format", "csv"]),
+]
+
 ARGS = None
 
 
@@ -88,13 +96,13 @@ class CrossBuildOutputTest(unittest.TestCase):
             errors.seek(0)
             return result.returncode, out.read(), errors.read()
 
-    def outputs_of(self, name, options):
+    def outputs_of(self, name, options, count=COUNT):
         """{build: bytes of the names file} for one option set."""
         outputs = {}
         for build in self.builds:
             path = self.scratch / f"{name}-{build}.txt"
             code, _, errors = self.run_build(build, options + [
-                "--count", COUNT, "--seed", SEED, "--lists", str(self.lists),
+                "--count", count, "--seed", SEED, "--lists", str(self.lists),
                 "--output", str(path)])
             self.assertEqual(code, 0, f"{build}: {errors.decode(errors='replace')}")
             outputs[build] = path.read_bytes()
@@ -104,6 +112,15 @@ class CrossBuildOutputTest(unittest.TestCase):
         for name, options in OPTION_SETS:
             with self.subTest(name):
                 outputs = self.outputs_of(name, options)
+                self.assertGreater(len(outputs["native"]), 0)
+                for build in ("win64", "win32"):
+                    self.assertEqual(outputs[build], outputs["native"],
+                                     f"{build} differs from native with {options}")
+
+    def test_large_counts_write_the_same_bytes_in_every_build(self):
+        for name, count, options in LARGE_COUNT_SETS:
+            with self.subTest(name):
+                outputs = self.outputs_of(name, options, count)
                 self.assertGreater(len(outputs["native"]), 0)
                 for build in ("win64", "win32"):
                     self.assertEqual(outputs[build], outputs["native"],

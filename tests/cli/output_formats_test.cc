@@ -6,22 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "tests/test_files.h"
+#include "core/growing_buffer.h"
 
 namespace ostrelle {
 namespace {
 
 std::string Written(OutputFormat format, const std::vector<std::pair<std::string, std::string>>& names) {
-  MemoryOutputFile file;
-  {
-    OutputBuffer buffer(file);
-    NameRecordWriter records(buffer, format);
-    records.Begin();
-    for (const auto& [first, last] : names) records.Write(first, last);
-    records.End();
-    buffer.Flush();
-  }
-  return file.bytes();
+  GrowingBuffer buffer;
+  NameRecordWriter records(buffer, format);
+  records.Begin();
+  for (const auto& [first, last] : names) records.Write(first, last);
+  records.End();
+  return std::string(buffer.bytes());
 }
 
 TEST(OutputFormatsTest, RecordsOfEachFormat) {

@@ -119,14 +119,21 @@ TEST_F(CliTest, CountsAtAndAroundTheLimits) {
   struct Case {
     const char* count;
     int exit_code;
-    size_t lines;  // written on exit code 0
+    size_t lines;         // written on exit code 0
+    const char* refusal;  // the message's start on exit code 2
   };
   const Case cases[] = {
-      {"0", kExitBadArguments, 0},     {"1", kExitSuccess, 1},
-      {"32767", kExitSuccess, 32767},  {"32768", kExitSuccess, 32767},
-      {"-1", kExitBadArguments, 0},    {"1e30", kExitSuccess, 32767},
-      {"&HFFFF", kExitBadArguments, 0},  // 16 bits with the top one set: -1
-      {"&H7FFF", kExitSuccess, 32767}, {"-32769", kExitBadArguments, 0},
+      {"0", kExitBadArguments, 0, "--count must be at least 1"},
+      {"1", kExitSuccess, 1, ""},
+      {"32767", kExitSuccess, 32767, ""},
+      {"32768", kExitSuccess, 32768, ""},  // the Windows program's limit is not the CLI's
+      {"40000", kExitSuccess, 40000, ""},
+      {"-1", kExitBadArguments, 0, "--count must be at least 1"},
+      {"1e30", kExitBadArguments, 0, "--count '1e30' is more than 9007199254740992"},
+      {"9007199254740993", kExitBadArguments, 0, "--count '9007199254740993' is more than"},
+      {"&HFFFF", kExitBadArguments, 0, "--count must be at least 1"},  // 16 bits, top one set: -1
+      {"&H7FFF", kExitSuccess, 32767, ""},
+      {"-32769", kExitBadArguments, 0, "--count must be at least 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
@@ -135,7 +142,7 @@ TEST_F(CliTest, CountsAtAndAroundTheLimits) {
     if (c.exit_code == kExitSuccess) {
       EXPECT_EQ(CountLines(ReadWholeFile(output)), c.lines);
     } else {
-      EXPECT_NE(errors_.find("--count must be at least 1"), std::string::npos) << errors_;
+      EXPECT_EQ(errors_.rfind(std::string("ostrelle-cli: ") + c.refusal, 0), 0u) << errors_;
       EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
     }
   }

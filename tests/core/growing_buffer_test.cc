@@ -1,0 +1,43 @@
+#include "core/growing_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ostrelle {
+namespace {
+
+TEST(GrowingBufferTest, KeepsEveryByteAsItGrowsAndClearsForTheNextBlock) {
+  GrowingBuffer buffer;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string piece = std::to_string(i) + (i % 7 == 0 ? std::string(5000, 'x') : ",");
+    buffer.Append(piece);
+    expected += piece;
+  }
+  EXPECT_EQ(buffer.bytes(), expected);
+  buffer.Clear();
+  EXPECT_EQ(buffer.bytes(), "");
+  buffer.Append("again");
+  EXPECT_EQ(buffer.bytes(), "again");
+}
+
+TEST(GrowingBufferTest, ClaimedAndReservedRoomCountsOnlyWhatIsCollected) {
+  GrowingBuffer buffer;
+  buffer.Append("ab");
+  char* room = buffer.Claim(3);
+  room[0] = 'c';
+  room[1] = 'd';
+  room[2] = 'e';
+  // The overrun behind a claim may be written without being collected.
+  for (size_t i = 0; i < GrowingBuffer::kClaimOverrun; ++i) room[3 + i] = '!';
+  EXPECT_EQ(buffer.bytes(), "abcde");
+  char* reserved = buffer.Reserve(100000);
+  for (int i = 0; i < 100000; ++i) reserved[i] = 'y';
+  EXPECT_EQ(buffer.bytes(), "abcde");
+  buffer.CollectTo(reserved + 4);
+  EXPECT_EQ(buffer.bytes(), "abcdeyyyy");
+}
+
+}  // namespace
+}  // namespace ostrelle
