@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/census_benchmark_support.h"
 #include "cli/list_check.h"
 #include "cli/name_generation.h"
 #include "core/name_list_loader.h"
@@ -15,19 +16,6 @@
 
 namespace ostrelle {
 namespace {
-
-std::string CensusPath(const char* name) { return std::string(OSTRELLE_CENSUS_DIR) + "/" + name; }
-
-// Takes the bytes and drops them: the file system is not what is measured.
-class DiscardingFile : public OutputFile {
- public:
-  IoResult Write(const char*, size_t size) override {
-    IoResult result;
-    result.bytes = size;
-    return result;
-  }
-  IoResult Close() override { return IoResult(); }
-};
 
 // `sex` as --sex takes it: male, female or any.
 void WriteNames(benchmark::State& state, const NameStyle& style,

@@ -7,14 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/census_benchmark_support.h"
 #include "core/name_list_loader.h"
 #include "core/name_writer.h"
 #include "core/random_draws.h"
 
 namespace ostrelle {
 namespace {
-
-std::string CensusPath(const char* name) { return std::string(OSTRELLE_CENSUS_DIR) + "/" + name; }
 
 void LoadList(benchmark::State& state, const char* name, int32_t capacity) {
   const std::string path = CensusPath(name);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/census_benchmark_support.h"
 #include "cli/name_generation.h"
 #include "cli/name_spelling.h"
 #include "cli/unique/unique_draws.h"
@@ -24,19 +25,6 @@
 
 namespace ostrelle {
 namespace {
-
-std::string CensusPath(const char* name) { return std::string(OSTRELLE_CENSUS_DIR) + "/" + name; }
-
-// Takes the bytes and drops them: the file system is not what is measured.
-class DiscardingFile : public OutputFile {
- public:
-  IoResult Write(const char*, size_t size) override {
-    IoResult result;
-    result.bytes = size;
-    return result;
-  }
-  IoResult Close() override { return IoResult(); }
-};
 
 double CpuSeconds() {
   rusage usage{};
