@@ -573,7 +573,10 @@ bool ReadSystemRandomness(void* buffer, size_t size) {
 
 ZeroedMemory::ZeroedMemory(size_t bytes) {
   // Committed memory is zeroed and only takes physical pages when touched.
-  mapping_ = ::VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  // VirtualAlloc refuses a size of 0, and an empty block is still a block
+  // (as the heap gives one elsewhere): it takes a page.
+  mapping_ = ::VirtualAlloc(nullptr, bytes == 0 ? 1 : bytes, MEM_RESERVE | MEM_COMMIT,
+                            PAGE_READWRITE);
   if (mapping_ == nullptr) throw std::bad_alloc();
   mapping_size_ = bytes;
   data_ = static_cast<char*>(mapping_);
