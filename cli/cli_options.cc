@@ -8,7 +8,7 @@
 #include <iterator>
 #include <optional>
 
-#include "cli/cli_run.h"
+#include "cli/exit_codes.h"
 #include "cli/quoted_text.h"
 #include "core/number_from_text.h"
 
@@ -227,12 +227,19 @@ constexpr std::string_view kSummary =
     "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
     "drawn in proportion to their frequency in LASTNAMES.TXT and FIRSTNAMES.TXT.";
 
-constexpr ExitCodeHelp kExitCodes[] = {
-    {kExitSuccess, "done (with --check: the lists --sex needs usable)"},
-    {kExitNameListUnusable, "a name list could not be read or holds no names"},
-    {kExitBadArguments, "bad arguments or a --unique count the lists cannot give"},
-    {kExitOutputFailed, "the output could not be written"},
-};
+// Each code once, with every meaning the table gives it: "1 a name list
+// could not be read, ..., or memory ran out".
+std::vector<ExitCodeHelp> ExitCodesByCode() {
+  std::vector<ExitCodeHelp> codes;
+  for (const ExitCodeMeaning& row : kCliExitCodes) {
+    if (!codes.empty() && codes.back().code == row.code) {
+      codes.back().meaning += ", or " + std::string(row.meaning);
+    } else {
+      codes.push_back({row.code, std::string(row.meaning)});
+    }
+  }
+  return codes;
+}
 
 CliHelp MakeCliHelp() {
   CliHelp help;
@@ -244,7 +251,7 @@ CliHelp MakeCliHelp() {
                             option.listed_in_usage});
   }
   help.options.push_back(kEndOfOptionsHelp);
-  help.exit_codes.assign(std::begin(kExitCodes), std::end(kExitCodes));
+  help.exit_codes = ExitCodesByCode();
   return help;
 }
 
@@ -305,8 +312,9 @@ std::string RenderUsage(const CliHelp& help) {
   }
   std::string exit_codes = "Exit codes:";
   for (const ExitCodeHelp& exit_code : help.exit_codes) {
-    exit_codes += " " + std::to_string(exit_code.code) + " " + std::string(exit_code.meaning) +
-                  (&exit_code == &help.exit_codes.back() ? "." : ",");
+    // Semicolons part the codes, as a code's meanings may hold commas.
+    exit_codes += " " + std::to_string(exit_code.code) + " " + exit_code.meaning +
+                  (&exit_code == &help.exit_codes.back() ? "." : ";");
   }
   return usage + "\n" + WrappedToUsageWidth(exit_codes);
 }
