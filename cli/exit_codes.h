@@ -5,6 +5,8 @@
 #ifndef OSTRELLE_CLI_EXIT_CODES_H_
 #define OSTRELLE_CLI_EXIT_CODES_H_
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace ostrelle {
@@ -33,6 +35,15 @@ inline constexpr ExitCodeMeaning kCliExitCodes[] = {
     {kExitBadArguments, "bad arguments or a --unique count the lists cannot give"},
     {kExitOutputFailed, "the output could not be written or is one of the lists"},
 };
+
+// --help joins the meanings of one code only when their rows are neighbours.
+constexpr bool ExitCodesAreInOrder() {
+  for (size_t i = 1; i < std::size(kCliExitCodes); ++i) {
+    if (kCliExitCodes[i].code < kCliExitCodes[i - 1].code) return false;
+  }
+  return true;
+}
+static_assert(ExitCodesAreInOrder(), "kCliExitCodes is in order of code");
 
 }  // namespace ostrelle
 
