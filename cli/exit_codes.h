@@ -6,7 +6,6 @@
 #define OSTRELLE_CLI_EXIT_CODES_H_
 
 #include <cstddef>
-#include <iterator>
 #include <string_view>
 
 namespace ostrelle {
@@ -37,13 +36,17 @@ inline constexpr ExitCodeMeaning kCliExitCodes[] = {
 };
 
 // --help joins the meanings of one code only when their rows are neighbours.
-constexpr bool ExitCodesAreInOrder() {
-  for (size_t i = 1; i < std::size(kCliExitCodes); ++i) {
-    if (kCliExitCodes[i].code < kCliExitCodes[i - 1].code) return false;
+template <size_t kRows>
+constexpr bool InOrderOfCode(const ExitCodeMeaning (&rows)[kRows]) {
+  for (size_t i = 1; i < kRows; ++i) {
+    if (rows[i].code < rows[i - 1].code) return false;
   }
   return true;
 }
-static_assert(ExitCodesAreInOrder(), "kCliExitCodes is in order of code");
+inline constexpr ExitCodeMeaning kExitCodesOutOfOrder[] = {{kExitBadArguments, ""},
+                                                           {kExitSuccess, ""}};
+static_assert(!InOrderOfCode(kExitCodesOutOfOrder), "the order check sees a code out of order");
+static_assert(InOrderOfCode(kCliExitCodes), "kCliExitCodes is in order of code");
 
 }  // namespace ostrelle
 
