@@ -8,15 +8,14 @@
 #include <iterator>
 #include <optional>
 
-#include "cli/cli_run.h"
+#include "cli/exit_codes.h"
 #include "cli/quoted_text.h"
 #include "core/number_from_text.h"
 
 namespace ostrelle {
 namespace {
 
-// Each setter takes an option's value (empty for an option without one) and
-// returns an error message, or empty.
+// Each setter takes an option's value and returns an error message, or empty.
 using OptionSetter = std::string (*)(const std::string& value, CliOptions* options);
 
 // A rounded count as the messages give it: whole while it is exact.
@@ -127,88 +126,73 @@ std::string SetNameSet(const std::string& name, CliOptions* options) {
   return std::string();
 }
 
-std::string SetUnique(const std::string&, CliOptions* options) {
-  options->unique = true;
-  return std::string();
-}
-
-std::string SetQuiet(const std::string&, CliOptions* options) {
-  options->quiet = true;
-  return std::string();
-}
-
-std::string SetShowSeed(const std::string&, CliOptions* options) {
-  options->show_seed = true;
-  return std::string();
-}
-
-std::string SetCheck(const std::string&, CliOptions* options) {
-  options->check_lists = true;
-  return std::string();
-}
-
-std::string SetHelp(const std::string&, CliOptions* options) {
-  options->show_help = true;
-  return std::string();
-}
-
-std::string SetVersion(const std::string&, CliOptions* options) {
-  options->show_version = true;
-  return std::string();
-}
-
 struct OptionSpec {
   const char* name;
   const char* short_name;   // null when there is none
   const char* value_name;   // what the help calls its value; null when it takes none
   bool allowed_with_check;  // --check writes no names, so options that shape them conflict
-  OptionSetter set;
+  OptionSetter set;         // null for a flag
+  bool CliOptions::*flag;   // what a flag turns on; null for an option with a value
   const char* help;         // its description, '\n' where --help breaks the line
   bool listed_in_usage;     // --help and --version show only in the usage lines above the list
 };
 
 // Every option, once, in the order the help lists them.
 constexpr OptionSpec kOptions[] = {
-    {"--count", nullptr, "TEXT", false, SetCount,
+    {"--count", nullptr, "TEXT", false, SetCount, nullptr,
      "how many names, 1 to 9007199254740992 (2^53); default 10", true},
-    {"--sex", nullptr, "SEX", true, SetSex,
+    {"--sex", nullptr, "SEX", true, SetSex, nullptr,
      "male (default), female (first names from FEMALEFIRSTNAMES.TXT)\n"
      "or any (a woman's or a man's name with equal chance each line)",
      true},
-    {"--unique", nullptr, nullptr, false, SetUnique,
+    {"--unique", nullptr, nullptr, false, nullptr, &CliOptions::unique,
      "no full name twice; the count may not exceed what the lists can give", true},
-    {"--case", nullptr, "CASE", false, SetCase,
+    {"--case", nullptr, "CASE", false, SetCase, nullptr,
      "as-is (the lists' bytes, default), title (\"James McDonald\") or upper", true},
-    {"--format", nullptr, "FORMAT", false, SetFormat,
+    {"--format", nullptr, "FORMAT", false, SetFormat, nullptr,
      "txt (\"first last\" lines, default), csv (first,last) or json", true},
-    {"--output", nullptr, "PATH", false, SetOutput,
+    {"--output", nullptr, "PATH", false, SetOutput, nullptr,
      "the file to create or replace; - or none: standard output", true},
-    {"--lists", nullptr, "DIR", true, SetLists,
+    {"--lists", nullptr, "DIR", true, SetLists, nullptr,
      "the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .", true},
-    {"--set", nullptr, "NAME", true, SetNameSet,
+    {"--set", nullptr, "NAME", true, SetNameSet, nullptr,
      "the lists of a name set that comes with the program (us, nz, se,\n"
      "fi), from the folder \"lists\" beside it",
      true},
-    {"--seed", nullptr, "SECONDS", false, SetSeed,
+    {"--seed", nullptr, "SECONDS", false, SetSeed, nullptr,
      "replay a run: its seed, as --show-seed gave it; default a seed\n"
      "from the system's randomness; the same seed, lists and options\n"
      "give the same names in every release",
      true},
-    {"--show-seed", nullptr, nullptr, false, SetShowSeed,
+    {"--show-seed", nullptr, nullptr, false, nullptr, &CliOptions::show_seed,
      "write the seed used to standard error, to replay the run", true},
-    {"--part", nullptr, "I/N", false, SetPart,
+    {"--part", nullptr, "I/N", false, SetPart, nullptr,
      "write only part I of the run cut into N parts of consecutive lines;\n"
      "the N parts joined in order are the whole run (needs --seed)",
      true},
-    {"--quiet", nullptr, nullptr, false, SetQuiet,
+    {"--quiet", nullptr, nullptr, false, nullptr, &CliOptions::quiet,
      "show no progress on standard error (shown for runs of more than\n"
      "a second that write a file, when standard error is a terminal)",
      true},
-    {"--check", nullptr, nullptr, true, SetCheck,
+    {"--check", nullptr, nullptr, true, nullptr, &CliOptions::check_lists,
      "report what the lists hold and what is wrong with them", true},
-    {"--help", "-h", nullptr, true, SetHelp, "write this help and end", false},
-    {"--version", nullptr, nullptr, true, SetVersion, "write the program's version and end", false},
+    {"--help", "-h", nullptr, true, nullptr, &CliOptions::show_help, "write this help and end",
+     false},
+    {"--version", nullptr, nullptr, true, nullptr, &CliOptions::show_version,
+     "write the program's version and end", false},
 };
+
+// The parser reads a value for an option that names one and hands it to the
+// setter, and turns a flag on otherwise: each option must be one or the other.
+constexpr bool EveryOptionIsAFlagOrTakesAValue() {
+  for (const OptionSpec& option : kOptions) {
+    const bool flag = option.flag != nullptr;
+    if (flag == (option.value_name != nullptr) || flag == (option.set != nullptr)) return false;
+  }
+  return true;
+}
+static_assert(EveryOptionIsAFlagOrTakesAValue(),
+              "an option is a flag, or has a setter and a value name");
 
 // "--" is no option of the table: it ends them, and nothing may follow it.
 constexpr OptionHelp kEndOfOptionsHelp = {"--", "", "", "end of the options", true};
@@ -227,12 +211,19 @@ constexpr std::string_view kSummary =
     "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
     "drawn in proportion to their frequency in LASTNAMES.TXT and FIRSTNAMES.TXT.";
 
-constexpr ExitCodeHelp kExitCodes[] = {
-    {kExitSuccess, "done (with --check: the lists --sex needs usable)"},
-    {kExitNameListUnusable, "a name list could not be read or holds no names"},
-    {kExitBadArguments, "bad arguments or a --unique count the lists cannot give"},
-    {kExitOutputFailed, "the output could not be written"},
-};
+// Each code once, with every meaning the table gives it: "1 a name list
+// could not be read, ..., or memory ran out".
+std::vector<ExitCodeHelp> ExitCodesByCode() {
+  std::vector<ExitCodeHelp> codes;
+  for (const ExitCodeMeaning& row : kCliExitCodes) {
+    if (!codes.empty() && codes.back().code == row.code) {
+      codes.back().meaning += ", or " + std::string(row.meaning);
+    } else {
+      codes.push_back({row.code, std::string(row.meaning)});
+    }
+  }
+  return codes;
+}
 
 CliHelp MakeCliHelp() {
   CliHelp help;
@@ -244,7 +235,7 @@ CliHelp MakeCliHelp() {
                             option.listed_in_usage});
   }
   help.options.push_back(kEndOfOptionsHelp);
-  help.exit_codes.assign(std::begin(kExitCodes), std::end(kExitCodes));
+  help.exit_codes = ExitCodesByCode();
   return help;
 }
 
@@ -305,8 +296,9 @@ std::string RenderUsage(const CliHelp& help) {
   }
   std::string exit_codes = "Exit codes:";
   for (const ExitCodeHelp& exit_code : help.exit_codes) {
-    exit_codes += " " + std::to_string(exit_code.code) + " " + std::string(exit_code.meaning) +
-                  (&exit_code == &help.exit_codes.back() ? "." : ",");
+    // Semicolons part the codes, as a code's meanings may hold commas.
+    exit_codes += " " + std::to_string(exit_code.code) + " " + exit_code.meaning +
+                  (&exit_code == &help.exit_codes.back() ? "." : ";");
   }
   return usage + "\n" + WrappedToUsageWidth(exit_codes);
 }
@@ -373,7 +365,11 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
       parse.error = std::string(option->name) + " needs a value";
       break;
     }
-    parse.error = option->set(value, &parse.options);
+    if (option->flag != nullptr) {
+      parse.options.*option->flag = true;
+    } else {
+      parse.error = option->set(value, &parse.options);
+    }
     given.push_back(option);
   }
   if (parse.error.empty() && parse.options.check_lists) parse.error = CheckConflict(given);

@@ -73,16 +73,17 @@ struct OptionHelp {
   bool listed_in_usage;         // false for those shown only in the usage lines
 };
 
+// An exit code and everything it means, its meanings joined.
 struct ExitCodeHelp {
   int code;
-  std::string_view meaning;
+  std::string meaning;
 };
 
 struct CliHelp {
   std::vector<std::string_view> usage_forms;  // each way to call it, after the program's name
   std::string_view summary;                   // what the program does
   std::vector<OptionHelp> options;            // every option in the help's order, "--" last
-  std::vector<ExitCodeHelp> exit_codes;
+  std::vector<ExitCodeHelp> exit_codes;        // in order of code, each code once
 };
 
 const CliHelp& CliHelpContent();

@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/exit_codes.h"
 #include "cli/text_sink.h"
 #include "core/platform.h"
 
 namespace ostrelle {
-
-enum CliExitCode {
-  kExitSuccess = 0,  // done; with --check, the lists could serve a run
-  kExitNameListUnusable = 1,
-  kExitBadArguments = 2,
-  kExitOutputFailed = 3,
-};
 
 // The environment variable that sets how many threads draw a plain run, for
 // tests; every processor draws when it is not set.

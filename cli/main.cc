@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "cli/exit_codes.h"
 #include "cli/text_sink.h"
 #include "core/platform.h"
 
@@ -45,6 +46,6 @@ int main(int argc, char** argv) {
     std::fputs("ostrelle-cli: not enough memory: the run was stopped; output it had begun "
                "may be incomplete\n",
                stderr);
-    return 1;
+    return ostrelle::kExitOutOfMemory;
   }
 }
