@@ -38,8 +38,11 @@ OPTION_SETS = [
     ("sex_any_unique", ["--sex", "any", "--unique"]),
 ]
 
-# Runs past the Windows program's 32,767 names, drawn in blocks on several
-# threads, and a part of one: (name, count, options).
+# Runs past the Windows program's 32,767 names, drawn in blocks, and a part
+# of one: (name, count, options). They stay below the count at which a run
+# starts threads, since emulated 32-bit Wine brings a program down when it
+# does (see tests/CMakeLists.txt); the threads' output is compared with one
+# thread's by the unit tests.
 LARGE_COUNT_SETS = [
     ("plain_100000", "100000", []),
     ("sex_any_json_40000", "40000", ["--sex", "any", "--format", "json"]),
