@@ -23,6 +23,9 @@ class GrowingBuffer {
   GrowingBuffer& operator=(const GrowingBuffer&) = delete;
 
   void Append(std::string_view bytes) {
+    // An empty view may hold no pointer at all, nor may a buffer that has
+    // not grown yet, and memcpy must get neither.
+    if (bytes.empty()) return;
     std::memcpy(Claim(bytes.size()), bytes.data(), bytes.size());
   }
 

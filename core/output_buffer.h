@@ -26,6 +26,8 @@ class OutputBuffer {
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void Append(std::string_view bytes) {
+    // An empty view may hold no pointer at all, which memcpy must not get.
+    if (bytes.empty()) return;
     if (bytes.size() > kSize - used_) {
       AppendSlowly(bytes);
       return;
