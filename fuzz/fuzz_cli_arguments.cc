@@ -96,8 +96,8 @@ bool OnlyKnownOptions(const std::vector<std::string>& arguments) {
 }
 
 void CheckGoodParse(const CliOptions& options) {
-  FuzzCheck(options.name_count >= 1 && options.name_count <= 32767,
-            "an accepted count lies within 1 and 32767");
+  FuzzCheck(options.name_count >= 1 && options.name_count <= kMaxCliNameCount,
+            "an accepted count lies within 1 and 2^53");
   FuzzCheck(!options.seed_value || std::isfinite(*options.seed_value),
             "an accepted seed is finite");
   FuzzCheck(!options.output_path || !options.output_path->empty(),
@@ -118,6 +118,9 @@ Run RunTool(const std::vector<std::string>& arguments) {
   return {exit_code, out.str(), errors.str()};
 }
 
+// The most names a fuzzed run writes: enough for several output buffers.
+constexpr int64_t kLargestCountRun = 100000;
+
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 std::string ReadFile(const std::string& path) {
@@ -127,7 +130,7 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-void CheckNamesWritten(const std::string& bytes, int16_t count) {
+void CheckNamesWritten(const std::string& bytes, int64_t count) {
   size_t lines = 0;
   size_t start = 0;
   for (size_t end = bytes.find("\r\n"); end != std::string::npos;
@@ -156,6 +159,9 @@ void CheckRefused(std::vector<std::string> arguments) {
 }
 
 void CheckAccepted(std::vector<std::string> arguments, const CliOptions& options) {
+  // Counts run to 2^53; a run of billions of names would only measure the
+  // disk, and the parse of such a count has been checked above.
+  if (options.name_count > kLargestCountRun) return;
   const Scratch& scratch = TheScratch();
   const bool known = OnlyKnownOptions(arguments);
   arguments.insert(arguments.end(), {"--lists", scratch.folder, "--output", scratch.output});
