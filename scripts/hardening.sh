@@ -71,8 +71,14 @@ else
     fi
   }
   memcheck 0 --count 32767 --seed 1 --lists "$scratch/lists" --output "$scratch/names.txt"
+  # Long enough to be drawn in blocks on two threads, and for --unique to
+  # number the names instead of keeping their spellings.
+  export OSTRELLE_THREADS=2
+  memcheck 0 --count 300000 --seed 1 --lists "$scratch/lists" --output "$scratch/names.txt"
+  unset OSTRELLE_THREADS
+  memcheck 0 --unique --count 100000 --seed 1 --lists "$scratch/lists" --output "$scratch/names.txt"
   memcheck 1 --lists "$scratch/empty" --output "$scratch/unwritten.txt"
   memcheck 3 --count 32767 --lists "$scratch/lists" --output /dev/full
-  echo "valgrind memcheck: no error and no leak, on a full run and on two failures"
+  echo "valgrind memcheck: no error and no leak, on full, threaded and --unique runs and on two failures"
 fi
 echo "Hardening checks passed."
