@@ -207,12 +207,11 @@ int RunCli(const CliOptions& options, TextSink& errors) {
     ReportUnusableList(options.lists_folder, list, errors);
   }
   if (!lists.Usable()) return kExitNameListUnusable;
-  // The loads come in the order ListsToRead gives.
+  // The loads come in the order ListsToRead gives: surnames, male, female.
   const NameTable& last_names = lists.loads.front().table;
   FirstNameTables first_names;
-  size_t next_list = 1;
-  if (options.sex != SexChoice::kFemale) first_names.male = &lists.loads[next_list++].table;
-  if (options.sex != SexChoice::kMale) first_names.female = &lists.loads[next_list++].table;
+  if (options.sex != SexChoice::kFemale) first_names.male = &lists.loads[1].table;
+  if (options.sex != SexChoice::kMale) first_names.female = &lists.loads.back().table;
   // Refused before the output is created, so that nothing is lost.
   if (options.unique && !CanGiveUniqueNames(options, first_names, last_names, errors)) {
     return kExitBadArguments;

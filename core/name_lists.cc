@@ -26,7 +26,6 @@ std::optional<UnusableNameList> UnusableListOf(const std::string& file_name,
 
 NameLists LoadNameLists(const std::vector<NameListRequest>& requests, ReadSharing sharing) {
   NameLists lists;
-  lists.loads.reserve(requests.size());
   for (const NameListRequest& request : requests) {
     lists.loads.push_back(LoadNameTable(request.path, request.capacity, nullptr, sharing));
     if (auto unusable = UnusableListOf(request.file_name, lists.loads.back())) {

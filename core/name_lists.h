@@ -17,7 +17,7 @@ namespace ostrelle {
 struct NameListRequest {
   std::string file_name;  // the list's own name, as messages give it
   std::string path;       // where it is read from
-  int32_t capacity = 0;   // of its table; REQUIRES: capacity >= 1
+  int32_t capacity;       // of its table; REQUIRES: capacity >= 1
 };
 
 // A list that a run cannot draw from, and why.
