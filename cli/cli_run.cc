@@ -13,6 +13,7 @@
 #include "cli/run_progress.h"
 #include "cli/unique/unique_draws.h"
 #include "core/name_list_loader.h"
+#include "core/name_lists.h"
 #include "core/name_writer.h"
 #include "core/output_buffer.h"
 #include "core/random_draws.h"
@@ -26,32 +27,48 @@ namespace {
 
 constexpr char kMessagePrefix[] = "ostrelle-cli: ";
 
-std::string ListHeading(const std::string& folder, const char* file_name) {
-  return std::string(file_name) + " in folder '" + folder + "'";
+std::string ListHeading(const std::string& folder, const std::string& file_name) {
+  return file_name + " in folder '" + folder + "'";
 }
 
-// Loads one list; on failure says why, naming the file and the folder.
-bool LoadList(const std::string& folder, const char* file_name, int32_t capacity,
-              NameListLoad* load, TextSink& errors) {
-  *load = LoadNameTable(PathInFolder(folder, file_name), capacity, nullptr, ReadSharing::kReaders);
-  const std::string where = ListHeading(folder, file_name);
-  switch (load->Problem()) {
+// The lists a run reads: surnames first, then its --sex's first-name lists,
+// male before female. --sex male needs no female list, as before there was
+// one.
+std::vector<NameListRequest> ListsToRead(const CliOptions& options) {
+  const std::string& folder = options.lists_folder;
+  std::vector<NameListRequest> lists = {
+      {kLastNamesFileName, PathInFolder(folder, kLastNamesFileName), kLastNameCapacity}};
+  if (options.sex != SexChoice::kFemale) {
+    lists.push_back(
+        {kFirstNamesFileName, PathInFolder(folder, kFirstNamesFileName), kFirstNameCapacity});
+  }
+  if (options.sex != SexChoice::kMale) {
+    lists.push_back({kFemaleFirstNamesFileName, PathInFolder(folder, kFemaleFirstNamesFileName),
+                     kFemaleFirstNameCapacity});
+  }
+  return lists;
+}
+
+// Says why a list cannot serve the run, naming the file and the folder.
+void ReportUnusableList(const std::string& folder, const UnusableNameList& list,
+                        TextSink& errors) {
+  const std::string where = ListHeading(folder, list.file_name);
+  switch (list.problem) {
     case NameListProblem::kCannotOpen:
-      errors << kMessagePrefix << "cannot read the name list " << where << ": "
-             << load->open_failure << '\n';
-      return false;
+      errors << kMessagePrefix << "cannot read the name list " << where << ": " << list.reason
+             << '\n';
+      break;
     case NameListProblem::kReadFailedMidway:
       // Names drawn from part of a list would not be the list the user chose.
       errors << kMessagePrefix << "could not read all of the name list " << where << ": "
-             << load->read_failure << '\n';
-      return false;
+             << list.reason << '\n';
+      break;
     case NameListProblem::kHoldsNoNames:
       errors << kMessagePrefix << "the name list " << where << " holds no names\n";
-      return false;
+      break;
     case NameListProblem::kNone:
       break;
   }
-  return true;
 }
 
 // "1 surname", "2 surnames".
@@ -183,27 +200,20 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   const std::optional<int> threads = DrawingThreads(errors);
   if (!threads) return kExitBadArguments;
   if (!NamesSpareTheLists(options, errors)) return kExitOutputFailed;
-  NameListLoad last_names;
-  NameListLoad male_first_names;
-  NameListLoad female_first_names;
-  // Every list the run needs is checked, so that one message names every
-  // unusable one. --sex male needs no female list, as before there was one.
-  bool usable = LoadList(options.lists_folder, kLastNamesFileName, kLastNameCapacity,
-                         &last_names, errors);
+  // Every list the run needs is loaded, so that one message names every
+  // unusable one.
+  const NameLists lists = LoadNameLists(ListsToRead(options), ReadSharing::kReaders);
+  for (const UnusableNameList& list : lists.unusable) {
+    ReportUnusableList(options.lists_folder, list, errors);
+  }
+  if (!lists.Usable()) return kExitNameListUnusable;
+  // The loads come in the order ListsToRead gives: surnames, male, female.
+  const NameTable& last_names = lists.loads.front().table;
   FirstNameTables first_names;
-  if (options.sex != SexChoice::kFemale) {
-    usable &= LoadList(options.lists_folder, kFirstNamesFileName, kFirstNameCapacity,
-                       &male_first_names, errors);
-    first_names.male = &male_first_names.table;
-  }
-  if (options.sex != SexChoice::kMale) {
-    usable &= LoadList(options.lists_folder, kFemaleFirstNamesFileName,
-                       kFemaleFirstNameCapacity, &female_first_names, errors);
-    first_names.female = &female_first_names.table;
-  }
-  if (!usable) return kExitNameListUnusable;
+  if (options.sex != SexChoice::kFemale) first_names.male = &lists.loads[1].table;
+  if (options.sex != SexChoice::kMale) first_names.female = &lists.loads.back().table;
   // Refused before the output is created, so that nothing is lost.
-  if (options.unique && !CanGiveUniqueNames(options, first_names, last_names.table, errors)) {
+  if (options.unique && !CanGiveUniqueNames(options, first_names, last_names, errors)) {
     return kExitBadArguments;
   }
 
@@ -224,7 +234,7 @@ int RunCli(const CliOptions& options, TextSink& errors) {
     out = StandardOutputFile();
   }
   if (out != nullptr) {
-    report = WriteNames(options, seed, *threads, *out, first_names, last_names.table, errors);
+    report = WriteNames(options, seed, *threads, *out, first_names, last_names, errors);
   }
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"

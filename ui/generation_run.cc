@@ -4,10 +4,10 @@
 
 #include <new>
 #include <string>
-#include <vector>
 
 #include "core/name_count.h"
 #include "core/name_list_loader.h"
+#include "core/name_lists.h"
 #include "core/name_table.h"
 #include "core/name_writer.h"
 #include "core/random_draws.h"
@@ -49,18 +49,6 @@ std::string CurrentFolder() {
   return AnsiFromWide(folder);
 }
 
-std::vector<UnusableNameList> UnusableLists(const NameListLoad& last_names,
-                                            const NameListLoad& first_names) {
-  std::vector<UnusableNameList> unusable;
-  if (auto problem = FindNameListProblem(kLastNamesFileName, last_names)) {
-    unusable.push_back(*problem);
-  }
-  if (auto problem = FindNameListProblem(kFirstNamesFileName, first_names)) {
-    unusable.push_back(*problem);
-  }
-  return unusable;
-}
-
 // The save dialog comes back until the user chooses a file: there is no way
 // out of a run short of writing one.
 std::string AskForOutputPath() {
@@ -73,25 +61,34 @@ std::string AskForOutputPath() {
   }
 }
 
-void ReleaseTables(NameListLoad& first_names, NameListLoad& last_names) {
-  ReleaseNameTable(first_names.table);
-  ReleaseNameTable(last_names.table);
+// Both lists from the current folder, surnames first.
+NameLists LoadBothLists() {
+  return LoadNameLists({{kLastNamesFileName, kLastNamesFileName, kLastNameCapacity},
+                        {kFirstNamesFileName, kFirstNamesFileName, kFirstNameCapacity}},
+                       ReadSharing::kNone);
+}
+
+// First names, then surnames: the reverse of the order they were loaded in.
+void ReleaseTables(NameLists& lists) {
+  for (auto load = lists.loads.rbegin(); load != lists.loads.rend(); ++load) {
+    ReleaseNameTable(load->table);
+  }
 }
 
 void RunGenerationSteps() {
   ShowSharedCursor(IDC_WAIT);
-  NameListLoad last_names = LoadNameTable(kLastNamesFileName, kLastNameCapacity);
-  NameListLoad first_names = LoadNameTable(kFirstNamesFileName, kFirstNameCapacity);
+  NameLists lists = LoadBothLists();
   // The seed records the moment loading ended, never the user's answering.
   SeedNameDraws();
 
-  const std::vector<UnusableNameList> unusable = UnusableLists(last_names, first_names);
-  if (!unusable.empty()) {
+  if (!lists.Usable()) {
     ShowSharedCursor(IDC_ARROW);
-    ShowMessage(UnusableNameListsMessage(unusable, CurrentFolder()));
-    ReleaseTables(first_names, last_names);
+    ShowMessage(UnusableNameListsMessage(lists.unusable, CurrentFolder()));
+    ReleaseTables(lists);
     return;
   }
+  const NameTable& last_names = lists.loads[0].table;
+  const NameTable& first_names = lists.loads[1].table;
 
   const std::string count_text =
       PromptForText(kCountPrompt, kCountCaption, kDefaultCount, kCountPromptX, kCountPromptY);
@@ -101,11 +98,11 @@ void RunGenerationSteps() {
   // NameCount is read only now: a run nested in the save dialog may have
   // changed it, and its count is the one that holds.
   const WriteReport report =
-      WriteRandomNames(output_path, NameCount, first_names.table, last_names.table);
+      WriteRandomNames(output_path, NameCount, first_names, last_names);
 
   ShowSharedCursor(IDC_ARROW);
   ShowMessage(ClosingMessage(output_path, report));
-  ReleaseTables(first_names, last_names);
+  ReleaseTables(lists);
 }
 
 }  // namespace

@@ -6,23 +6,22 @@ namespace {
 // Message boxes break lines at CR LF.
 constexpr char kLineEnd[] = "\r\n";
 
-}  // namespace
-
-std::optional<UnusableNameList> FindNameListProblem(const std::string& file_name,
-                                                    const NameListLoad& load) {
-  switch (load.Problem()) {
+// What became of the list, worded to follow its name.
+std::string ProblemText(const UnusableNameList& list) {
+  switch (list.problem) {
     case NameListProblem::kCannotOpen:
-      return UnusableNameList{file_name, "could not be read (" + load.open_failure + ")"};
+      return "could not be read (" + list.reason + ")";
     case NameListProblem::kReadFailedMidway:
-      return UnusableNameList{file_name,
-                              "could not be read to its end (" + load.read_failure + ")"};
+      return "could not be read to its end (" + list.reason + ")";
     case NameListProblem::kHoldsNoNames:
-      return UnusableNameList{file_name, "holds no names"};
+      return "holds no names";
     case NameListProblem::kNone:
       break;
   }
-  return std::nullopt;
+  return std::string();
 }
+
+}  // namespace
 
 std::string UnusableNameListsMessage(const std::vector<UnusableNameList>& lists,
                                      const std::string& folder) {
@@ -32,7 +31,7 @@ std::string UnusableNameListsMessage(const std::vector<UnusableNameList>& lists,
   text += kLineEnd;
   text += kLineEnd;
   for (const UnusableNameList& list : lists) {
-    text += list.file_name + " " + list.problem + kLineEnd;
+    text += list.file_name + " " + ProblemText(list) + kLineEnd;
   }
   text += kLineEnd;
   text += "The lists are looked for in the folder ";

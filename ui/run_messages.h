@@ -4,11 +4,10 @@
 #ifndef OSTRELLE_UI_RUN_MESSAGES_H_
 #define OSTRELLE_UI_RUN_MESSAGES_H_
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/name_list_loader.h"
+#include "core/name_lists.h"
 #include "core/name_writer.h"
 #include "ui/program_texts.h"
 
@@ -19,20 +18,10 @@ inline constexpr char kOutOfMemoryMessage[] =
     "There is not enough memory to make the names, so the run was stopped and the memory it "
     "held was given back. A file it had begun to write may be incomplete.";
 
-// A name list a run cannot draw from, and why.
-struct UnusableNameList {
-  std::string file_name;
-  // "could not be read (<system's reason>)", "could not be read to its end
-  // (<reason>)" or "holds no names"
-  std::string problem;
-};
-
-// Why `load` of `file_name` gives no names to draw, or nothing when it does.
-std::optional<UnusableNameList> FindNameListProblem(const std::string& file_name,
-                                                    const NameListLoad& load);
-
-// One message naming every unusable list and the folder the lists were
-// looked for in. REQUIRES: !lists.empty().
+// One message naming every unusable list, each with its problem ("could not
+// be read (<system's reason>)", "could not be read to its end (<reason>)" or
+// "holds no names"), and the folder the lists were looked for in.
+// REQUIRES: !lists.empty().
 std::string UnusableNameListsMessage(const std::vector<UnusableNameList>& lists,
                                      const std::string& folder);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -64,6 +65,21 @@ TEST_F(CliTest, UnusableNameListsAreNamedWithTheirFolderAndNothingIsWritten) {
     EXPECT_EQ(errors_.rfind("ostrelle-cli: ", 0), 0u) << errors_;
     EXPECT_FALSE(FileExists(path));
   }
+}
+
+// Runs started together read the same lists at once: a run lets other
+// readers in, so it reads lists that another run is reading.
+TEST_F(CliTest, ListsAnotherRunIsReadingAreReadAsWell) {
+  std::vector<std::unique_ptr<InputFile>> held;
+  for (const char* list : {"LASTNAMES.TXT", "FIRSTNAMES.TXT"}) {
+    SCOPED_TRACE(list);
+    std::string reason;
+    held.push_back(OpenInputFile(lists_.PathOf(list), &reason, ReadSharing::kReaders));
+    ASSERT_NE(held.back(), nullptr) << reason;
+  }
+  const std::string path = outputs_.PathOf("names.txt");
+  EXPECT_EQ(RunOnLists({"--count", "2", "--output", path}), kExitSuccess) << errors_;
+  EXPECT_EQ(errors_, "");
 }
 
 TEST_F(CliTest, BadArgumentsShowTheProblemAndTheUsage) {

@@ -8,21 +8,6 @@ namespace ostrelle {
 
 namespace {
 
-NameListLoad LoadResult(bool opened, const std::string& failure, int32_t names) {
-  NameListLoad load;
-  load.opened = opened;
-  load.open_failure = failure;
-  load.names_stored = names;
-  return load;
-}
-
-// A list that opened and gave names before a read failed.
-NameListLoad ReadFailedMidway() {
-  NameListLoad load = LoadResult(true, "", 5);
-  load.read_failure = "The device is not ready.";
-  return load;
-}
-
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -54,39 +39,38 @@ TEST(ClosingMessageTest, FailureNamesThePathTheFailureAndTheReason) {
   }
 }
 
-TEST(NameListProblemTest, ListsWithoutNamesAreUnusable) {
+TEST(NameListProblemTest, EachProblemIsWordedAfterTheListsNameWithTheSystemsReason) {
   const struct {
     const char* what;
-    NameListLoad load;
-    bool usable;
-    const char* problem;
+    UnusableNameList list;
+    const char* line;
   } cases[] = {
-      {"missing", LoadResult(false, "File not found.", 0), false,
-       "could not be read (File not found.)"},
-      {"empty", LoadResult(true, "", 0), false, "holds no names"},
-      {"one name", LoadResult(true, "", 1), true, ""},
-      {"a read failed midway", ReadFailedMidway(), false,
-       "could not be read to its end (The device is not ready.)"},
+      {"missing", {"LASTNAMES.TXT", NameListProblem::kCannotOpen, "File not found."},
+       "\r\nLASTNAMES.TXT could not be read (File not found.)\r\n"},
+      {"a read failed midway",
+       {"FIRSTNAMES.TXT", NameListProblem::kReadFailedMidway, "The device is not ready."},
+       "\r\nFIRSTNAMES.TXT could not be read to its end (The device is not ready.)\r\n"},
+      {"empty", {"LASTNAMES.TXT", NameListProblem::kHoldsNoNames, ""},
+       "\r\nLASTNAMES.TXT holds no names\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto problem = FindNameListProblem("LASTNAMES.TXT", c.load);
-    ASSERT_EQ(problem.has_value(), !c.usable);
-    if (!problem) continue;
-    EXPECT_EQ(problem->file_name, "LASTNAMES.TXT");
-    EXPECT_EQ(problem->problem, c.problem);
+    const std::string text = UnusableNameListsMessage({c.list}, "C:\\lists");
+    EXPECT_TRUE(Contains(text, c.line)) << text;
   }
 }
 
 TEST(NameListProblemTest, MessageNamesEveryUnusableListAndTheFolder) {
   const std::string one = UnusableNameListsMessage(
-      {{"LASTNAMES.TXT", "could not be read (File not found.)"}}, "C:\\lists");
+      {{"LASTNAMES.TXT", NameListProblem::kCannotOpen, "File not found."}}, "C:\\lists");
   EXPECT_TRUE(Contains(one, "LASTNAMES.TXT could not be read (File not found.)")) << one;
   EXPECT_FALSE(Contains(one, "FIRSTNAMES.TXT")) << one;
   EXPECT_TRUE(Contains(one, "C:\\lists")) << one;
 
   const std::string both = UnusableNameListsMessage(
-      {{"LASTNAMES.TXT", "holds no names"}, {"FIRSTNAMES.TXT", "holds no names"}}, "D:\\x");
+      {{"LASTNAMES.TXT", NameListProblem::kHoldsNoNames, ""},
+       {"FIRSTNAMES.TXT", NameListProblem::kHoldsNoNames, ""}},
+      "D:\\x");
   EXPECT_TRUE(Contains(both, "LASTNAMES.TXT holds no names")) << both;
   EXPECT_TRUE(Contains(both, "FIRSTNAMES.TXT holds no names")) << both;
   EXPECT_TRUE(Contains(both, "D:\\x")) << both;
