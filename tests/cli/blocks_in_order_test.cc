@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <new>
+#include <set>
 #include <string>
+#include <thread>
 
 namespace ostrelle {
 namespace {
@@ -39,6 +42,35 @@ TEST(BlocksInOrderTest, EveryBlockIsWrittenOnceInOrderOnAnyNumberOfThreads) {
       EXPECT_TRUE(MakeAndWriteInOrder(NumberedBlocks(blocks, threads, &written)));
       EXPECT_EQ(written, Expected(blocks));
     }
+  }
+}
+
+// Each maker makes every threads-th block, so every thread asked for makes
+// at least one when there are blocks enough: a run that quietly keeps to one
+// thread writes the same bytes and only this notices.
+TEST(BlocksInOrderTest, TheBlocksAreMadeOnAsManyThreadsAsAskedAndNoMoreThanBlocks) {
+  struct Case {
+    int threads;
+    int64_t blocks;
+    size_t making_threads;
+  };
+  for (const Case& c : {Case{1, 6, 1}, Case{2, 6, 2}, Case{3, 6, 3}, Case{3, 2, 2}, Case{5, 5, 5}}) {
+    SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.blocks) + " blocks");
+    std::string written;
+    BlockWork work = NumberedBlocks(c.blocks, c.threads, &written);
+    std::mutex guard;
+    std::set<std::thread::id> makers;
+    const auto make_numbered = work.make;
+    work.make = [&](int64_t index, GrowingBuffer& block) {
+      {
+        std::lock_guard<std::mutex> lock(guard);
+        makers.insert(std::this_thread::get_id());
+      }
+      make_numbered(index, block);
+    };
+    EXPECT_TRUE(MakeAndWriteInOrder(work));
+    EXPECT_EQ(written, Expected(c.blocks));
+    EXPECT_EQ(makers.size(), c.making_threads);
   }
 }
 
