@@ -262,6 +262,12 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
        "--check writes no names and takes only --lists, --set or --sex, not --part"},
       {{"--check", "--quiet"},
        "--check writes no names and takes only --lists, --set or --sex, not --quiet"},
+      {{"--check", "--case", "title"},
+       "--check writes no names and takes only --lists, --set or --sex, not --case"},
+      {{"--check", "--output", "report.txt"},
+       "--check writes no names and takes only --lists, --set or --sex, not --output"},
+      {{"--check", "--seed", "1"},
+       "--check writes no names and takes only --lists, --set or --sex, not --seed"},
       {{"--quiet=yes"}, "unknown argument '--quiet=yes'"},
       {{"--part"}, "--part needs a value"},
       {{"--part", "0/4"}, "--part I/N needs 1 <= I <= N: '0/4' names no part of the run"},
@@ -306,6 +312,7 @@ TEST(CliOptionsTest, ConflictsWithCheckAreJudgedOnTheOptionsNotOnTheTexts) {
       {{"--lists", "--unique", "--check"}, "--unique"},
       {{"--check", "--lists=--output=x"}, "--output=x"},
       {{"--lists", "--seed", "--check", "--help"}, "--seed"},
+      {{"--version", "--check", "--lists", "--case"}, "--case"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lists_folder);
