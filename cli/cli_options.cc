@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <optional>
+#include <utility>
+#include <variant>
 
 #include "cli/exit_codes.h"
 #include "cli/quoted_text.h"
@@ -86,126 +87,274 @@ std::string SetSeed(const std::string& text, CliOptions* options) {
   return std::string();
 }
 
-std::string SetCase(const std::string& text, CliOptions* options) {
-  const std::optional<NameCase> name_case = NameCaseFromText(text);
-  if (!name_case) return "--case must be as-is, title or upper, not " + Quoted(text);
-  options->name_case = *name_case;
-  return std::string();
-}
-
-std::string SetSex(const std::string& text, CliOptions* options) {
-  const std::optional<SexChoice> sex = SexChoiceFromText(text);
-  if (!sex) return "--sex must be male, female or any, not " + Quoted(text);
-  options->sex = *sex;
-  return std::string();
-}
-
-std::string SetFormat(const std::string& text, CliOptions* options) {
-  const std::optional<OutputFormat> format = OutputFormatFromText(text);
-  if (!format) return "--format must be txt, csv or json, not " + Quoted(text);
-  options->format = *format;
-  return std::string();
-}
-
 std::string SetOutput(const std::string& path, CliOptions* options) {
-  if (path.empty()) return "--output needs a non-empty value";
   // "-" is standard output, as in other tools; ./- is a file of that name.
   options->output_path = path == "-" ? std::nullopt : std::optional<std::string>(path);
   return std::string();
 }
 
 std::string SetLists(const std::string& folder, CliOptions* options) {
-  if (folder.empty()) return "--lists needs a non-empty value";
   options->lists_folder = folder;
   return std::string();
 }
 
 std::string SetNameSet(const std::string& name, CliOptions* options) {
-  if (name.empty()) return "--set needs a non-empty value";
   options->set_name = name;
   return std::string();
+}
+
+// What an option takes after its name.
+enum class ValueKind {
+  kNothing,     // a flag
+  kNumber,      // a number, which the option's own reader judges and names the fault in
+  kText,        // a path or a name: any text but the empty one
+  kNamedValue,  // one of the option's named values
+};
+
+// The settings that options with named values choose; each type is the
+// setting of one option, and Store says which.
+using NamedSetting = std::variant<SexChoice, NameCase, OutputFormat>;
+
+void Store(SexChoice sex, CliOptions* options) { options->sex = sex; }
+void Store(NameCase name_case, CliOptions* options) { options->name_case = name_case; }
+void Store(OutputFormat format, CliOptions* options) { options->format = format; }
+
+struct NamedValue {
+  std::string_view name;           // as it is typed: "female"
+  NamedSetting setting;            // what it chooses
+  std::string_view note;           // what --help says of it after its name; empty for nothing
+  bool starts_help_line = false;   // --help breaks the line before it
+};
+
+// The named values of one option, in the order the help gives them.
+struct NamedValues {
+  const NamedValue* first = nullptr;
+  size_t count = 0;
+  constexpr const NamedValue* begin() const { return first; }
+  constexpr const NamedValue* end() const { return first + count; }
+};
+
+constexpr NamedValue kSexValues[] = {
+    {"male", SexChoice::kMale, "(default)"},
+    {"female", SexChoice::kFemale, "(first names from FEMALEFIRSTNAMES.TXT)"},
+    {"any", SexChoice::kAny, "(a woman's or a man's name with equal chance each line)", true},
+};
+
+constexpr NamedValue kCaseValues[] = {
+    {"as-is", NameCase::kAsIs, "(the lists' bytes, default)"},
+    {"title", NameCase::kTitle, "(\"James McDonald\")"},
+    {"upper", NameCase::kUpper, ""},
+};
+
+constexpr NamedValue kFormatValues[] = {
+    {"txt", OutputFormat::kTxt, "(\"first last\" lines, default)"},
+    {"csv", OutputFormat::kCsv, "(first,last)"},
+    {"json", OutputFormat::kJson, ""},
+};
+
+struct OptionValue {
+  ValueKind kind;
+  const char* value_name;   // what the help calls its value; null for a flag
+  bool CliOptions::*flag;   // kNothing: what the flag turns on
+  OptionSetter set;         // kNumber, kText: reads the value into the options
+  NamedValues named;        // kNamedValue
+};
+
+constexpr OptionValue Flag(bool CliOptions::*flag) {
+  return {ValueKind::kNothing, nullptr, flag, nullptr, {}};
+}
+constexpr OptionValue Number(const char* value_name, OptionSetter read) {
+  return {ValueKind::kNumber, value_name, nullptr, read, {}};
+}
+constexpr OptionValue Text(const char* value_name, OptionSetter store) {
+  return {ValueKind::kText, value_name, nullptr, store, {}};
+}
+template <size_t kCount>
+constexpr OptionValue OneOf(const char* value_name, const NamedValue (&values)[kCount]) {
+  return {ValueKind::kNamedValue, value_name, nullptr, nullptr, {values, kCount}};
 }
 
 struct OptionSpec {
   const char* name;
   const char* short_name;   // null when there is none
-  const char* value_name;   // what the help calls its value; null when it takes none
+  OptionValue takes;
   bool allowed_with_check;  // --check writes no names, so options that shape them conflict
-  OptionSetter set;         // null for a flag
-  bool CliOptions::*flag;   // what a flag turns on; null for an option with a value
-  const char* help;         // its description, '\n' where --help breaks the line
+  // Its description, '\n' where --help breaks the line; null for an option
+  // with named values, whose description is the list of them.
+  const char* help;
   bool listed_in_usage;     // --help and --version show only in the usage lines above the list
 };
 
 // Every option, once, in the order the help lists them.
 constexpr OptionSpec kOptions[] = {
-    {"--count", nullptr, "TEXT", false, SetCount, nullptr,
+    {"--count", nullptr, Number("TEXT", SetCount), false,
      "how many names, 1 to 9007199254740992 (2^53); default 10", true},
-    {"--sex", nullptr, "SEX", true, SetSex, nullptr,
-     "male (default), female (first names from FEMALEFIRSTNAMES.TXT)\n"
-     "or any (a woman's or a man's name with equal chance each line)",
-     true},
-    {"--unique", nullptr, nullptr, false, nullptr, &CliOptions::unique,
+    {"--sex", nullptr, OneOf("SEX", kSexValues), true, nullptr, true},
+    {"--unique", nullptr, Flag(&CliOptions::unique), false,
      "no full name twice; the count may not exceed what the lists can give", true},
-    {"--case", nullptr, "CASE", false, SetCase, nullptr,
-     "as-is (the lists' bytes, default), title (\"James McDonald\") or upper", true},
-    {"--format", nullptr, "FORMAT", false, SetFormat, nullptr,
-     "txt (\"first last\" lines, default), csv (first,last) or json", true},
-    {"--output", nullptr, "PATH", false, SetOutput, nullptr,
+    {"--case", nullptr, OneOf("CASE", kCaseValues), false, nullptr, true},
+    {"--format", nullptr, OneOf("FORMAT", kFormatValues), false, nullptr, true},
+    {"--output", nullptr, Text("PATH", SetOutput), false,
      "the file to create or replace; - or none: standard output", true},
-    {"--lists", nullptr, "DIR", true, SetLists, nullptr,
+    {"--lists", nullptr, Text("DIR", SetLists), true,
      "the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .", true},
-    {"--set", nullptr, "NAME", true, SetNameSet, nullptr,
+    {"--set", nullptr, Text("NAME", SetNameSet), true,
      "the lists of a name set that comes with the program (us, nz, se,\n"
      "fi), from the folder \"lists\" beside it",
      true},
-    {"--seed", nullptr, "SECONDS", false, SetSeed, nullptr,
+    {"--seed", nullptr, Number("SECONDS", SetSeed), false,
      "replay a run: its seed, as --show-seed gave it; default a seed\n"
      "from the system's randomness; the same seed, lists and options\n"
      "give the same names in every release",
      true},
-    {"--show-seed", nullptr, nullptr, false, nullptr, &CliOptions::show_seed,
+    {"--show-seed", nullptr, Flag(&CliOptions::show_seed), false,
      "write the seed used to standard error, to replay the run", true},
-    {"--part", nullptr, "I/N", false, SetPart, nullptr,
+    {"--part", nullptr, Number("I/N", SetPart), false,
      "write only part I of the run cut into N parts of consecutive lines;\n"
      "the N parts joined in order are the whole run (needs --seed)",
      true},
-    {"--quiet", nullptr, nullptr, false, nullptr, &CliOptions::quiet,
+    {"--quiet", nullptr, Flag(&CliOptions::quiet), false,
      "show no progress on standard error (shown for runs of more than\n"
      "a second that write a file, when standard error is a terminal)",
      true},
-    {"--check", nullptr, nullptr, true, nullptr, &CliOptions::check_lists,
+    {"--check", nullptr, Flag(&CliOptions::check_lists), true,
      "report what the lists hold and what is wrong with them", true},
-    {"--help", "-h", nullptr, true, nullptr, &CliOptions::show_help, "write this help and end",
-     false},
-    {"--version", nullptr, nullptr, true, nullptr, &CliOptions::show_version,
+    {"--help", "-h", Flag(&CliOptions::show_help), true, "write this help and end", false},
+    {"--version", nullptr, Flag(&CliOptions::show_version), true,
      "write the program's version and end", false},
 };
 
-// The parser reads a value for an option that names one and hands it to the
-// setter, and turns a flag on otherwise: each option must be one or the other.
-constexpr bool EveryOptionIsAFlagOrTakesAValue() {
-  for (const OptionSpec& option : kOptions) {
-    const bool flag = option.flag != nullptr;
-    if (flag == (option.value_name != nullptr) || flag == (option.set != nullptr)) return false;
+// An option's named values choose one setting, so they hold settings of one
+// type, under names it tells apart.
+constexpr bool NamedValuesAreOneSettingsNames(NamedValues values) {
+  if (values.count == 0) return false;
+  for (const NamedValue& value : values) {
+    if (value.name.empty() || value.setting.index() != values.first->setting.index()) return false;
+    for (const NamedValue* other = values.begin(); other != &value; ++other) {
+      if (other->name == value.name) return false;
+    }
   }
   return true;
 }
-static_assert(EveryOptionIsAFlagOrTakesAValue(),
-              "an option is a flag, or has a setter and a value name");
+
+// The parser and the help read each row by what it takes, so a row must
+// hold exactly what its kind needs.
+constexpr bool EveryOptionSaysWhatItTakes() {
+  for (const OptionSpec& option : kOptions) {
+    const OptionValue& takes = option.takes;
+    const bool flag = takes.kind == ValueKind::kNothing;
+    const bool named = takes.kind == ValueKind::kNamedValue;
+    if (flag != (takes.flag != nullptr) || flag == (takes.value_name != nullptr)) return false;
+    if ((flag || named) != (takes.set == nullptr)) return false;
+    if (named != (option.help == nullptr)) return false;
+    if (named ? !NamedValuesAreOneSettingsNames(takes.named) : takes.named.count != 0) return false;
+  }
+  return true;
+}
+static_assert(EveryOptionSaysWhatItTakes(),
+              "a flag names what it turns on; an option with a value has a value name and "
+              "a setter, or named values of one setting and no help of its own");
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& option : kOptions) {
+    if (name == option.name || (option.short_name != nullptr && name == option.short_name)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// "a, b or c": the names of `values`, with each one's note after it for the
+// help, which also breaks its line where a value asks.
+std::string ValueListText(NamedValues values, bool for_help) {
+  std::string text;
+  for (const NamedValue& value : values) {
+    if (&value != values.begin()) {
+      const bool last = &value == values.end() - 1;
+      const bool line_break = for_help && value.starts_help_line;
+      text += last ? (line_break ? "\nor " : " or ") : (line_break ? ",\n" : ", ");
+    }
+    text += value.name;
+    if (for_help && !value.note.empty()) text += " " + std::string(value.note);
+  }
+  return text;
+}
+
+// How the usage lines show what an option takes: "male|female|any", "PATH".
+std::string UsageValueText(const OptionValue& takes) {
+  if (takes.kind != ValueKind::kNamedValue) return takes.value_name;
+  std::string text;
+  for (const NamedValue& value : takes.named) {
+    if (!text.empty()) text += '|';
+    text += value.name;
+  }
+  return text;
+}
+
+std::string ChooseNamedValue(const OptionSpec& option, const std::string& text,
+                             CliOptions* options) {
+  for (const NamedValue& value : option.takes.named) {
+    if (value.name == text) {
+      std::visit([options](auto setting) { Store(setting, options); }, value.setting);
+      return std::string();
+    }
+  }
+  return std::string(option.name) + " must be " + ValueListText(option.takes.named, false) +
+         ", not " + Quoted(text);
+}
+
+// Puts what `option` takes into `options`: turns a flag on, or reads `value`.
+std::string TakeValue(const OptionSpec& option, const std::string& value, CliOptions* options) {
+  const OptionValue& takes = option.takes;
+  if (takes.kind == ValueKind::kNothing) {
+    options->*takes.flag = true;
+    return std::string();
+  }
+  if (takes.kind == ValueKind::kNamedValue) return ChooseNamedValue(option, value, options);
+  if (takes.kind == ValueKind::kText && value.empty()) {
+    return std::string(option.name) + " needs a non-empty value";
+  }
+  return takes.set(value, options);
+}
 
 // "--" is no option of the table: it ends them, and nothing may follow it.
-constexpr OptionHelp kEndOfOptionsHelp = {"--", "", "", "end of the options", true};
+constexpr std::string_view kEndOfOptions = "--";
 
-// Each way to call the program, after its name; '\n' where --help breaks the line.
+// Each way to call the program, after its name; '\n' where --help breaks the
+// line. Each option that takes a value is followed by what it takes
+// (WithValuesShown), so the forms name only the options.
 constexpr std::string_view kUsageForms[] = {
-    "[--count TEXT] [--sex male|female|any] [--unique]\n"
-    "[--case as-is|title|upper] [--format txt|csv|json] [--output PATH]\n"
-    "[--lists DIR | --set NAME] [--seed SECONDS] [--show-seed]\n"
-    "[--part I/N] [--quiet] [--]",
-    "--check [--sex male|female|any] [--lists DIR | --set NAME]",
+    "[--count] [--sex] [--unique]\n"
+    "[--case] [--format] [--output]\n"
+    "[--lists | --set] [--seed] [--show-seed]\n"
+    "[--part] [--quiet] [--]",
+    "--check [--sex] [--lists | --set]",
     "--help | --version",
 };
+
+// `form` with what each option in it takes after its name: "[--sex]" is
+// "[--sex male|female|any]", "[--output]" "[--output PATH]".
+std::string WithValuesShown(std::string_view form) {
+  const auto in_option_name = [](char c) { return c == '-' || (c >= 'a' && c <= 'z'); };
+  std::string shown;
+  size_t start = 0;
+  while (start < form.size()) {
+    if (!in_option_name(form[start])) {
+      shown += form[start++];
+      continue;
+    }
+    size_t end = start;
+    while (end < form.size() && in_option_name(form[end])) ++end;
+    const std::string_view word = form.substr(start, end - start);
+    shown += word;
+    const OptionSpec* option = FindOption(word);
+    if (option != nullptr && option->takes.kind != ValueKind::kNothing) {
+      shown += " " + UsageValueText(option->takes);
+    }
+    start = end;
+  }
+  return shown;
+}
 
 constexpr std::string_view kSummary =
     "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
@@ -227,14 +376,19 @@ std::vector<ExitCodeHelp> ExitCodesByCode() {
 
 CliHelp MakeCliHelp() {
   CliHelp help;
-  help.usage_forms.assign(std::begin(kUsageForms), std::end(kUsageForms));
+  for (const std::string_view form : kUsageForms) help.usage_forms.push_back(WithValuesShown(form));
   help.summary = kSummary;
   for (const OptionSpec& option : kOptions) {
-    help.options.push_back({option.name, option.short_name ? option.short_name : "",
-                            option.value_name ? option.value_name : "", option.help,
-                            option.listed_in_usage});
+    const OptionValue& takes = option.takes;
+    const bool named = takes.kind == ValueKind::kNamedValue;
+    OptionHelp option_help = {option.name, option.short_name ? option.short_name : "",
+                              takes.value_name ? takes.value_name : "",
+                              named ? ValueListText(takes.named, true) : option.help,
+                              option.listed_in_usage};
+    for (const NamedValue& value : takes.named) option_help.named_values.push_back(value.name);
+    help.options.push_back(std::move(option_help));
   }
-  help.options.push_back(kEndOfOptionsHelp);
+  help.options.push_back({kEndOfOptions, "", "", "end of the options", true});
   help.exit_codes = ExitCodesByCode();
   return help;
 }
@@ -303,15 +457,6 @@ std::string RenderUsage(const CliHelp& help) {
   return usage + "\n" + WrappedToUsageWidth(exit_codes);
 }
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& option : kOptions) {
-    if (name == option.name || (option.short_name != nullptr && name == option.short_name)) {
-      return &option;
-    }
-  }
-  return nullptr;
-}
-
 // A check writes no names, so an option that shapes them would be ignored
 // without a word; saying so is kinder than a silent surprise.
 std::string CheckConflict(const std::vector<const OptionSpec*>& given) {
@@ -343,13 +488,13 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
       parse.error = "ostrelle-cli takes no arguments after --, not " + Quoted(argument);
       break;
     }
-    if (argument == "--") {
+    if (argument == kEndOfOptions) {
       options_ended = true;
       continue;
     }
     const size_t equals = argument.find('=');
     const OptionSpec* option = FindOption(argument.substr(0, equals));
-    const bool takes_value = option != nullptr && option->value_name != nullptr;
+    const bool takes_value = option != nullptr && option->takes.kind != ValueKind::kNothing;
     if (option == nullptr || (!takes_value && equals != std::string::npos)) {
       parse.error = "unknown argument " + Quoted(argument);
       break;
@@ -365,11 +510,7 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
       parse.error = std::string(option->name) + " needs a value";
       break;
     }
-    if (option->flag != nullptr) {
-      parse.options.*option->flag = true;
-    } else {
-      parse.error = option->set(value, &parse.options);
-    }
+    parse.error = TakeValue(*option, value, &parse.options);
     given.push_back(option);
   }
   if (parse.error.empty() && parse.options.check_lists) parse.error = CheckConflict(given);

@@ -1,9 +1,8 @@
-// The command line of ostrelle-cli:
-//   ostrelle-cli [--count TEXT] [--sex male|female|any] [--unique]
-//                [--case as-is|title|upper] [--format txt|csv|json] [--output PATH]
-//                [--lists DIR | --set NAME] [--seed SECONDS] [--show-seed]
-//                [--part I/N] [--quiet] [--]
-//   ostrelle-cli --check [--sex male|female|any] [--lists DIR | --set NAME]
+// The command line of ostrelle-cli: the options, each with what it takes, as
+// one table that the parser, its error messages, --help and the manual page
+// are all made from. CliUsage() gives the whole command line; in short,
+//   ostrelle-cli [options]          write names
+//   ostrelle-cli --check [options]  report on the lists
 //   ostrelle-cli --help | --version
 
 #ifndef OSTRELLE_CLI_CLI_OPTIONS_H_
@@ -69,8 +68,11 @@ struct OptionHelp {
   std::string_view name;        // "--count"
   std::string_view short_name;  // "-h"; empty when there is none
   std::string_view value_name;  // "TEXT"; empty when the option takes no value
-  std::string_view text;        // its description, '\n' where --help breaks the line
+  std::string text;             // its description, '\n' where --help breaks the line
   bool listed_in_usage;         // false for those shown only in the usage lines
+  // The values it takes by name ("male", "female", "any"); empty for an
+  // option whose value is a number or text, and for a flag.
+  std::vector<std::string_view> named_values = {};
 };
 
 // An exit code and everything it means, its meanings joined.
@@ -80,7 +82,7 @@ struct ExitCodeHelp {
 };
 
 struct CliHelp {
-  std::vector<std::string_view> usage_forms;  // each way to call it, after the program's name
+  std::vector<std::string> usage_forms;       // each way to call it, after the program's name
   std::string_view summary;                   // what the program does
   std::vector<OptionHelp> options;            // every option in the help's order, "--" last
   std::vector<ExitCodeHelp> exit_codes;        // in order of code, each code once

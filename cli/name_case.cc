@@ -231,13 +231,6 @@ std::string Cased(std::string_view name, NameCase name_case, bool utf8) {
 
 }  // namespace
 
-std::optional<NameCase> NameCaseFromText(std::string_view text) {
-  if (text == "as-is") return NameCase::kAsIs;
-  if (text == "title") return NameCase::kTitle;
-  if (text == "upper") return NameCase::kUpper;
-  return std::nullopt;
-}
-
 std::string CasedName(std::string_view name, NameCase name_case) {
   if (name_case == NameCase::kAsIs) return std::string(name);
   return Cased(name, name_case, /*utf8=*/false);

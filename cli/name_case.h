@@ -4,7 +4,6 @@
 #ifndef OSTRELLE_CLI_NAME_CASE_H_
 #define OSTRELLE_CLI_NAME_CASE_H_
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +14,6 @@ enum class NameCase {
   kTitle,  // "James", "Smith-Jones", "McDonald", "O'Brien", "José"
   kUpper,  // "JAMES", "JOSÉ"
 };
-
-// "as-is", "title" or "upper"; nothing for any other text.
-std::optional<NameCase> NameCaseFromText(std::string_view text);
 
 // `name` in `name_case`, as bytes of the list's code page.
 //

@@ -4,13 +4,6 @@
 
 namespace ostrelle {
 
-std::optional<SexChoice> SexChoiceFromText(std::string_view text) {
-  if (text == "male") return SexChoice::kMale;
-  if (text == "female") return SexChoice::kFemale;
-  if (text == "any") return SexChoice::kAny;
-  return std::nullopt;
-}
-
 const char* SexText(Sex sex) { return sex == Sex::kFemale ? "female" : "male"; }
 
 Sex SexForRandomValue(double r) {

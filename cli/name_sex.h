@@ -5,9 +5,6 @@
 #ifndef OSTRELLE_CLI_NAME_SEX_H_
 #define OSTRELLE_CLI_NAME_SEX_H_
 
-#include <optional>
-#include <string_view>
-
 #include "core/name_table.h"
 #include "core/random_draws.h"
 
@@ -15,9 +12,6 @@ namespace ostrelle {
 
 enum class SexChoice { kMale, kFemale, kAny };
 enum class Sex { kFemale, kMale };
-
-// "male", "female" or "any"; nothing for any other text.
-std::optional<SexChoice> SexChoiceFromText(std::string_view text);
 
 // "female" or "male", as the csv and json records write it.
 const char* SexText(Sex sex);

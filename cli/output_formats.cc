@@ -11,13 +11,6 @@ bool NeedsCsvQuotes(std::string_view field) {
 
 }  // namespace
 
-std::optional<OutputFormat> OutputFormatFromText(std::string_view text) {
-  if (text == "txt") return OutputFormat::kTxt;
-  if (text == "csv") return OutputFormat::kCsv;
-  if (text == "json") return OutputFormat::kJson;
-  return std::nullopt;
-}
-
 NameRecordWriter::NameRecordWriter(GrowingBuffer& buffer, OutputFormat format, bool sex_field,
                                    bool after_records)
     : buffer_(buffer), format_(format), sex_field_(sex_field), wrote_record_(after_records) {}

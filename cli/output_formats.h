@@ -5,7 +5,6 @@
 #ifndef OSTRELLE_CLI_OUTPUT_FORMATS_H_
 #define OSTRELLE_CLI_OUTPUT_FORMATS_H_
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +19,6 @@ enum class OutputFormat {
   kCsv,   // a first,last header, then RFC 4180 rows
   kJson,  // [{"first": ..., "last": ...}, ...]
 };
-
-// "txt", "csv" or "json"; nothing for any other text.
-std::optional<OutputFormat> OutputFormatFromText(std::string_view text);
 
 // Writes full names, already spelled, as records of one format, into a
 // buffer that the caller writes out.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrelle {
@@ -24,10 +25,13 @@ TEST(CliOptionsTest, Defaults) {
   EXPECT_FALSE(parse.options.check_lists);
 }
 
-TEST(CliOptionsTest, SexTakesItsThreeValuesAndGoesWithCheck) {
+// Each named value chooses its own setting; the others keep their defaults.
+TEST(CliOptionsTest, NamedValuesChooseTheirSettings) {
   struct Case {
     std::vector<std::string> arguments;
-    SexChoice sex;
+    SexChoice sex = SexChoice::kMale;
+    NameCase name_case = NameCase::kAsIs;
+    OutputFormat format = OutputFormat::kTxt;
   };
   const Case cases[] = {
       {{"--sex", "male"}, SexChoice::kMale},
@@ -35,13 +39,64 @@ TEST(CliOptionsTest, SexTakesItsThreeValuesAndGoesWithCheck) {
       {{"--sex", "any"}, SexChoice::kAny},
       {{"--sex", "female", "--sex", "male"}, SexChoice::kMale},
       {{"--check", "--sex", "any"}, SexChoice::kAny},
+      {{"--case", "title", "--case", "as-is"}, SexChoice::kMale, NameCase::kAsIs},
+      {{"--case", "title"}, SexChoice::kMale, NameCase::kTitle},
+      {{"--case=upper"}, SexChoice::kMale, NameCase::kUpper},
+      {{"--format", "json", "--format", "txt"}, SexChoice::kMale, NameCase::kAsIs,
+       OutputFormat::kTxt},
+      {{"--format", "csv"}, SexChoice::kMale, NameCase::kAsIs, OutputFormat::kCsv},
+      {{"--format=json"}, SexChoice::kMale, NameCase::kAsIs, OutputFormat::kJson},
+      {{"--format", "csv", "--sex", "female", "--case", "upper"}, SexChoice::kFemale,
+       NameCase::kUpper, OutputFormat::kCsv},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.back());
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
     const CliParse parse = ParseCliArguments(c.arguments);
     EXPECT_EQ(parse.error, "");
     EXPECT_EQ(parse.options.sex, c.sex);
+    EXPECT_EQ(parse.options.name_case, c.name_case);
+    EXPECT_EQ(parse.options.format, c.format);
   }
+}
+
+// Whether `word` stands in `text` as a word of its own: not inside a longer
+// one ("male" in "female"), but between spaces, commas, bars or brackets.
+bool HasWord(std::string_view text, std::string_view word) {
+  constexpr std::string_view kBetweenWords = " \n,|[]";
+  const auto apart = [&](char c) { return kBetweenWords.find(c) != std::string_view::npos; };
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || apart(text[at - 1])) && (end == text.size() || apart(text[end]))) return true;
+  }
+  return false;
+}
+
+// The parser, its refusal and the help are all made from the option table:
+// each value an option takes by name is taken, named in the refusal of any
+// other value, listed in the usage lines and described in the option's entry.
+TEST(CliOptionsTest, EveryNamedValueIsTakenAndShownInTheHelp) {
+  const std::string usage = CliUsage();
+  std::vector<std::string_view> options_with_named_values;
+  for (const OptionHelp& option : CliHelpContent().options) {
+    if (option.named_values.empty()) continue;
+    options_with_named_values.push_back(option.name);
+    SCOPED_TRACE(option.name);
+    const std::string name(option.name);
+    const std::string refusal = ParseCliArguments({name, "none of them"}).error;
+    EXPECT_EQ(refusal.rfind(name + " must be ", 0), 0u) << refusal;
+    std::string usage_term = "[" + name + " ";
+    for (const std::string_view value : option.named_values) {
+      SCOPED_TRACE(value);
+      EXPECT_EQ(ParseCliArguments({name, std::string(value)}).error, "");
+      EXPECT_EQ(ParseCliArguments({name + "=" + std::string(value)}).error, "");
+      EXPECT_TRUE(HasWord(refusal, value)) << refusal;
+      EXPECT_TRUE(HasWord(option.text, value)) << option.text;
+      usage_term += std::string(value) + (value == option.named_values.back() ? "]" : "|");
+    }
+    EXPECT_NE(usage.find(usage_term), std::string::npos) << usage_term;
+  }
+  const std::vector<std::string_view> expected = {"--sex", "--case", "--format"};
+  EXPECT_EQ(options_with_named_values, expected);
 }
 
 TEST(CliOptionsTest, OptionsThatShapeTheNames) {
@@ -174,9 +229,19 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--lists", ""}, "--lists needs a non-empty value"},
       {{"--colour", "red"}, "unknown argument '--colour'"},
       {{"names.txt"}, "unknown argument 'names.txt'"},
+      {{"--set", ""}, "--set needs a non-empty value"},
+      {{"--set="}, "--set needs a non-empty value"},
+      {{"--set"}, "--set needs a value"},
       {{"--case", "lower"}, "--case must be as-is, title or upper, not 'lower'"},
+      {{"--case", "Title"}, "--case must be as-is, title or upper, not 'Title'"},
+      {{"--case", "title "}, "--case must be as-is, title or upper, not 'title '"},
+      {{"--case="}, "--case must be as-is, title or upper, not ''"},
       {{"--case"}, "--case needs a value"},
       {{"--format", "xml"}, "--format must be txt, csv or json, not 'xml'"},
+      {{"--format", "JSON"}, "--format must be txt, csv or json, not 'JSON'"},
+      {{"--format", "js"}, "--format must be txt, csv or json, not 'js'"},
+      {{"--format", ""}, "--format must be txt, csv or json, not ''"},
+      {{"--format"}, "--format needs a value"},
       {{"--sex", "women"}, "--sex must be male, female or any, not 'women'"},
       {{"--sex", "Female"}, "--sex must be male, female or any, not 'Female'"},
       {{"--sex="}, "--sex must be male, female or any, not ''"},
@@ -197,6 +262,12 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
        "--check writes no names and takes only --lists, --set or --sex, not --part"},
       {{"--check", "--quiet"},
        "--check writes no names and takes only --lists, --set or --sex, not --quiet"},
+      {{"--check", "--case", "title"},
+       "--check writes no names and takes only --lists, --set or --sex, not --case"},
+      {{"--check", "--output", "report.txt"},
+       "--check writes no names and takes only --lists, --set or --sex, not --output"},
+      {{"--check", "--seed", "1"},
+       "--check writes no names and takes only --lists, --set or --sex, not --seed"},
       {{"--quiet=yes"}, "unknown argument '--quiet=yes'"},
       {{"--part"}, "--part needs a value"},
       {{"--part", "0/4"}, "--part I/N needs 1 <= I <= N: '0/4' names no part of the run"},
@@ -241,6 +312,7 @@ TEST(CliOptionsTest, ConflictsWithCheckAreJudgedOnTheOptionsNotOnTheTexts) {
       {{"--lists", "--unique", "--check"}, "--unique"},
       {{"--check", "--lists=--output=x"}, "--output=x"},
       {{"--lists", "--seed", "--check", "--help"}, "--seed"},
+      {{"--version", "--check", "--lists", "--case"}, "--case"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lists_folder);

@@ -150,13 +150,5 @@ TEST(NameSpellingTest, JsonSpellingCasesEachCharacterAsItWasRead) {
             "Jos\xC3\xA9");
 }
 
-TEST(NameCaseTest, NamesOfTheCases) {
-  EXPECT_EQ(NameCaseFromText("as-is"), NameCase::kAsIs);
-  EXPECT_EQ(NameCaseFromText("title"), NameCase::kTitle);
-  EXPECT_EQ(NameCaseFromText("upper"), NameCase::kUpper);
-  EXPECT_FALSE(NameCaseFromText("Title").has_value());
-  EXPECT_FALSE(NameCaseFromText("lower").has_value());
-}
-
 }  // namespace
 }  // namespace ostrelle

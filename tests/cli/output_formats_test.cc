@@ -51,13 +51,5 @@ TEST(OutputFormatsTest, RecordsOfEachFormat) {
   }
 }
 
-TEST(OutputFormatsTest, NamesOfTheFormats) {
-  EXPECT_EQ(OutputFormatFromText("txt"), OutputFormat::kTxt);
-  EXPECT_EQ(OutputFormatFromText("csv"), OutputFormat::kCsv);
-  EXPECT_EQ(OutputFormatFromText("json"), OutputFormat::kJson);
-  EXPECT_FALSE(OutputFormatFromText("JSON").has_value());
-  EXPECT_FALSE(OutputFormatFromText("xml").has_value());
-}
-
 }  // namespace
 }  // namespace ostrelle
