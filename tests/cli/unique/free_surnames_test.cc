@@ -105,7 +105,9 @@ TEST(FreeSurnamesTest, FirstNamesKeepTheirOwnFreeSurnames) {
 // says.
 TEST(FreeSurnamesTest, PointsFallOnTheirSurnamesInTreesOfSeveralLevels) {
   // 20,000 surnames: 313 blocks, 20 sums, 2; 70,000: 1094, 69, 5, 1.
-  for (const int32_t surname_count : {20000, 70000}) {
+  // 1,025 and 16,385: 17 blocks and 257, one past a full run of sums,
+  // whose last sum stands alone at the next level.
+  for (const int32_t surname_count : {20000, 70000, 1025, 16385}) {
     SCOPED_TRACE(std::to_string(surname_count) + " surnames");
     std::vector<int64_t> weights(static_cast<size_t>(surname_count), 1);
     for (size_t s = 0; s < weights.size() / 3; ++s) weights[s] = 1 + static_cast<int64_t>(s % 5);
