@@ -49,7 +49,6 @@ class NameRecordWriter {
   void WriteWithSex(std::string_view first, std::string_view last, Sex sex) {
     if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last, SexText(sex));
     AppendNameLine(buffer_, first, last);
-    wrote_record_ = true;
   }
   // What comes after the last record. REQUIRES: for JSON, a record was
   // written, here or before (after_records), or none was in the whole document.
@@ -63,10 +62,9 @@ class NameRecordWriter {
     // The program's own lines are nearly every run's: written here, inline.
     if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last);
     AppendLineOfNames(buffer_, first, last);
-    wrote_record_ = true;
   }
-  // Write for the formats other than txt, which Write handles itself; `sex`
-  // is null for records without the sex field.
+  // Write for the formats other than txt, which WriteRecord and WriteWithSex
+  // handle themselves; `sex` is null for records without the sex field.
   void WriteCsvOrJson(std::string_view first, std::string_view last, const char* sex = nullptr);
   void AppendCsvField(std::string_view field);
   void AppendJsonString(std::string_view text);
@@ -74,6 +72,8 @@ class NameRecordWriter {
   GrowingBuffer& buffer_;
   OutputFormat format_;
   bool sex_field_;
+  // Whether a record of the document came before, here or elsewhere
+  // (after_records): only JSON, whose records are separated by commas, asks.
   bool wrote_record_ = false;
 };
 
