@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/name_table.h"
 #include "core/output_buffer.h"
@@ -59,17 +60,14 @@ inline char* PutName(char* at, SlotText name) {
   return at + name.size();
 }
 
-// How many bytes past its end a line of two `Text` names may be written:
-// the second name's copy runs past the CR LF behind it.
-template <typename Text>
-inline constexpr size_t kNameLineOverrun = 0;
-template <>
-inline constexpr size_t kNameLineOverrun<SlotText> = SlotText::kCopyLength - 2;
-inline constexpr size_t kSlotTextLineOverrun = kNameLineOverrun<SlotText>;
+// How many bytes past its end a line of two slot texts may be written: the
+// surname's copy runs past the CR LF behind it. A line of ordinary texts
+// writes none.
+inline constexpr size_t kSlotTextLineOverrun = SlotText::kCopyLength - 2;
 
 // Puts the line of two names, "first last" CR LF, at `line`, and returns
-// where it ends. REQUIRES: room for the line and kNameLineOverrun<Text>
-// bytes behind it.
+// where it ends. REQUIRES: room for the line, and for slot texts
+// kSlotTextLineOverrun bytes behind it.
 template <typename Text>
 inline char* PutNameLine(char* line, Text first_name, Text surname) {
   line = PutName(line, first_name);
@@ -84,7 +82,7 @@ inline char* PutNameLine(char* line, Text first_name, Text surname) {
 // GrowingBuffer.
 template <typename Text, typename Buffer>
 inline void AppendLineOfNames(Buffer& buffer, Text first_name, Text surname) {
-  static_assert(kNameLineOverrun<Text> <= Buffer::kClaimOverrun,
+  static_assert(!std::is_same_v<Text, SlotText> || kSlotTextLineOverrun <= Buffer::kClaimOverrun,
                 "a copy stays within the line and the room behind it");
   const size_t size = first_name.size() + 1 + surname.size() + 2;
   if (char* line = buffer.Claim(size)) {  // nearly always: one check for the line
