@@ -37,32 +37,30 @@ class NameRecordWriter {
   // What comes before the first record (the CSV header, JSON's bracket).
   void Begin();
   // REQUIRES: for JSON, both names are UTF-8.
-  void Write(std::string_view first, std::string_view last) {
-    // The program's own lines are nearly every run's: written here, inline.
-    if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last);
-    AppendNameLine(buffer_, first, last);
-    wrote_record_ = true;
-  }
-  // Write for names that are texts of NameTable slots, as drawn, whose
-  // lines AppendSlotTextLine copies the quicker way.
-  void WriteSlotTexts(std::string_view first, std::string_view last) {
-    if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last);
-    AppendSlotTextLine(buffer_, first, last);
-    wrote_record_ = true;
-  }
+  void Write(std::string_view first, std::string_view last) { WriteRecord(first, last); }
+  // Write for names as the tables handed them out, whose lines
+  // AppendSlotTextLine copies the quicker way.
+  void WriteSlotTexts(SlotText first, SlotText last) { WriteRecord(first, last); }
   // Write for a writer with the sex field.
   void WriteWithSex(std::string_view first, std::string_view last, Sex sex) {
     if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last, SexText(sex));
     AppendNameLine(buffer_, first, last);
-    wrote_record_ = true;
   }
   // What comes after the last record. REQUIRES: for JSON, a record was
   // written, here or before (after_records), or none was in the whole document.
   void End();
 
  private:
-  // Write for the formats other than txt, which Write handles itself; `sex`
-  // is null for records without the sex field.
+  // Write for ordinary texts or slot texts, whose txt lines differ only in
+  // how the names are copied.
+  template <typename Text>
+  void WriteRecord(Text first, Text last) {
+    // The program's own lines are nearly every run's: written here, inline.
+    if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last);
+    AppendLineOfNames(buffer_, first, last);
+  }
+  // Write for the formats other than txt, which WriteRecord and WriteWithSex
+  // handle themselves; `sex` is null for records without the sex field.
   void WriteCsvOrJson(std::string_view first, std::string_view last, const char* sex = nullptr);
   void AppendCsvField(std::string_view field);
   void AppendJsonString(std::string_view text);
@@ -70,6 +68,8 @@ class NameRecordWriter {
   GrowingBuffer& buffer_;
   OutputFormat format_;
   bool sex_field_;
+  // Whether a record of the document came before, here or elsewhere
+  // (after_records): only JSON, whose records are separated by commas, asks.
   bool wrote_record_ = false;
 };
 

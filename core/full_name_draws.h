@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
 
 #include "core/name_table.h"
 #include "core/random_draws.h"
+#include "core/slot_text.h"
 
 namespace ostrelle {
 
@@ -29,8 +29,8 @@ inline int32_t DrawnSlotCount(const NameTable& table) {
 struct DrawnFullName {
   int32_t first_name_slot = 0;
   int32_t surname_slot = 0;
-  std::string_view first_name;
-  std::string_view surname;
+  SlotText first_name;
+  SlotText surname;
 };
 
 class FullNameDraws {

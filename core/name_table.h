@@ -20,6 +20,7 @@
 
 #include "core/name_list_format.h"
 #include "core/platform.h"
+#include "core/slot_text.h"
 
 namespace ostrelle {
 
@@ -40,7 +41,7 @@ class NameTable {
 
   // A slot's text may be copied this many bytes at a time, whatever its
   // length: the store keeps that many readable bytes behind its last name.
-  static constexpr size_t kTextCopyLength = 16;
+  static constexpr size_t kTextCopyLength = ostrelle::SlotText::kCopyLength;
   static_assert(kMaxNameLength <= kTextCopyLength, "a name is copied in one step");
 
   int32_t capacity() const { return capacity_; }
@@ -48,9 +49,9 @@ class NameTable {
   int32_t filled_total() const { return filled_total_; }
 
   // The text of slot `slot`. REQUIRES: 1 <= slot <= capacity().
-  std::string_view SlotText(int32_t slot) const {
+  ostrelle::SlotText SlotText(int32_t slot) const {
     const char* record = names_ + slots_[slot - 1];
-    return std::string_view(record + 1, static_cast<unsigned char>(record[0]));
+    return ostrelle::SlotText(record + 1, static_cast<unsigned char>(record[0]));
   }
 
   // Asks the processor to fetch slot `slot`, then the text it refers to,

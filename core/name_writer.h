@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/name_table.h"
 #include "core/output_buffer.h"
 #include "core/platform.h"
+#include "core/slot_text.h"
 
 namespace ostrelle {
 
@@ -40,20 +42,51 @@ WriteReport WriteRandomNames(const std::string& output_path, int16_t name_count,
 WriteReport WriteRandomNamesTo(OutputFile& file, int32_t name_count,
                                const NameTable& first_names, const NameTable& last_names);
 
-// One line of the output file: the first name, a space, the surname, CR LF.
-// `Buffer` is an OutputBuffer or a GrowingBuffer.
-template <typename Buffer>
-inline void AppendNameLine(Buffer& buffer, std::string_view first_name,
-                           std::string_view surname) {
+// The longest line of two names: both as long as a name can be.
+inline constexpr size_t kMaxNameLineLength = 2 * kMaxNameLength + 3;
+
+// Putting a name into a line, by the kind of text it is. An ordinary text
+// copies just its bytes. A slot text is copied in one step of
+// SlotText::kCopyLength bytes rather than by a call that must look at its
+// length, which a whole ostrelle-cli run on the census lists measurably
+// gains from (docs/benchmarks.md); the bytes past the name are overwritten
+// by what follows, or lie past the line. Each returns where the name ends.
+inline char* PutName(char* at, std::string_view name) {
+  std::memcpy(at, name.data(), name.size());
+  return at + name.size();
+}
+inline char* PutName(char* at, SlotText name) {
+  std::memcpy(at, name.data(), SlotText::kCopyLength);
+  return at + name.size();
+}
+
+// How many bytes past its end a line of two slot texts may be written: the
+// surname's copy runs past the CR LF behind it. A line of ordinary texts
+// writes none.
+inline constexpr size_t kSlotTextLineOverrun = SlotText::kCopyLength - 2;
+
+// Puts the line of two names, "first last" CR LF, at `line`, and returns
+// where it ends. REQUIRES: room for the line, and for slot texts
+// kSlotTextLineOverrun bytes behind it.
+template <typename Text>
+inline char* PutNameLine(char* line, Text first_name, Text surname) {
+  line = PutName(line, first_name);
+  *line++ = ' ';
+  line = PutName(line, surname);
+  line[0] = '\r';
+  line[1] = '\n';
+  return line + 2;
+}
+
+// Appends the line of two names to `buffer`, an OutputBuffer or a
+// GrowingBuffer.
+template <typename Text, typename Buffer>
+inline void AppendLineOfNames(Buffer& buffer, Text first_name, Text surname) {
+  static_assert(!std::is_same_v<Text, SlotText> || kSlotTextLineOverrun <= Buffer::kClaimOverrun,
+                "a copy stays within the line and the room behind it");
   const size_t size = first_name.size() + 1 + surname.size() + 2;
   if (char* line = buffer.Claim(size)) {  // nearly always: one check for the line
-    std::memcpy(line, first_name.data(), first_name.size());
-    line += first_name.size();
-    *line++ = ' ';
-    std::memcpy(line, surname.data(), surname.size());
-    line += surname.size();
-    line[0] = '\r';
-    line[1] = '\n';
+    PutNameLine(line, first_name, surname);
     return;
   }
   buffer.Append(first_name);
@@ -62,44 +95,24 @@ inline void AppendNameLine(Buffer& buffer, std::string_view first_name,
   buffer.Append("\r\n");
 }
 
-// The longest line of two names: both as long as a name can be.
-inline constexpr size_t kMaxNameLineLength = 2 * kMaxNameLength + 3;
-
-// Puts the line of two names that are texts of NameTable slots at `line`,
-// and returns where it ends. Each name is copied in one step of
-// NameTable::kTextCopyLength bytes rather than by a call that must look at
-// its length, which a whole ostrelle-cli run on the census lists measurably
-// gains from (docs/benchmarks.md). REQUIRES: both names are texts of
-// NameTable slots; room for the line and kSlotTextLineOverrun bytes behind it.
-inline constexpr size_t kSlotTextLineOverrun = NameTable::kTextCopyLength - 2;
-inline char* PutSlotTextLine(char* line, std::string_view first_name, std::string_view surname) {
-  // Each copy's bytes past its name are overwritten by what follows, or lie
-  // past the line, in the room behind it.
-  std::memcpy(line, first_name.data(), NameTable::kTextCopyLength);
-  line += first_name.size();
-  *line++ = ' ';
-  std::memcpy(line, surname.data(), NameTable::kTextCopyLength);
-  line += surname.size();
-  line[0] = '\r';
-  line[1] = '\n';
-  return line + 2;
+// One line of the output file: the first name, a space, the surname, CR LF.
+template <typename Buffer>
+inline void AppendNameLine(Buffer& buffer, std::string_view first_name,
+                           std::string_view surname) {
+  AppendLineOfNames(buffer, first_name, surname);
 }
 
-// AppendNameLine for names that are texts of NameTable slots, as drawn,
-// written by PutSlotTextLine. REQUIRES: both names are texts of NameTable
-// slots.
+// The same line for two names as the tables handed them out, each copied
+// in one fixed step; a text that is not a slot's cannot be passed.
 template <typename Buffer>
-inline void AppendSlotTextLine(Buffer& buffer, std::string_view first_name,
-                               std::string_view surname) {
-  static_assert(kSlotTextLineOverrun <= Buffer::kClaimOverrun,
-                "a copy stays within the line and the room behind it");
-  const size_t size = first_name.size() + 1 + surname.size() + 2;
-  char* line = buffer.Claim(size);
-  if (line == nullptr) {
-    AppendNameLine(buffer, first_name, surname);
-    return;
-  }
-  PutSlotTextLine(line, first_name, surname);
+inline void AppendSlotTextLine(Buffer& buffer, SlotText first_name, SlotText surname) {
+  AppendLineOfNames(buffer, first_name, surname);
+}
+
+// PutNameLine for a caller that claimed the room itself. REQUIRES: room for
+// the line and kSlotTextLineOverrun bytes behind it.
+inline char* PutSlotTextLine(char* line, SlotText first_name, SlotText surname) {
+  return PutNameLine(line, first_name, surname);
 }
 
 // Writes out what `buffer` holds and closes `file`, and says whether every

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "core/growing_buffer.h"
+#include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
@@ -48,6 +51,29 @@ TEST(OutputFormatsTest, RecordsOfEachFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Written(c.format, c.names), c.written);
+  }
+}
+
+// Names as the tables handed them out make the same records as the same
+// names in ordinary texts, in every format; only a table's texts may take
+// the quicker way.
+static_assert(!std::is_invocable_v<decltype(&NameRecordWriter::WriteSlotTexts), NameRecordWriter&,
+                                   std::string_view, std::string_view>);
+TEST(OutputFormatsTest, SlotTextsMakeTheSameRecords) {
+  const NameTable table = TableOf({{"JAMES", 1}, {"MAXIMILIANUSXX", 1}, {"SMITH", 1}}, 4);
+  const std::pair<int32_t, int32_t> slot_pairs[] = {{1, 3}, {2, 3}, {4, 1}, {2, 2}};
+  for (const OutputFormat format : {OutputFormat::kTxt, OutputFormat::kCsv, OutputFormat::kJson}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    std::vector<std::pair<std::string, std::string>> names;
+    GrowingBuffer buffer;
+    NameRecordWriter records(buffer, format);
+    records.Begin();
+    for (const auto& [first, last] : slot_pairs) {
+      records.WriteSlotTexts(table.SlotText(first), table.SlotText(last));
+      names.emplace_back(table.SlotText(first), table.SlotText(last));
+    }
+    records.End();
+    EXPECT_EQ(buffer.bytes(), Written(format, names));
   }
 }
 

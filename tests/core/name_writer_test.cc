@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/name_list_loader.h"
@@ -106,7 +108,7 @@ TEST(NameWriterTest, WritesThroughAFixedBuffer) {
 // Slot texts are copied into a line in fixed steps whatever their length;
 // the bytes copied past a name must never show. Every pair of name lengths
 // from 0 to 14, again and again, so that lines also meet the buffer's end
-// at every offset.
+// at every offset; the same names as ordinary texts give the same lines.
 TEST(NameWriterTest, SlotTextLinesHoldJustTheirNamesWhateverTheirLengths) {
   std::vector<std::pair<std::string, int>> names_and_slots = {{"", 1}};
   for (size_t length = 1; length <= kMaxNameLength; ++length) {
@@ -116,20 +118,69 @@ TEST(NameWriterTest, SlotTextLinesHoldJustTheirNamesWhateverTheirLengths) {
   const NameTable table = TableOf(names_and_slots, slots);
   MemoryOutputFile file;
   OutputBuffer buffer(file);
+  MemoryOutputFile ordinary_file;
+  OutputBuffer ordinary_buffer(ordinary_file);
   std::string expected;
   for (int repeat = 0; repeat < 300; ++repeat) {
     for (int32_t first = 1; first <= slots; ++first) {
       for (int32_t last = 1; last <= slots; ++last) {
         AppendSlotTextLine(buffer, table.SlotText(first), table.SlotText(last));
-        expected += std::string(table.SlotText(first)) + " " +
-                    std::string(table.SlotText(last)) + "\r\n";
+        const std::string first_name(table.SlotText(first));
+        const std::string surname(table.SlotText(last));
+        AppendNameLine(ordinary_buffer, first_name, surname);
+        expected += first_name + " " + surname + "\r\n";
       }
     }
   }
   buffer.Flush();
+  ordinary_buffer.Flush();
   ASSERT_TRUE(buffer.ok());
+  ASSERT_TRUE(ordinary_buffer.ok());
   ASSERT_EQ(file.bytes().size(), expected.size());
-  EXPECT_TRUE(file.bytes() == expected) << "the lines differ";
+  EXPECT_TRUE(file.bytes() == expected) << "the slot text lines differ";
+  ASSERT_EQ(ordinary_file.bytes().size(), expected.size());
+  EXPECT_TRUE(ordinary_file.bytes() == expected) << "the ordinary text lines differ";
+}
+
+// A line is put in place the same way for either kind of text; only a slot
+// text's copy may write past the line, and no further than the room a
+// buffer keeps behind it.
+TEST(NameWriterTest, EachKindOfTextPutsTheSameLineWithinItsRoom) {
+  const NameTable table = TableOf({{"A", 1}, {"MAXIMILIANUSXX", 1}, {"WOLFESCHLEGELS", 1}}, 4);
+  struct Case {
+    int32_t first_slot;
+    int32_t surname_slot;
+    std::string line;
+  };
+  const Case cases[] = {
+      {1, 4, "A \r\n"},  // the longest copy past the line: an empty surname's
+      {4, 4, " \r\n"},
+      {2, 1, "MAXIMILIANUSXX A\r\n"},
+      {2, 3, "MAXIMILIANUSXX WOLFESCHLEGELS\r\n"},
+  };
+  constexpr char kUntouched = '#';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    char room[kMaxNameLineLength + NameTable::kTextCopyLength + 8];
+    const char* const room_end = room + sizeof room;
+    const auto bytes_after = [&](const char* end) { return std::string(end, room_end); };
+    const auto untouched_from = [&](const char* end) {
+      return std::string(static_cast<size_t>(room_end - end), kUntouched);
+    };
+
+    std::memset(room, kUntouched, sizeof room);
+    const std::string first_name(table.SlotText(c.first_slot));
+    const std::string surname(table.SlotText(c.surname_slot));
+    const char* end = PutNameLine<std::string_view>(room, first_name, surname);
+    EXPECT_EQ(std::string(static_cast<const char*>(room), end), c.line);
+    EXPECT_EQ(bytes_after(end), untouched_from(end)) << "an ordinary text wrote past its line";
+
+    std::memset(room, kUntouched, sizeof room);
+    end = PutSlotTextLine(room, table.SlotText(c.first_slot), table.SlotText(c.surname_slot));
+    EXPECT_EQ(std::string(static_cast<const char*>(room), end), c.line);
+    EXPECT_EQ(bytes_after(end + kSlotTextLineOverrun), untouched_from(end + kSlotTextLineOverrun))
+        << "a slot text wrote past the room behind its line";
+  }
 }
 
 TEST(NameWriterTest, AFullDiskIsReportedAndWhatFitsIsKept) {
