@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "core/output_buffer.h"
+#include "tests/test_files.h"
 
 namespace ostrelle {
 namespace {
@@ -20,6 +24,24 @@ TEST(GrowingBufferTest, KeepsEveryByteAsItGrowsAndClearsForTheNextBlock) {
   EXPECT_EQ(buffer.bytes(), "");
   buffer.Append("again");
   EXPECT_EQ(buffer.bytes(), "again");
+}
+
+// An empty view may carry no pointer, and a buffer that has not grown has
+// none either; the sanitizers see a copy that hands either on.
+TEST(GrowingBufferTest, AppendingNothingCollectsNothingInEitherBuffer) {
+  GrowingBuffer growing;
+  growing.Append(std::string_view());
+  EXPECT_EQ(growing.bytes(), "");
+  growing.Append("names");
+  growing.Append(std::string_view());
+  EXPECT_EQ(growing.bytes(), "names");
+
+  MemoryOutputFile file;
+  OutputBuffer fixed(file);
+  fixed.Append(std::string_view());
+  fixed.Append(growing.bytes());
+  fixed.Flush();
+  EXPECT_EQ(file.bytes(), "names");
 }
 
 TEST(GrowingBufferTest, ClaimedAndReservedRoomCountsOnlyWhatIsCollected) {
