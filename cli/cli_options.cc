@@ -239,18 +239,53 @@ constexpr bool NamedValuesAreOneSettingsNames(NamedValues values) {
 
 // The parser and the help read each row by what it takes, so a row must
 // hold exactly what its kind needs.
+constexpr bool SaysWhatItTakes(const OptionSpec& option) {
+  const OptionValue& takes = option.takes;
+  const bool flag = takes.kind == ValueKind::kNothing;
+  const bool named = takes.kind == ValueKind::kNamedValue;
+  if (flag != (takes.flag != nullptr) || flag == (takes.value_name != nullptr)) return false;
+  if ((flag || named) != (takes.set == nullptr)) return false;
+  if (named != (option.help == nullptr)) return false;
+  if (named ? !NamedValuesAreOneSettingsNames(takes.named) : takes.named.count != 0) return false;
+  return true;
+}
 constexpr bool EveryOptionSaysWhatItTakes() {
   for (const OptionSpec& option : kOptions) {
-    const OptionValue& takes = option.takes;
-    const bool flag = takes.kind == ValueKind::kNothing;
-    const bool named = takes.kind == ValueKind::kNamedValue;
-    if (flag != (takes.flag != nullptr) || flag == (takes.value_name != nullptr)) return false;
-    if ((flag || named) != (takes.set == nullptr)) return false;
-    if (named != (option.help == nullptr)) return false;
-    if (named ? !NamedValuesAreOneSettingsNames(takes.named) : takes.named.count != 0) return false;
+    if (!SaysWhatItTakes(option)) return false;
   }
   return true;
 }
+
+// Rows that the checks above must refuse, so that a check that has gone
+// slack fails the build instead of letting such a row through.
+constexpr NamedValue kRepeatedName[] = {{"txt", OutputFormat::kTxt, ""},
+                                        {"txt", OutputFormat::kCsv, ""}};
+constexpr NamedValue kEmptyName[] = {{"", OutputFormat::kTxt, ""}};
+constexpr NamedValue kTwoSettings[] = {{"txt", OutputFormat::kTxt, ""},
+                                       {"male", SexChoice::kMale, ""}};
+static_assert(!NamedValuesAreOneSettingsNames({}), "no named values");
+static_assert(!NamedValuesAreOneSettingsNames({kRepeatedName, 2}), "a name given twice");
+static_assert(!NamedValuesAreOneSettingsNames({kEmptyName, 1}), "an empty name");
+static_assert(!NamedValuesAreOneSettingsNames({kTwoSettings, 2}), "values of two settings");
+constexpr OptionSpec kFlagWithAValueName = {
+    "--x", nullptr, {ValueKind::kNothing, "X", &CliOptions::quiet, nullptr, {}}, false, "", true};
+constexpr OptionSpec kFlagWithoutItsSetting = {
+    "--x", nullptr, {ValueKind::kNothing, nullptr, nullptr, nullptr, {}}, false, "", true};
+constexpr OptionSpec kTextWithoutASetter = {"--x", nullptr, Text("X", nullptr), false, "", true};
+constexpr OptionSpec kNamedValuesWithHelp = {"--x", nullptr, OneOf("X", kFormatValues), false, "",
+                                             true};
+constexpr OptionSpec kNamedValuesWithNone = {
+    "--x", nullptr, {ValueKind::kNamedValue, "X", nullptr, nullptr, {}}, false, nullptr, true};
+constexpr OptionSpec kNumberWithNamedValues = {
+    "--x", nullptr, {ValueKind::kNumber, "X", nullptr, SetSeed, {kFormatValues, 3}}, false, "",
+    true};
+static_assert(SaysWhatItTakes({"--x", nullptr, Flag(&CliOptions::quiet), false, "", true}),
+              "a good row is taken");
+static_assert(!SaysWhatItTakes(kFlagWithAValueName) && !SaysWhatItTakes(kFlagWithoutItsSetting) &&
+                  !SaysWhatItTakes(kTextWithoutASetter) && !SaysWhatItTakes(kNamedValuesWithHelp) &&
+                  !SaysWhatItTakes(kNamedValuesWithNone) && !SaysWhatItTakes(kNumberWithNamedValues),
+              "rows that do not hold what their kind needs are refused");
+
 static_assert(EveryOptionSaysWhatItTakes(),
               "a flag names what it turns on; an option with a value has a value name and "
               "a setter, or named values of one setting and no help of its own");
