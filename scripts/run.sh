@@ -24,8 +24,10 @@ cp build/native-programs/lists/LASTNAMES.TXT build/native-programs/lists/FIRSTNA
 if [ -n "$DISPLAY" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
   echo "== starting Ostrelle in $run_dir (close its window to end)"
   cd "$run_dir"
-  OSTRELLE_WINEPREFIX="${OSTRELLE_WINEPREFIX:-$root/build/wineprefix-run}" \
-    exec "$root/cmake/run-under-wine.sh" "$root/build/win64/ui/Ostrelle.exe"
+  # A prefix of its own that draws on this display: the tests' prefix has
+  # no graphics driver, and its windows would never show.
+  exec python3 "$root/cmake/wine_session.py" 64 run --settings display \
+    --prefix "${OSTRELLE_WINEPREFIX:-$root/build/wineprefix-run}" -- "$root/build/win64/ui/Ostrelle.exe"
 fi
 
 echo "No display here, so Ostrelle's window cannot open. Ten names from the same lists:"

@@ -8,33 +8,28 @@ and class, reads their texts, rectangles and styles, and presses buttons and
 types through window messages. Paths that only real input exercises (a mouse
 click, Enter, Escape, Alt+F4) go through xdotool.
 
-A display and prefix can be shared by several processes: `gui_harness.py
-start --work-dir DIR` starts them and leaves them running (CTest runs it as
-the GUI tests' fixture), `stop` ends them, and a Harness made for the same
-folder in between uses them. Without a running session a Harness starts its
-own and ends it in stop().
+The display, the prefix and its server are a Wine session of
+cmake/wine_session.py, the one place the tests start Wine, shared by several
+processes: `gui_harness.py start --work-dir DIR` starts it and leaves it
+running (CTest runs it as the GUI tests' fixture), `stop` ends it, and a
+Harness made for the same folder in between uses it. Without a running
+session a Harness starts its own and ends it in stop().
 
 Every wait polls with a bounded timeout; nothing relies on a fixed sleep.
 """
 
 import argparse
-import json
-import os
 import pathlib
 import re
-import select
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from program_texts import TEXTS
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "cmake"))
+import wine_session  # noqa: E402  (the project's one way to start Wine)
 
-WINE64 = os.environ.get("OSTRELLE_WINE64", "/usr/lib/wine/wine64")
-WINESERVER = os.environ.get("OSTRELLE_WINESERVER", "/usr/lib/wine/wineserver")
-SCREEN = (1024, 768)
+from program_texts import TEXTS  # noqa: E402
 
 WM_COMMAND = 0x0111
 WM_SYSCOMMAND = 0x0112
@@ -62,16 +57,6 @@ NO_FILE = TEXTS["kNoFileChosenMessage"]
 
 WAIT_MS = 30000  # Wine's first start in a fresh prefix is slow
 ABSENCE_SECONDS = 1.5  # how long a window that must not come is looked for
-
-# The button's face is not free to install; the prefix draws it with a free
-# look-alike instead, so that pictures and tests show a face of that kind.
-FONT_REPLACEMENTS = {"Comic Sans MS": "Comic Neue"}
-# The caption buttons' font, from Debian's fonts-wine.
-MARLETT = pathlib.Path("/usr/share/wine/fonts/marlett.ttf")
-# Raised whenever the prefix's settings change, so that old prefixes are made anew.
-PREFIX_SETTINGS_VERSION = "3"
-
-SESSION_FILE = "session.json"
 
 # Fixture lists in the fixed-column format: the name in columns 1 to 14,
 # the frequency in percent in columns 15 to 20.
@@ -117,220 +102,42 @@ def missing_tools():
     return [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
 
 
-class Display:
-    """A private Xvfb display: started here, or one a session left running."""
-
-    def __init__(self, name, process=None, pid=None):
-        self.name = name
-        self.process = process  # when this object started it and owns it
-        self.pid = pid if pid is not None else process.pid
-        self.env = dict(os.environ, DISPLAY=name)
-
-    @classmethod
-    def start(cls, work_dir, detached=False):
-        """`detached`: in a session of its own, so that it outlives this
-        process and holds none of its output open."""
-        log = open(work_dir / "xvfb.log", "w")
-        # Xvfb picks a free display number itself and tells it once it
-        # listens: choosing one here could race another test run's server.
-        number_read, number_write = os.pipe()
-        process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number_write), "-screen", "0",
-             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            pass_fds=(number_write,), start_new_session=detached)
-        log.close()
-        os.close(number_write)
-        number = b""
-        deadline = time.monotonic() + 15
-        try:
-            while not number.endswith(b"\n"):
-                remaining = deadline - time.monotonic()
-                if remaining <= 0 or not select.select([number_read], [], [], remaining)[0]:
-                    break
-                told = os.read(number_read, 16)
-                if not told:  # Xvfb ended
-                    break
-                number += told
-        finally:
-            os.close(number_read)
-        if not number.strip().isdigit():
-            process.kill()
-            raise RuntimeError("Xvfb did not start; see xvfb.log")
-        return cls(f":{int(number)}", process=process)
-
-    def alive(self):
-        try:
-            os.kill(self.pid, 0)
-            return True
-        except OSError:
-            return False
-
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
-
-    def stop(self):
-        if self.process is not None:
-            self.process.terminate()
-            self.process.wait(10)
-        elif self.alive():
-            os.kill(self.pid, signal.SIGTERM)
+def session_of(work_dir, flavour=None):
+    """The GUI tests' Wine session in `work_dir`: its display, and a prefix
+    with a virtual desktop."""
+    work_dir = pathlib.Path(work_dir).resolve()
+    return wine_session.Session(flavour or wine_session.wine64_flavour(), work_dir,
+                                work_dir / "wineprefix", "test-desktop")
 
 
-class Wine:
-    """A Wine prefix with a virtual desktop as large as the screen, so that
-    Wine draws the title bars and owns the keyboard focus itself, and with a
-    server that stays up between programs, which keeps each start fast."""
-
-    def __init__(self, prefix, display, wine=WINE64, wineserver=WINESERVER):
-        self.prefix = pathlib.Path(prefix)
-        self.wine = wine
-        self.wineserver = wineserver
-        self.env = dict(display.env, WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-
-    def prepare(self):
-        """Makes the prefix unless one with today's settings is there, and
-        starts its server."""
-        stamp = self.prefix / "ostrelle-prefix-settings"
-        wanted = f"{PREFIX_SETTINGS_VERSION} {self.version()}"
-        if not (stamp.exists() and stamp.read_text() == wanted):
-            self.create()
-            stamp.write_text(wanted)
-        # A persistent server keeps each later start of a program fast.
-        self.run_quietly([self.wineserver, "-p"])
-
-    def version(self):
-        return subprocess.run([self.wine, "--version"], capture_output=True, text=True,
-                              check=False).stdout.strip()
-
-    def create(self):
-        self.stop()
-        if self.prefix.exists():
-            shutil.rmtree(self.prefix)
-        self.prefix.mkdir(parents=True)
-        self.run_quietly([self.wine, "wineboot", "--init"])
-        self.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
-        self.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "Default",
-                     f"{SCREEN[0]}x{SCREEN[1]}")
-        for face, replacement in FONT_REPLACEMENTS.items():
-            self.reg_add(r"HKCU\Software\Wine\Fonts\Replacements", face, replacement)
-        self.install_caption_font()
-        # The desktop that wineboot started is not a virtual one; the next
-        # session starts with the settings above.
-        self.stop()
-
-    def install_caption_font(self):
-        """Wine draws the title bar buttons with Marlett, which Debian's
-        fonts-wine holds but this Wine does not load from there: the prefix
-        gets a copy, registered as an installed font."""
-        if not MARLETT.exists():
-            return
-        fonts = self.prefix / "drive_c" / "windows" / "Fonts"
-        fonts.mkdir(parents=True, exist_ok=True)
-        shutil.copy(MARLETT, fonts / MARLETT.name)
-        self.reg_add(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts",
-                     "Marlett (TrueType)", MARLETT.name)
-
-    def run_quietly(self, args):
-        subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300)
-
-    def reg_add(self, key, name, value):
-        self.run_quietly([self.wine, "reg", "add", key, "/v", name, "/d", value, "/f"])
-
-    def reg_delete(self, key):
-        self.run_quietly([self.wine, "reg", "delete", key, "/f"])
-
-    def start(self, program, cwd, *arguments, **kwargs):
-        """Wine's own messages go to wine.log: the desktop and services that
-        the first program starts outlive it and would hold its output open."""
-        with open(self.prefix.parent / "wine.log", "a") as log:
-            kwargs.setdefault("stdin", subprocess.DEVNULL)
-            kwargs.setdefault("stdout", subprocess.DEVNULL)
-            kwargs.setdefault("stderr", log)
-            return subprocess.Popen([self.wine, str(program), *map(str, arguments)], cwd=cwd,
-                                    env=self.env, **kwargs)
-
-    def stop(self):
-        subprocess.run([self.wineserver, "-k"], env=self.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([self.wineserver, "-w"], env=self.env, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def start_session(work_dir, driver, wine=WINE64):
+def start_session(work_dir, driver):
     """Starts a display and prepares the prefix for the Harnesses that follow,
     and leaves both running; clears the screenshots of the last session.
     Starting `driver` once brings up Wine's desktop, so that no case waits
     for it."""
-    work_dir = pathlib.Path(work_dir).resolve()
-    work_dir.mkdir(parents=True, exist_ok=True)
-    stop_session(work_dir)
-    shots = work_dir / "screenshots"
+    session = session_of(work_dir)
+    session.dir.mkdir(parents=True, exist_ok=True)
+    shots = session.dir / "screenshots"
     shutil.rmtree(shots, ignore_errors=True)
     shots.mkdir()
-    display = Display.start(work_dir, detached=True)
+    wine = session.start()
     try:
-        prefix = Wine(work_dir / "wineprefix", display, wine)
-        prefix.prepare()
-        warm_up = Driver(prefix, pathlib.Path(driver).resolve(), work_dir)
+        warm_up = Driver(wine, pathlib.Path(driver).resolve(), session.dir)
         warm_up.call("foreground")
         warm_up.stop()
     except BaseException:
-        display.stop()
+        session.stop()
         raise
-    (work_dir / SESSION_FILE).write_text(json.dumps({"display": display.name,
-                                                     "xvfb": display.pid}))
 
 
-def running_session(work_dir):
-    """The display a running session left, or None."""
-    try:
-        told = json.loads((pathlib.Path(work_dir) / SESSION_FILE).read_text())
-    except (OSError, ValueError):
-        return None
-    display = Display(told["display"], pid=told["xvfb"])
-    return display if display.alive() else None
-
-
-def run_in_session(work_dir, program, arguments, wine=WINE64, timeout=300):
+def run_in_session(work_dir, program, arguments):
     """Runs a Windows program of ours on the running session's display and in
     its prefix; passes its output on once it has ended and returns its exit
-    code (1 when it had to be stopped)."""
-    work_dir = pathlib.Path(work_dir).resolve()
-    display = running_session(work_dir)
-    if display is None:
-        raise RuntimeError(f"no display and prefix running for {work_dir}: start them first")
-    prefix = Wine(work_dir / "wineprefix", display, wine)
-    # A file, not a pipe: a process Wine starts on the way may keep a pipe
-    # open after the program has ended.
-    with tempfile.TemporaryFile("w+", errors="replace") as output:
-        process = prefix.start(program, work_dir, *arguments, stdout=output,
-                               stderr=subprocess.STDOUT)
-        try:
-            process.wait(timeout)
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-                print(f"{program} ran past {timeout} s and was stopped")
-        output.seek(0)
-        sys.stdout.write(output.read())
-    return process.returncode if process.returncode >= 0 else 1
-
-
-def stop_session(work_dir, wine=WINE64):
-    work_dir = pathlib.Path(work_dir).resolve()
-    display = running_session(work_dir)
-    if display is not None:
-        Wine(work_dir / "wineprefix", display, wine).stop()
-        display.stop()
-    (work_dir / SESSION_FILE).unlink(missing_ok=True)
+    code."""
+    session = session_of(work_dir)
+    if session.display() is None:
+        raise RuntimeError(f"no display and prefix running for {session.dir}: start them first")
+    return session.run(program, arguments)
 
 
 class Driver:
@@ -438,7 +245,7 @@ class Harness:
     lists/ folder, which holds small fixture lists, and tests save to out/.
     """
 
-    def __init__(self, program, driver, work_dir, wine=WINE64):
+    def __init__(self, program, driver, work_dir):
         self.program_path = str(pathlib.Path(program).resolve())
         self.work = pathlib.Path(work_dir).resolve()
         self.work.mkdir(parents=True, exist_ok=True)
@@ -456,13 +263,10 @@ class Harness:
             else:
                 entry.unlink()
         self.write_start_lists()
-        self.display = running_session(self.work)
-        self.owns_session = self.display is None
-        if self.owns_session:
-            self.display = Display.start(self.work)
-        self.wine = Wine(self.work / "wineprefix", self.display, wine)
-        if self.owns_session:
-            self.wine.prepare()
+        self.session = session_of(self.work)
+        self.owns_session = self.session.display() is None
+        self.wine = self.session.start() if self.owns_session else self.session.wine()
+        self.display = self.session.display()
         self.drive_c = self.wine.prefix / "drive_c"
         self.driver = Driver(self.wine, pathlib.Path(driver).resolve(), self.work)
         self.current = None
@@ -648,8 +452,7 @@ class Harness:
             self.driver.stop()
         finally:
             if self.owns_session:
-                self.wine.stop()
-                self.display.stop()
+                self.session.stop()
 
 
 def main():
@@ -676,7 +479,7 @@ def main():
             parser.error("start needs --driver")
         start_session(args.work_dir, args.driver)
     else:
-        stop_session(args.work_dir)
+        session_of(args.work_dir).stop()
     return 0
 
 

@@ -7,17 +7,14 @@ dialog, the closing message, the file's lines, and exit code 0 once the
 dialog is closed. Not the whole GUI suite: every Wine process start costs
 15 s or more under the emulator, and this run is what shows that the
 program we ship works from end to end. It runs in the test run's 32-bit Wine
-session (cmake/run-under-wine32.sh --start), on that session's display.
+session (cmake/wine_session.py 32 start), on that session's display.
 
-  gui_win32_test.py --program Ostrelle.exe --driver ostrelle_ui_driver.exe
-      --wine32 run-under-wine32.sh --work-dir DIR
+  gui_win32_test.py --program Ostrelle.exe --driver ostrelle_ui_driver.exe --work-dir DIR
 """
 
 import argparse
-import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -32,20 +29,6 @@ COUNT_TEXT = "12"
 ARGS = None
 
 
-class SessionWine:
-    """The 32-bit Wine of the test run's session: the runner names the
-    prefix, the wineserver and the session's display, where Wine's desktop
-    is. start() is what the harness's Driver asks of a Wine."""
-
-    def __init__(self, runner):
-        self.runner = runner
-
-    def start(self, program, cwd, **kwargs):
-        # The driver answers over its pipes while it runs.
-        env = dict(kwargs.pop("env", None) or os.environ, OSTRELLE_WINE32_LIVE_PIPES="1")
-        return subprocess.Popen([self.runner, str(program)], cwd=cwd, env=env, **kwargs)
-
-
 class ShippedProgramRunTest(unittest.TestCase):
     def setUp(self):
         self.work = pathlib.Path(ARGS.work_dir).resolve()
@@ -56,10 +39,13 @@ class ShippedProgramRunTest(unittest.TestCase):
         self.out.mkdir()
         gui.write_list(self.lists / "FIRSTNAMES.TXT", gui.START_FIRST)
         gui.write_list(self.lists / "LASTNAMES.TXT", gui.START_LAST)
-        wine = SessionWine(ARGS.wine32)
-        self.driver = gui.Driver(wine, ARGS.driver, self.work)
+        session = gui.wine_session.Session(gui.wine_session.wine32_flavour())
+        if session.display() is None:
+            self.fail("no 32-bit Wine session is running: start it with "
+                      "cmake/wine_session.py 32 start")
+        self.wine = session.wine()
+        self.driver = gui.Driver(self.wine, ARGS.driver, self.work)
         self.addCleanup(self.driver.stop)
-        self.wine = wine
 
     def wait_new(self, caption, known):
         return self.driver.wait_new(caption, known, timeout=SLOW_MS)
@@ -128,11 +114,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--driver", required=True)
-    parser.add_argument("--wine32", required=True, help="runs a 32-bit Windows program")
     parser.add_argument("--work-dir", required=True)
     ARGS, rest = parser.parse_known_args()
     # The programs start in other folders than this one.
-    for name in ("program", "driver", "wine32"):
+    for name in ("program", "driver"):
         setattr(ARGS, name, str(pathlib.Path(getattr(ARGS, name)).resolve()))
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1
