@@ -52,9 +52,12 @@ class Flavour:
     """Which Wine runs the programs, with the environment it needs."""
 
     def __init__(self, name, wine, wineserver, environment, default_prefix,
-                 default_session_dir, default_settings, fresh_sessions, system_files=()):
+                 default_session_dir, default_settings, fresh_sessions, version,
+                 system_files=()):
         self.name = name
         self.wine = wine
+        # Says which Wine this is, for the prefix's stamp, without starting it.
+        self.version = version
         self.wineserver = wineserver
         self.environment = environment
         self.default_prefix = default_prefix
@@ -78,16 +81,19 @@ class SessionError(Exception):
 def wine64_flavour():
     cache = pathlib.Path(os.environ.get("XDG_CACHE_HOME", pathlib.Path.home() / ".cache"))
     prefix = pathlib.Path(os.environ.get("OSTRELLE_WINEPREFIX", cache / "ostrelle" / "wineprefix"))
+    wine = os.environ.get("OSTRELLE_WINE64", "/usr/lib/wine/wine64")
     return Flavour(
         "64",
-        wine=os.environ.get("OSTRELLE_WINE64", "/usr/lib/wine/wine64"),
+        wine=wine,
         wineserver=os.environ.get("OSTRELLE_WINESERVER", "/usr/lib/wine/wineserver"),
         environment={"WINEDEBUG": os.environ.get("WINEDEBUG", "-all"),
                      "WINEDLLOVERRIDES": os.environ.get("WINEDLLOVERRIDES", "mscoree,mshtml=")},
         default_prefix=prefix,
         default_session_dir=prefix.with_name(prefix.name + "-session"),
         default_settings="headless",
-        fresh_sessions=False)
+        fresh_sessions=False,
+        version=lambda env: subprocess.run([wine, "--version"], capture_output=True, text=True,
+                                           env=env, check=False).stdout.strip())
 
 
 def wine32_flavour():
@@ -106,10 +112,20 @@ def wine32_flavour():
         default_session_dir=root / "session",
         default_settings="display",
         fresh_sessions=True,
+        # Asked for its version, this Wine would make a prefix in the emulator
+        # first, for minutes; its set-up's stamp names the versions it holds.
+        version=lambda env: read_text_or_nothing(root / "complete"),
         # user32.dll needs zlib1.dll, which is not one of Wine's own DLLs:
         # wineboot does not put it in system32, and without it no window opens.
         system_files=((root / "root/usr/lib/i386-linux-gnu/wine/i386-windows/zlib1.dll",
                        "zlib1.dll"),))
+
+
+def read_text_or_nothing(path):
+    try:
+        return pathlib.Path(path).read_text()
+    except OSError:
+        return ""
 
 
 FLAVOURS = {"64": wine64_flavour, "32": wine32_flavour}
@@ -220,16 +236,12 @@ class Wine:
         with open(self.prefix.parent / (self.prefix.name + ".lock"), "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             stamp = self.prefix / PREFIX_STAMP
-            wanted = f"{PREFIX_VERSION} {self.settings} {self.version()}"
+            wanted = f"{PREFIX_VERSION} {self.settings} {self.flavour.version(self.env)}"
             if fresh or not (stamp.exists() and stamp.read_text() == wanted):
                 self.create(keep_server)
                 stamp.write_text(wanted)
             elif keep_server:
                 self.keep_server()
-
-    def version(self):
-        return subprocess.run([self.wine, "--version"], capture_output=True, text=True,
-                              env=self.env, check=False).stdout.strip()
 
     def create(self, keep_server):
         self.stop()

@@ -46,6 +46,13 @@ def executable(path, text):
     path.chmod(0o755)
 
 
+def kill_if_running(pid):
+    try:
+        os.kill(pid, 9)
+    except OSError:
+        pass
+
+
 class WineSessionTest(unittest.TestCase):
     def setUp(self):
         self.dir = pathlib.Path(tempfile.mkdtemp(prefix="wine-session-test-"))
@@ -151,12 +158,17 @@ class WineSessionTest(unittest.TestCase):
                 # The server is kept before wineboot, so that the services
                 # wineboot starts stay up for the programs.
                 self.assertIn("-p", commands)
+                # Asked anything, even its version, the emulated Wine first
+                # spends minutes making a prefix.
+                self.assertNotIn("--version", commands)
                 self.assertLess(commands.index("-p"), commands.index("wineboot --init"))
                 self.assertFalse((prefix / "planted").exists(), "every session's prefix is new")
                 self.assertEqual(
                     (prefix / "drive_c/windows/system32/zlib1.dll").read_bytes(),
                     b"zlib for user32")
-                display = json.loads(session_file.read_text())["display"]
+                told = json.loads(session_file.read_text())
+                display = told["display"]
+                self.addCleanup(kill_if_running, told["xvfb"])
                 boot = calls[commands.index("wineboot --init")]
                 self.assertEqual(boot[1:5], [str(prefix), display, "win32",
                                              str(self.dir / "wineserver")])
