@@ -82,13 +82,31 @@ int32_t FreeSurnames::SurnameAt(int32_t first_id, int64_t point, const FullNameB
   // Level by level from the top, the node the point falls in: its run of
   // sums is passed over while a sum is no larger than what is left of the
   // point. The point lies within the free weight, so a run always holds it.
+  //
+  // Each level's run waits on the one above it, and the trees of all first
+  // names are far larger than the caches: the top two levels, a few cache
+  // lines, are fetched at once (the top one alone when there are only two),
+  // and the lowest run is fetched together with
+  // its blocks' words of given bits, so that a draw waits on memory about
+  // twice instead of four times.
   const uint32_t* tree = Row(first_id);
+  const size_t levels = level_starts_.size();
+  const auto lines = [](const uint32_t* from, const uint32_t* to) {
+    for (; from < to; from += kSumsPerCacheLine) __builtin_prefetch(from);
+    __builtin_prefetch(to - 1);
+  };
+  lines(tree + level_starts_[levels > 2 ? levels - 2 : levels - 1], tree + tree_size_);
   auto left = static_cast<uint32_t>(point);
   int32_t node = 0;
-  for (size_t level = level_starts_.size(); level-- > 0;) {
+  for (size_t level = levels; level-- > 0;) {
     const uint32_t* sums = tree + level_starts_[level];
     while (sums[node] <= left) left -= sums[node++];
     if (level > 0) node *= kFanOut;
+    if (level == 1) {
+      const int32_t end = std::min(node + kFanOut, block_count_);
+      lines(tree + level_starts_[0] + node, tree + level_starts_[0] + end);
+      given.PrefetchWords(first_id, node, end);
+    }
   }
   const int32_t block = node;
   // Within it, the free surnames in order, each passing over its weight.

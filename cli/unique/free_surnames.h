@@ -37,6 +37,10 @@ class FreeSurnames {
     return free_weights_[static_cast<size_t>(first_id)];
   }
 
+  int64_t surname_weight(int32_t surname_id) const {
+    return surname_weights_[static_cast<size_t>(surname_id)];
+  }
+
   // Takes the surname out of the first name's free ones.
   // REQUIRES: it was free for that first name.
   void Take(int32_t first_id, int32_t surname_id);
@@ -62,6 +66,7 @@ class FreeSurnames {
   // surnames, without reading a weight each.
   std::vector<uint32_t> shared_weights_;
   static constexpr int32_t kFanOut = 16;
+  static constexpr int32_t kSumsPerCacheLine = 16;
   int32_t block_count_;
   // Where each level of a tree starts and how many sums it has, from the
   // blocks' own weights (level 0) up; the top level has at most kFanOut.

@@ -150,18 +150,23 @@ UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
 UniqueNameDraws::~UniqueNameDraws() = default;
 
 const FullName& UniqueNameDraws::Next() {
-  if (!drawing_exactly()) {
+  if (given_by_spelling_) {
+    // A name given by spelling may start the numbering, but only once it is
+    // found: the tries of one name are all by spelling.
     for (int draw = 0; draw < kPlainDrawsPerName; ++draw) {
-      if (given_by_spelling_ ? TryPlainDrawBySpelling() : TryPlainDrawById()) return name_;
+      if (TryPlainDrawBySpelling()) return name_;
     }
     StartExactDraws();
+  } else if (!by_id_->free_surnames || next_given_ < given_ahead_count_) {
+    if (NextPlainDrawById()) return name_;
   }
   ExactDraw();
   return name_;
 }
 
 bool UniqueNameDraws::drawing_exactly() const {
-  return by_id_ != nullptr && by_id_->free_surnames.has_value();
+  return by_id_ != nullptr && by_id_->free_surnames.has_value() &&
+         next_given_ == given_ahead_count_;
 }
 
 size_t UniqueNameDraws::bookkeeping_bytes() const {
@@ -195,28 +200,52 @@ bool UniqueNameDraws::TryPlainDrawBySpelling() {
   return true;
 }
 
-bool UniqueNameDraws::TryPlainDrawById() {
-  if (next_line_ == lines_ahead_) DrawLinesAhead();
-  const LineAhead& line = lines_[next_line_++];
-  name_.sex = line.sex;
-  if (line.first_id == kNoName || line.surname_id == kNoName) return false;
+bool UniqueNameDraws::NextPlainDrawById() {
+  if (next_given_ == given_ahead_count_) {
+    given_ahead_count_ = 0;
+    next_given_ = 0;
+    while (given_ahead_count_ == 0 && !by_id_->free_surnames) TryBatchOfLines();
+    if (given_ahead_count_ == 0) return false;
+  }
+  const NameById& given = given_ahead_[next_given_++];
   NamesById& ids = *by_id_;
-  if (!ids.given.Add(line.first_id, line.surname_id)) return false;
-  name_.first = ids.first.spellings[static_cast<size_t>(line.first_id)];
-  name_.last = ids.last.spellings[static_cast<size_t>(line.surname_id)];
+  name_.first = ids.first.spellings[static_cast<size_t>(given.first_id)];
+  name_.last = ids.last.spellings[static_cast<size_t>(given.surname_id)];
+  name_.sex = given.sex;
   return true;
 }
 
-void UniqueNameDraws::DrawLinesAhead() {
+void UniqueNameDraws::TryBatchOfLines() {
+  // The batch after this one is drawn first, so that its reads are on
+  // their way while this one is tried.
+  while (lines_drawn_ < lines_tried_ + kLineRing) DrawBatchOfLines();
+  FullNameBits& given = by_id_->given;
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    const LineAhead& line = lines_[lines_tried_++ % kLineRing];
+    const bool added =
+        line.first_id != kNoName && line.surname_id != kNoName && given.Add(line.first_id, line.surname_id);
+    // Written whether or not it was new, and kept only when it was.
+    given_ahead_[given_ahead_count_] = NameById{line.first_id, line.surname_id, line.sex};
+    given_ahead_count_ += added ? 1 : 0;
+    plain_misses_ = added ? 0 : plain_misses_ + 1;
+    if (plain_misses_ == kPlainDrawsPerName) {
+      StartExactDraws();
+      return;
+    }
+  }
+}
+
+void UniqueNameDraws::DrawBatchOfLines() {
   // Each line takes the random values a plain line takes, in the same order;
   // only its slots' ids are needed, not their texts. The memory reads of a
-  // line wait on the one before, the id on the slot and the bit on the id,
-  // and the tables are too large for the processor's caches: fetched for a
+  // line wait on each other, the id on the slot and the bit on the id, and
+  // the tables are too large for the processor's caches: fetched for a
   // batch of lines at once, the reads overlap.
   NamesById& ids = *by_id_;
   const bool two_tables = second_plain_draws_.has_value();
-  for (int32_t i = 0; i < kLinesAhead; ++i) {
-    LineAhead& line = lines_[i];
+  const int64_t first_line = lines_drawn_;
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    LineAhead& line = lines_[lines_drawn_++ % kLineRing];
     const double sex_value = two_tables ? NextRandomValue() : 0;
     const double surname_value = NextRandomValue();
     const double first_value = NextRandomValue();
@@ -232,8 +261,8 @@ void UniqueNameDraws::DrawLinesAhead() {
     line.values[1] = surname_value;
     line.values[2] = first_value;
   }
-  for (int32_t i = 0; i < kLinesAhead; ++i) {
-    LineAhead& line = lines_[i];
+  for (int64_t n = first_line; n < lines_drawn_; ++n) {
+    LineAhead& line = lines_[n % kLineRing];
     line.surname_id = ids.last.slot_ids[static_cast<size_t>(line.surname_id - 1)];
     line.first_id = line.first_slot_ids[line.first_id - 1];
     if (line.first_id != kNoName && line.surname_id != kNoName) {
@@ -241,8 +270,6 @@ void UniqueNameDraws::DrawLinesAhead() {
       __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(line.surname_id)]);
     }
   }
-  lines_ahead_ = kLinesAhead;
-  next_line_ = 0;
 }
 
 double UniqueNameDraws::NextValue() {
@@ -285,8 +312,8 @@ void UniqueNameDraws::StartExactDraws() {
   // The values of lines drawn ahead and not tried are the next ones the
   // random source would have given.
   const int values_per_line = second_plain_draws_ ? 3 : 2;
-  for (; next_line_ < lines_ahead_; ++next_line_) {
-    const double* values = lines_[next_line_].values;
+  for (; lines_tried_ < lines_drawn_; ++lines_tried_) {
+    const double* values = lines_[lines_tried_ % kLineRing].values;
     values_ahead_.insert(values_ahead_.end(), values + 3 - values_per_line, values + 3);
   }
   NamesById& ids = *by_id_;
@@ -307,10 +334,14 @@ void UniqueNameDraws::ExactDraw() {
   const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total(), next_value));
   const int32_t surname_id =
       free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id), next_value), ids.given);
+  // The surname's spelling is one of many, seldom in the caches: fetched
+  // now, it comes in while the sums are brought up to date. Its weight is
+  // read once, from where Take reads it.
+  __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(surname_id)]);
   ids.given.Add(first_id, surname_id);
   free.Take(first_id, surname_id);
   const int64_t weight = ids.first.weights[static_cast<size_t>(first_id)];
-  first_names.Add(first_id, -weight * ids.last.weights[static_cast<size_t>(surname_id)]);
+  first_names.Add(first_id, -weight * free.surname_weight(surname_id));
   name_.first = ids.first.spellings[static_cast<size_t>(first_id)];
   name_.last = ids.last.spellings[static_cast<size_t>(surname_id)];
   if (ids.female_weights.empty()) return;
