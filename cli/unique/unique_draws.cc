@@ -160,7 +160,14 @@ const FullName& UniqueNameDraws::Next() {
   } else if (!by_id_->free_surnames || next_given_ < given_ahead_count_) {
     if (NextPlainDrawById()) return name_;
   }
-  ExactDraw();
+  // Each name's exact draw is made one name early, so that its spelling
+  // comes in while the draw of the name after it waits on memory. The
+  // values are taken in the same order, so the names are the same.
+  if (!exact_ahead_) exact_ahead_ = DrawExactly();
+  const NameById drawn = *exact_ahead_;
+  exact_ahead_.reset();
+  if (by_id_->first_name_weights->total() > 0) exact_ahead_ = DrawExactly();
+  NameWithIds(drawn);
   return name_;
 }
 
@@ -207,12 +214,14 @@ bool UniqueNameDraws::NextPlainDrawById() {
     while (given_ahead_count_ == 0 && !by_id_->free_surnames) TryBatchOfLines();
     if (given_ahead_count_ == 0) return false;
   }
-  const NameById& given = given_ahead_[next_given_++];
-  NamesById& ids = *by_id_;
-  name_.first = ids.first.spellings[static_cast<size_t>(given.first_id)];
-  name_.last = ids.last.spellings[static_cast<size_t>(given.surname_id)];
-  name_.sex = given.sex;
+  NameWithIds(given_ahead_[next_given_++]);
   return true;
+}
+
+void UniqueNameDraws::NameWithIds(const NameById& ids) {
+  name_.first = by_id_->first.spellings[static_cast<size_t>(ids.first_id)];
+  name_.last = by_id_->last.spellings[static_cast<size_t>(ids.surname_id)];
+  name_.sex = ids.sex;
 }
 
 void UniqueNameDraws::TryBatchOfLines() {
@@ -326,7 +335,7 @@ void UniqueNameDraws::StartExactDraws() {
   ids.first_name_weights.emplace(weights);
 }
 
-void UniqueNameDraws::ExactDraw() {
+UniqueNameDraws::NameById UniqueNameDraws::DrawExactly() {
   NamesById& ids = *by_id_;
   WeightTree& first_names = *ids.first_name_weights;
   FreeSurnames& free = *ids.free_surnames;
@@ -334,24 +343,22 @@ void UniqueNameDraws::ExactDraw() {
   const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total(), next_value));
   const int32_t surname_id =
       free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id), next_value), ids.given);
-  // The surname's spelling is one of many, seldom in the caches: fetched
-  // now, it comes in while the sums are brought up to date. Its weight is
-  // read once, from where Take reads it.
+  // The surname's spelling is one of many, seldom in the caches.
   __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(surname_id)]);
   ids.given.Add(first_id, surname_id);
   free.Take(first_id, surname_id);
   const int64_t weight = ids.first.weights[static_cast<size_t>(first_id)];
   first_names.Add(first_id, -weight * free.surname_weight(surname_id));
-  name_.first = ids.first.spellings[static_cast<size_t>(first_id)];
-  name_.last = ids.last.spellings[static_cast<size_t>(surname_id)];
-  if (ids.female_weights.empty()) return;
+  NameById drawn{first_id, surname_id, Sex::kMale};
+  if (ids.female_weights.empty()) return drawn;
   // Which table gave the first name, in proportion to its part of the weight.
   const int64_t female = ids.female_weights[static_cast<size_t>(first_id)];
   if (female == 0 || female == weight) {
-    name_.sex = female == 0 ? Sex::kMale : Sex::kFemale;
+    drawn.sex = female == 0 ? Sex::kMale : Sex::kFemale;
   } else {
-    name_.sex = RandomBelow(weight, next_value) < female ? Sex::kFemale : Sex::kMale;
+    drawn.sex = RandomBelow(weight, next_value) < female ? Sex::kFemale : Sex::kMale;
   }
+  return drawn;
 }
 
 }  // namespace ostrelle

@@ -145,7 +145,11 @@ class UniqueNameDraws {
   // Numbers the lists' names and moves the names given so far to by_id_.
   void NumberTheNames();
   void StartExactDraws();
-  void ExactDraw();
+  // The next name an exact draw gives, with its surname's spelling on its
+  // way to the caches.
+  NameById DrawExactly();
+  // Sets name_ to the name with those ids.
+  void NameWithIds(const NameById& ids);
 
   // The female table for --sex any, else the run's one table.
   const NameTable& first_names_;
@@ -169,6 +173,10 @@ class UniqueNameDraws {
   NameById given_ahead_[kBatchLines];
   int32_t given_ahead_count_ = 0;
   int32_t next_given_ = 0;
+  // The name of the exact draw after the last one handed out, drawn when
+  // that one was so that its spelling is fetched by the time it is asked
+  // for; none once every full name is given.
+  std::optional<NameById> exact_ahead_;
   std::deque<double> values_ahead_;
   // The slots each table's draws cover, for draws by id.
   int32_t first_range_ = 0;
