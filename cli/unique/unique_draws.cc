@@ -251,27 +251,37 @@ void UniqueNameDraws::DrawBatchOfLines() {
   // the tables are too large for the processor's caches: fetched for a
   // batch of lines at once, the reads overlap.
   NamesById& ids = *by_id_;
-  const bool two_tables = second_plain_draws_.has_value();
-  const int64_t first_line = lines_drawn_;
-  for (int32_t i = 0; i < kBatchLines; ++i) {
-    LineAhead& line = lines_[lines_drawn_++ % kLineRing];
-    const double sex_value = two_tables ? NextRandomValue() : 0;
-    const double surname_value = NextRandomValue();
-    const double first_value = NextRandomValue();
-    line.sex = two_tables ? SexForRandomValue(sex_value) : Sex::kMale;
-    const bool from_second = two_tables && line.sex == Sex::kMale;
-    line.surname_id = SlotForRandomValue(surname_range_, surname_value);  // a slot, for now
-    line.first_id =
-        SlotForRandomValue(from_second ? second_first_range_ : first_range_, first_value);
-    line.first_slot_ids = from_second ? ids.second_first_slot_ids.data() : ids.first.slot_ids.data();
-    __builtin_prefetch(ids.last.slot_ids.data() + (line.surname_id - 1));
-    __builtin_prefetch(line.first_slot_ids + (line.first_id - 1));
-    line.values[0] = sex_value;
-    line.values[1] = surname_value;
-    line.values[2] = first_value;
+  if (lines_drawn_ == 0) lines_start_ = ProcessRandomSequence();
+  LineAhead* const batch = &lines_[lines_drawn_ % kLineRing];
+  lines_drawn_ += kBatchLines;
+  if (second_plain_draws_) {
+    for (int32_t i = 0; i < kBatchLines; ++i) {
+      LineAhead& line = batch[i];
+      line.sex = DrawSex();
+      line.surname_id = DrawSlot(surname_range_);  // a slot, for now
+      const bool from_second = line.sex == Sex::kMale;
+      line.first_id = DrawSlot(from_second ? second_first_range_ : first_range_);
+      line.first_slot_ids =
+          from_second ? ids.second_first_slot_ids.data() : ids.first.slot_ids.data();
+    }
+  } else {
+    int32_t surname_slots[kBatchLines];
+    int32_t first_slots[kBatchLines];
+    DrawSlotPairs(surname_range_, first_range_, surname_slots, first_slots, kBatchLines);
+    for (int32_t i = 0; i < kBatchLines; ++i) {
+      LineAhead& line = batch[i];
+      line.sex = Sex::kMale;
+      line.surname_id = surname_slots[i];
+      line.first_id = first_slots[i];
+      line.first_slot_ids = ids.first.slot_ids.data();
+    }
   }
-  for (int64_t n = first_line; n < lines_drawn_; ++n) {
-    LineAhead& line = lines_[n % kLineRing];
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    __builtin_prefetch(ids.last.slot_ids.data() + (batch[i].surname_id - 1));
+    __builtin_prefetch(batch[i].first_slot_ids + (batch[i].first_id - 1));
+  }
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    LineAhead& line = batch[i];
     line.surname_id = ids.last.slot_ids[static_cast<size_t>(line.surname_id - 1)];
     line.first_id = line.first_slot_ids[line.first_id - 1];
     if (line.first_id != kNoName && line.surname_id != kNoName) {
@@ -279,13 +289,6 @@ void UniqueNameDraws::DrawBatchOfLines() {
       __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(line.surname_id)]);
     }
   }
-}
-
-double UniqueNameDraws::NextValue() {
-  if (values_ahead_.empty()) return NextRandomValue();
-  const double value = values_ahead_.front();
-  values_ahead_.pop_front();
-  return value;
 }
 
 void UniqueNameDraws::NumberTheNames() {
@@ -318,12 +321,10 @@ void UniqueNameDraws::NumberTheNames() {
 
 void UniqueNameDraws::StartExactDraws() {
   if (by_id_ == nullptr) NumberTheNames();
-  // The values of lines drawn ahead and not tried are the next ones the
-  // random source would have given.
-  const int values_per_line = second_plain_draws_ ? 3 : 2;
-  for (; lines_tried_ < lines_drawn_; ++lines_tried_) {
-    const double* values = lines_[lines_tried_ % kLineRing].values;
-    values_ahead_.insert(values_ahead_.end(), values + 3 - values_per_line, values + 3);
+  // Lines drawn ahead and not tried leave their values to the exact draws.
+  if (lines_drawn_ > 0) {
+    const uint64_t values_per_line = second_plain_draws_ ? 3 : 2;
+    ProcessRandomSequence() = lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * values_per_line);
   }
   NamesById& ids = *by_id_;
   FreeSurnames& free = ids.free_surnames.emplace(ids.last.weights, ids.first.size());
@@ -339,7 +340,7 @@ UniqueNameDraws::NameById UniqueNameDraws::DrawExactly() {
   NamesById& ids = *by_id_;
   WeightTree& first_names = *ids.first_name_weights;
   FreeSurnames& free = *ids.free_surnames;
-  const auto next_value = [this] { return NextValue(); };
+  const auto next_value = [] { return NextRandomValue(); };
   const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total(), next_value));
   const int32_t surname_id =
       free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id), next_value), ids.given);

@@ -37,7 +37,6 @@
 #define OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +52,7 @@
 #include "cli/unique/weight_tree.h"
 #include "core/full_name_draws.h"
 #include "core/name_table.h"
+#include "core/random_draws.h"
 
 namespace ostrelle {
 
@@ -111,9 +111,8 @@ class UniqueNameDraws {
  private:
   struct NamesById;
 
-  // A plain line drawn ahead of its try, with the random values it took.
+  // A plain line drawn ahead of its try.
   struct LineAhead {
-    double values[3];  // its sex's (for two tables), its surname's, its first name's
     Sex sex;
     int32_t surname_id;  // its slot until the batch's ids are looked up
     int32_t first_id;
@@ -139,9 +138,6 @@ class UniqueNameDraws {
   bool NextPlainDrawById();
   void TryBatchOfLines();
   void DrawBatchOfLines();
-  // The next random value: those of lines drawn ahead and never tried
-  // first, then the process's random source.
-  double NextValue();
   // Numbers the lists' names and moves the names given so far to by_id_.
   void NumberTheNames();
   void StartExactDraws();
@@ -165,6 +161,9 @@ class UniqueNameDraws {
   // Line n of those drawn ahead is lines_[n % kLineRing]; the lines from
   // lines_tried_ up to lines_drawn_ are drawn and not yet tried.
   LineAhead lines_[kLineRing];
+  // The random source where line 0 takes its first value: exact draws take
+  // the values of lines drawn and never tried, as if they never were.
+  RandomSequence lines_start_{0.0f};
   int64_t lines_tried_ = 0;
   int64_t lines_drawn_ = 0;
   // Tries since the last that gave a name.
@@ -177,7 +176,6 @@ class UniqueNameDraws {
   // that one was so that its spelling is fetched by the time it is asked
   // for; none once every full name is given.
   std::optional<NameById> exact_ahead_;
-  std::deque<double> values_ahead_;
   // The slots each table's draws cover, for draws by id.
   int32_t first_range_ = 0;
   int32_t second_first_range_ = 0;
