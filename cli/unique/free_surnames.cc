@@ -8,15 +8,26 @@ namespace {
 
 constexpr int32_t kBlock = FullNameBits::kSurnamesPerWord;
 
+// How many bits of `bits` are set in each of its bytes, a count a byte. The
+// shipped processors need not count bits in one instruction, and the
+// compiler's fallback is a call a byte.
+uint64_t SetBitsPerByte(uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  return (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+}
+
 // The place of the set bit of `bits` that has `n` set bits below it.
 // REQUIRES: more than n bits set.
 int32_t NthSetBit(uint64_t bits, uint32_t n) {
+  const uint64_t per_byte = SetBitsPerByte(bits);
   int32_t base = 0;
-  for (;; bits >>= 8, base += 8) {
-    const auto in_byte = static_cast<uint32_t>(__builtin_popcountll(bits & 0xFF));
+  for (;; base += 8) {
+    const auto in_byte = static_cast<uint32_t>((per_byte >> base) & 0xFF);
     if (n < in_byte) break;
     n -= in_byte;
   }
+  bits >>= base;
   for (; n > 0; --n) bits &= bits - 1;
   return base + __builtin_ctzll(bits);
 }
