@@ -74,7 +74,7 @@ FreeSurnames::FreeSurnames(const std::vector<int64_t>& surname_weights, int32_t 
 }
 
 void FreeSurnames::Take(int32_t first_id, int32_t surname_id) {
-  const uint32_t weight = surname_weights_[static_cast<size_t>(surname_id)];
+  const auto weight = static_cast<uint32_t>(surname_weight(surname_id));
   free_weights_[static_cast<size_t>(first_id)] -= weight;
   std::unique_ptr<uint32_t[]>& tree = own_trees_[static_cast<size_t>(first_id)];
   if (!tree) {
