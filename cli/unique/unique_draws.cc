@@ -231,8 +231,8 @@ void UniqueNameDraws::TryBatchOfLines() {
   FullNameBits& given = by_id_->given;
   for (int32_t i = 0; i < kBatchLines; ++i) {
     const LineAhead& line = lines_[lines_tried_++ % kLineRing];
-    const bool added =
-        line.first_id != kNoName && line.surname_id != kNoName && given.Add(line.first_id, line.surname_id);
+    const bool added = line.first_id != kNoName && line.surname_id != kNoName &&
+                       given.Add(line.first_id, line.surname_id);
     // Written whether or not it was new, and kept only when it was.
     given_ahead_[given_ahead_count_] = NameById{line.first_id, line.surname_id, line.sex};
     given_ahead_count_ += added ? 1 : 0;
@@ -324,7 +324,8 @@ void UniqueNameDraws::StartExactDraws() {
   // Lines drawn ahead and not tried leave their values to the exact draws.
   if (lines_drawn_ > 0) {
     const uint64_t values_per_line = second_plain_draws_ ? 3 : 2;
-    ProcessRandomSequence() = lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * values_per_line);
+    ProcessRandomSequence() =
+        lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * values_per_line);
   }
   NamesById& ids = *by_id_;
   FreeSurnames& free = ids.free_surnames.emplace(ids.last.weights, ids.first.size());
