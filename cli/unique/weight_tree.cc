@@ -6,7 +6,7 @@ namespace ostrelle {
 
 WeightTree::WeightTree(const std::vector<int64_t>& weights)
     : size_(weights.size()), top_step_(size_ == 0 ? 0 : 1) {
-  while (top_step_ * 2 <= size_) top_step_ *= 2;
+  while (top_step_ != 0 && top_step_ * 2 <= size_) top_step_ *= 2;
   tree_.assign(size_ + 1, 0);
   // Built in O(n): each node passes its sum on to its parent once.
   for (size_t i = 1; i <= size_; ++i) {

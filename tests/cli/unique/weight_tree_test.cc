@@ -69,5 +69,10 @@ TEST(WeightTreeTest, PointsFallOnTheirItemsForLengthsAroundPowersOfTwo) {
   }
 }
 
+TEST(WeightTreeTest, AnEmptyTreeHasNoWeight) {
+  const WeightTree tree(std::vector<int64_t>{});
+  EXPECT_EQ(tree.total(), 0);
+}
+
 }  // namespace
 }  // namespace ostrelle
