@@ -8,15 +8,26 @@ namespace {
 
 constexpr int32_t kBlock = FullNameBits::kSurnamesPerWord;
 
+// How many bits of `bits` are set in each of its bytes, a count a byte. The
+// shipped processors need not count bits in one instruction, and the
+// compiler's fallback is a call a byte.
+uint64_t SetBitsPerByte(uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  return (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+}
+
 // The place of the set bit of `bits` that has `n` set bits below it.
 // REQUIRES: more than n bits set.
 int32_t NthSetBit(uint64_t bits, uint32_t n) {
+  const uint64_t per_byte = SetBitsPerByte(bits);
   int32_t base = 0;
-  for (;; bits >>= 8, base += 8) {
-    const auto in_byte = static_cast<uint32_t>(__builtin_popcountll(bits & 0xFF));
+  for (;; base += 8) {
+    const auto in_byte = static_cast<uint32_t>((per_byte >> base) & 0xFF);
     if (n < in_byte) break;
     n -= in_byte;
   }
+  bits >>= base;
   for (; n > 0; --n) bits &= bits - 1;
   return base + __builtin_ctzll(bits);
 }
@@ -63,7 +74,7 @@ FreeSurnames::FreeSurnames(const std::vector<int64_t>& surname_weights, int32_t 
 }
 
 void FreeSurnames::Take(int32_t first_id, int32_t surname_id) {
-  const uint32_t weight = surname_weights_[static_cast<size_t>(surname_id)];
+  const auto weight = static_cast<uint32_t>(surname_weight(surname_id));
   free_weights_[static_cast<size_t>(first_id)] -= weight;
   std::unique_ptr<uint32_t[]>& tree = own_trees_[static_cast<size_t>(first_id)];
   if (!tree) {
@@ -82,13 +93,31 @@ int32_t FreeSurnames::SurnameAt(int32_t first_id, int64_t point, const FullNameB
   // Level by level from the top, the node the point falls in: its run of
   // sums is passed over while a sum is no larger than what is left of the
   // point. The point lies within the free weight, so a run always holds it.
+  //
+  // Each level's run waits on the one above it, and the trees of all first
+  // names are far larger than the caches: the top two levels, a few cache
+  // lines, are fetched at once (the top one alone when there are only two),
+  // and the lowest run is fetched together with
+  // its blocks' words of given bits, so that a draw waits on memory about
+  // twice instead of four times.
   const uint32_t* tree = Row(first_id);
+  const size_t levels = level_starts_.size();
+  const auto lines = [](const uint32_t* from, const uint32_t* to) {
+    for (; from < to; from += kSumsPerCacheLine) __builtin_prefetch(from);
+    __builtin_prefetch(to - 1);
+  };
+  lines(tree + level_starts_[levels > 2 ? levels - 2 : levels - 1], tree + tree_size_);
   auto left = static_cast<uint32_t>(point);
   int32_t node = 0;
-  for (size_t level = level_starts_.size(); level-- > 0;) {
+  for (size_t level = levels; level-- > 0;) {
     const uint32_t* sums = tree + level_starts_[level];
     while (sums[node] <= left) left -= sums[node++];
     if (level > 0) node *= kFanOut;
+    if (level == 1) {
+      const int32_t end = std::min(node + kFanOut, block_count_);
+      lines(tree + level_starts_[0] + node, tree + level_starts_[0] + end);
+      given.PrefetchWords(first_id, node, end);
+    }
   }
   const int32_t block = node;
   // Within it, the free surnames in order, each passing over its weight.

@@ -37,6 +37,13 @@ class FreeSurnames {
     return free_weights_[static_cast<size_t>(first_id)];
   }
 
+  // Most blocks' surnames share one weight, kept in a table small enough
+  // to stay in the caches, where the weights of all surnames are not.
+  int64_t surname_weight(int32_t surname_id) const {
+    const uint32_t shared = shared_weights_[static_cast<size_t>(surname_id / kBlockSurnames)];
+    return shared != 0 ? shared : surname_weights_[static_cast<size_t>(surname_id)];
+  }
+
   // Takes the surname out of the first name's free ones.
   // REQUIRES: it was free for that first name.
   void Take(int32_t first_id, int32_t surname_id);
@@ -61,7 +68,9 @@ class FreeSurnames {
   // blocks share one: a point then finds its surname by counting free
   // surnames, without reading a weight each.
   std::vector<uint32_t> shared_weights_;
+  static constexpr int32_t kBlockSurnames = FullNameBits::kSurnamesPerWord;
   static constexpr int32_t kFanOut = 16;
+  static constexpr int32_t kSumsPerCacheLine = 16;
   int32_t block_count_;
   // Where each level of a tree starts and how many sums it has, from the
   // blocks' own weights (level 0) up; the top level has at most kFanOut.

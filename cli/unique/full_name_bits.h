@@ -49,18 +49,36 @@ class FullNameBits {
     const uint64_t bit = uint64_t{1} << (surname_id % kSurnamesPerWord);
     uint64_t& word = dense_ ? words_[WordIndex(first_id, surname_id / kSurnamesPerWord)]
                             : SparseWordToSet(WordKey(first_id, surname_id / kSurnamesPerWord));
-    if ((word & bit) != 0) return false;
-    word |= bit;
-    return true;
+    // Stored either way: a caller that tries many pairs in a row then has
+    // no branch on the answer to wait for, which is a coin toss when the
+    // table is filling up.
+    const uint64_t before = word;
+    word = before | bit;
+    return (before & bit) == 0;
   }
 
-  // Asks the processor to fetch the pair's bit ahead of Add.
-  void Prefetch(int32_t first_id, int32_t surname_id) const {
+  // Asks the processor to fetch the pair's bit ahead of Add. Always
+  // inlined: GCC splits a function whose only effect is a prefetch behind a
+  // test into a part of its own, takes that part for one without effects
+  // and drops its calls, and the fetch with them.
+  [[gnu::always_inline]] void Prefetch(int32_t first_id, int32_t surname_id) const {
     if (dense_) {
       __builtin_prefetch(words_ + WordIndex(first_id, surname_id / kSurnamesPerWord));
     } else {
       __builtin_prefetch(&entries_[Home(WordKey(first_id, surname_id / kSurnamesPerWord))]);
     }
+  }
+
+  // The same for the first name's words `begin` up to, not including,
+  // `end`, which an exact draw reads one of once it has picked the block.
+  // Only the dense layout keeps them side by side; the sparse one is left
+  // to find its word when asked. Always inlined, as Prefetch is.
+  [[gnu::always_inline]] void PrefetchWords(int32_t first_id, int32_t begin, int32_t end) const {
+    if (!dense_ || begin >= end) return;
+    const uint64_t* word = words_ + WordIndex(first_id, begin);
+    const uint64_t* last = words_ + WordIndex(first_id, end - 1);
+    for (; word < last; word += kWordsPerCacheLine) __builtin_prefetch(word);
+    __builtin_prefetch(last);
   }
 
   bool Has(int32_t first_id, int32_t surname_id) const {
@@ -105,6 +123,8 @@ class FullNameBits {
   }
 
  private:
+  static constexpr int32_t kWordsPerCacheLine = 8;
+
   // A word of the sparse layout; all zero is a free entry.
   struct SparseEntry {
     uint64_t key_plus_one;  // WordKey, plus one

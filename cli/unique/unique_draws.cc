@@ -150,18 +150,30 @@ UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
 UniqueNameDraws::~UniqueNameDraws() = default;
 
 const FullName& UniqueNameDraws::Next() {
-  if (!drawing_exactly()) {
+  if (given_by_spelling_) {
+    // A name given by spelling may start the numbering, but only once it is
+    // found: the tries of one name are all by spelling.
     for (int draw = 0; draw < kPlainDrawsPerName; ++draw) {
-      if (given_by_spelling_ ? TryPlainDrawBySpelling() : TryPlainDrawById()) return name_;
+      if (TryPlainDrawBySpelling()) return name_;
     }
     StartExactDraws();
+  } else if (!by_id_->free_surnames || next_given_ < given_ahead_count_) {
+    if (NextPlainDrawById()) return name_;
   }
-  ExactDraw();
+  // Each name's exact draw is made one name early, so that its spelling
+  // comes in while the draw of the name after it waits on memory. The
+  // values are taken in the same order, so the names are the same.
+  if (!exact_ahead_) exact_ahead_ = DrawExactly();
+  const NameById drawn = *exact_ahead_;
+  exact_ahead_.reset();
+  if (by_id_->first_name_weights->total() > 0) exact_ahead_ = DrawExactly();
+  NameWithIds(drawn);
   return name_;
 }
 
 bool UniqueNameDraws::drawing_exactly() const {
-  return by_id_ != nullptr && by_id_->free_surnames.has_value();
+  return by_id_ != nullptr && by_id_->free_surnames.has_value() &&
+         next_given_ == given_ahead_count_;
 }
 
 size_t UniqueNameDraws::bookkeeping_bytes() const {
@@ -195,45 +207,81 @@ bool UniqueNameDraws::TryPlainDrawBySpelling() {
   return true;
 }
 
-bool UniqueNameDraws::TryPlainDrawById() {
-  if (next_line_ == lines_ahead_) DrawLinesAhead();
-  const LineAhead& line = lines_[next_line_++];
-  name_.sex = line.sex;
-  if (line.first_id == kNoName || line.surname_id == kNoName) return false;
-  NamesById& ids = *by_id_;
-  if (!ids.given.Add(line.first_id, line.surname_id)) return false;
-  name_.first = ids.first.spellings[static_cast<size_t>(line.first_id)];
-  name_.last = ids.last.spellings[static_cast<size_t>(line.surname_id)];
+bool UniqueNameDraws::NextPlainDrawById() {
+  if (next_given_ == given_ahead_count_) {
+    given_ahead_count_ = 0;
+    next_given_ = 0;
+    while (given_ahead_count_ == 0 && !by_id_->free_surnames) TryBatchOfLines();
+    if (given_ahead_count_ == 0) return false;
+  }
+  NameWithIds(given_ahead_[next_given_++]);
   return true;
 }
 
-void UniqueNameDraws::DrawLinesAhead() {
+void UniqueNameDraws::NameWithIds(const NameById& ids) {
+  name_.first = by_id_->first.spellings[static_cast<size_t>(ids.first_id)];
+  name_.last = by_id_->last.spellings[static_cast<size_t>(ids.surname_id)];
+  name_.sex = ids.sex;
+}
+
+void UniqueNameDraws::TryBatchOfLines() {
+  // The batch after this one is drawn first, so that its reads are on
+  // their way while this one is tried.
+  while (lines_drawn_ < lines_tried_ + kLineRing) DrawBatchOfLines();
+  FullNameBits& given = by_id_->given;
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    const LineAhead& line = lines_[lines_tried_++ % kLineRing];
+    const bool added = line.first_id != kNoName && line.surname_id != kNoName &&
+                       given.Add(line.first_id, line.surname_id);
+    // Written whether or not it was new, and kept only when it was.
+    given_ahead_[given_ahead_count_] = NameById{line.first_id, line.surname_id, line.sex};
+    given_ahead_count_ += added ? 1 : 0;
+    plain_misses_ = added ? 0 : plain_misses_ + 1;
+    if (plain_misses_ == kPlainDrawsPerName) {
+      StartExactDraws();
+      return;
+    }
+  }
+}
+
+void UniqueNameDraws::DrawBatchOfLines() {
   // Each line takes the random values a plain line takes, in the same order;
   // only its slots' ids are needed, not their texts. The memory reads of a
-  // line wait on the one before, the id on the slot and the bit on the id,
-  // and the tables are too large for the processor's caches: fetched for a
+  // line wait on each other, the id on the slot and the bit on the id, and
+  // the tables are too large for the processor's caches: fetched for a
   // batch of lines at once, the reads overlap.
   NamesById& ids = *by_id_;
-  const bool two_tables = second_plain_draws_.has_value();
-  for (int32_t i = 0; i < kLinesAhead; ++i) {
-    LineAhead& line = lines_[i];
-    const double sex_value = two_tables ? NextRandomValue() : 0;
-    const double surname_value = NextRandomValue();
-    const double first_value = NextRandomValue();
-    line.sex = two_tables ? SexForRandomValue(sex_value) : Sex::kMale;
-    const bool from_second = two_tables && line.sex == Sex::kMale;
-    line.surname_id = SlotForRandomValue(surname_range_, surname_value);  // a slot, for now
-    line.first_id =
-        SlotForRandomValue(from_second ? second_first_range_ : first_range_, first_value);
-    line.first_slot_ids = from_second ? ids.second_first_slot_ids.data() : ids.first.slot_ids.data();
-    __builtin_prefetch(ids.last.slot_ids.data() + (line.surname_id - 1));
-    __builtin_prefetch(line.first_slot_ids + (line.first_id - 1));
-    line.values[0] = sex_value;
-    line.values[1] = surname_value;
-    line.values[2] = first_value;
+  if (lines_drawn_ == 0) lines_start_ = ProcessRandomSequence();
+  LineAhead* const batch = &lines_[lines_drawn_ % kLineRing];
+  lines_drawn_ += kBatchLines;
+  if (second_plain_draws_) {
+    for (int32_t i = 0; i < kBatchLines; ++i) {
+      LineAhead& line = batch[i];
+      line.sex = DrawSex();
+      line.surname_id = DrawSlot(surname_range_);  // a slot, for now
+      const bool from_second = line.sex == Sex::kMale;
+      line.first_id = DrawSlot(from_second ? second_first_range_ : first_range_);
+      line.first_slot_ids =
+          from_second ? ids.second_first_slot_ids.data() : ids.first.slot_ids.data();
+    }
+  } else {
+    int32_t surname_slots[kBatchLines];
+    int32_t first_slots[kBatchLines];
+    DrawSlotPairs(surname_range_, first_range_, surname_slots, first_slots, kBatchLines);
+    for (int32_t i = 0; i < kBatchLines; ++i) {
+      LineAhead& line = batch[i];
+      line.sex = Sex::kMale;
+      line.surname_id = surname_slots[i];
+      line.first_id = first_slots[i];
+      line.first_slot_ids = ids.first.slot_ids.data();
+    }
   }
-  for (int32_t i = 0; i < kLinesAhead; ++i) {
-    LineAhead& line = lines_[i];
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    __builtin_prefetch(ids.last.slot_ids.data() + (batch[i].surname_id - 1));
+    __builtin_prefetch(batch[i].first_slot_ids + (batch[i].first_id - 1));
+  }
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    LineAhead& line = batch[i];
     line.surname_id = ids.last.slot_ids[static_cast<size_t>(line.surname_id - 1)];
     line.first_id = line.first_slot_ids[line.first_id - 1];
     if (line.first_id != kNoName && line.surname_id != kNoName) {
@@ -241,15 +289,6 @@ void UniqueNameDraws::DrawLinesAhead() {
       __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(line.surname_id)]);
     }
   }
-  lines_ahead_ = kLinesAhead;
-  next_line_ = 0;
-}
-
-double UniqueNameDraws::NextValue() {
-  if (values_ahead_.empty()) return NextRandomValue();
-  const double value = values_ahead_.front();
-  values_ahead_.pop_front();
-  return value;
 }
 
 void UniqueNameDraws::NumberTheNames() {
@@ -282,12 +321,11 @@ void UniqueNameDraws::NumberTheNames() {
 
 void UniqueNameDraws::StartExactDraws() {
   if (by_id_ == nullptr) NumberTheNames();
-  // The values of lines drawn ahead and not tried are the next ones the
-  // random source would have given.
-  const int values_per_line = second_plain_draws_ ? 3 : 2;
-  for (; next_line_ < lines_ahead_; ++next_line_) {
-    const double* values = lines_[next_line_].values;
-    values_ahead_.insert(values_ahead_.end(), values + 3 - values_per_line, values + 3);
+  // Lines drawn ahead and not tried leave their values to the exact draws.
+  if (lines_drawn_ > 0) {
+    const uint64_t values_per_line = second_plain_draws_ ? 3 : 2;
+    ProcessRandomSequence() =
+        lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * values_per_line);
   }
   NamesById& ids = *by_id_;
   FreeSurnames& free = ids.free_surnames.emplace(ids.last.weights, ids.first.size());
@@ -299,28 +337,30 @@ void UniqueNameDraws::StartExactDraws() {
   ids.first_name_weights.emplace(weights);
 }
 
-void UniqueNameDraws::ExactDraw() {
+UniqueNameDraws::NameById UniqueNameDraws::DrawExactly() {
   NamesById& ids = *by_id_;
   WeightTree& first_names = *ids.first_name_weights;
   FreeSurnames& free = *ids.free_surnames;
-  const auto next_value = [this] { return NextValue(); };
+  const auto next_value = [] { return NextRandomValue(); };
   const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total(), next_value));
   const int32_t surname_id =
       free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id), next_value), ids.given);
+  // The surname's spelling is one of many, seldom in the caches.
+  __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(surname_id)]);
   ids.given.Add(first_id, surname_id);
   free.Take(first_id, surname_id);
   const int64_t weight = ids.first.weights[static_cast<size_t>(first_id)];
-  first_names.Add(first_id, -weight * ids.last.weights[static_cast<size_t>(surname_id)]);
-  name_.first = ids.first.spellings[static_cast<size_t>(first_id)];
-  name_.last = ids.last.spellings[static_cast<size_t>(surname_id)];
-  if (ids.female_weights.empty()) return;
+  first_names.Add(first_id, -weight * free.surname_weight(surname_id));
+  NameById drawn{first_id, surname_id, Sex::kMale};
+  if (ids.female_weights.empty()) return drawn;
   // Which table gave the first name, in proportion to its part of the weight.
   const int64_t female = ids.female_weights[static_cast<size_t>(first_id)];
   if (female == 0 || female == weight) {
-    name_.sex = female == 0 ? Sex::kMale : Sex::kFemale;
+    drawn.sex = female == 0 ? Sex::kMale : Sex::kFemale;
   } else {
-    name_.sex = RandomBelow(weight, next_value) < female ? Sex::kFemale : Sex::kMale;
+    drawn.sex = RandomBelow(weight, next_value) < female ? Sex::kFemale : Sex::kMale;
   }
+  return drawn;
 }
 
 }  // namespace ostrelle

@@ -37,7 +37,6 @@
 #define OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +52,7 @@
 #include "cli/unique/weight_tree.h"
 #include "core/full_name_draws.h"
 #include "core/name_table.h"
+#include "core/random_draws.h"
 
 namespace ostrelle {
 
@@ -111,26 +111,41 @@ class UniqueNameDraws {
  private:
   struct NamesById;
 
-  // A plain line drawn ahead of its try, with the random values it took.
+  // A plain line drawn ahead of its try.
   struct LineAhead {
-    double values[3];  // its sex's (for two tables), its surname's, its first name's
     Sex sex;
-    int32_t surname_id;
+    int32_t surname_id;  // its slot until the batch's ids are looked up
     int32_t first_id;
     const int32_t* first_slot_ids;
   };
-  static constexpr int32_t kLinesAhead = 16;
+  // A full name that a plain draw by id gave, not yet handed out.
+  struct NameById {
+    int32_t first_id;
+    int32_t surname_id;
+    Sex sex;
+  };
+  // Plain draws by id are tried a batch at a time, with the next batch
+  // drawn before: the memory reads of a batch's lines, each of which would
+  // stall a try, are fetched while the batch before it is tried. Trying a
+  // batch in one loop, with nothing that branches on whether a name was
+  // new, lets the processor overlap the tries too.
+  static constexpr int32_t kBatchLines = 128;
+  static constexpr int32_t kLineRing = 2 * kBatchLines;
 
   bool TryPlainDrawBySpelling();
-  bool TryPlainDrawById();
-  void DrawLinesAhead();
-  // The next random value: those of lines drawn ahead and never tried
-  // first, then the process's random source.
-  double NextValue();
+  // The next name a plain draw by id gives; false once the run turns to
+  // exact draws.
+  bool NextPlainDrawById();
+  void TryBatchOfLines();
+  void DrawBatchOfLines();
   // Numbers the lists' names and moves the names given so far to by_id_.
   void NumberTheNames();
   void StartExactDraws();
-  void ExactDraw();
+  // The next name an exact draw gives, with its surname's spelling on its
+  // way to the caches.
+  NameById DrawExactly();
+  // Sets name_ to the name with those ids.
+  void NameWithIds(const NameById& ids);
 
   // The female table for --sex any, else the run's one table.
   const NameTable& first_names_;
@@ -143,10 +158,24 @@ class UniqueNameDraws {
   std::optional<FullNameDraws> second_plain_draws_;
   std::optional<GivenFullNames> given_by_spelling_;  // while the names are few
   std::unique_ptr<NamesById> by_id_;                 // after that
-  LineAhead lines_[kLinesAhead];
-  int32_t lines_ahead_ = 0;
-  int32_t next_line_ = 0;
-  std::deque<double> values_ahead_;
+  // Line n of those drawn ahead is lines_[n % kLineRing]; the lines from
+  // lines_tried_ up to lines_drawn_ are drawn and not yet tried.
+  LineAhead lines_[kLineRing];
+  // The random source where line 0 takes its first value: exact draws take
+  // the values of lines drawn and never tried, as if they never were.
+  RandomSequence lines_start_{0.0f};
+  int64_t lines_tried_ = 0;
+  int64_t lines_drawn_ = 0;
+  // Tries since the last that gave a name.
+  int32_t plain_misses_ = 0;
+  // The names the tried lines gave, handed out from next_given_.
+  NameById given_ahead_[kBatchLines];
+  int32_t given_ahead_count_ = 0;
+  int32_t next_given_ = 0;
+  // The name of the exact draw after the last one handed out, drawn when
+  // that one was so that its spelling is fetched by the time it is asked
+  // for; none once every full name is given.
+  std::optional<NameById> exact_ahead_;
   // The slots each table's draws cover, for draws by id.
   int32_t first_range_ = 0;
   int32_t second_first_range_ = 0;

@@ -24,7 +24,13 @@ class WeightTree {
   int32_t ItemAt(int64_t point) const;
 
  private:
-  std::vector<int64_t> tree_;  // 1-based: tree_[i] sums the weights i - lowbit(i) .. i - 1
+  // 1-based: tree_[i] sums the weights i - lowbit(i) .. i - 1, for i up to
+  // size_; past it, up to twice the largest power of two no larger than
+  // size_, sums that no point reaches, so that ItemAt reads them without a
+  // test of its own.
+  std::vector<int64_t> tree_;
+  size_t size_;
+  size_t top_step_;  // the largest power of two no larger than size_, or 0
   int64_t total_ = 0;
 };
 

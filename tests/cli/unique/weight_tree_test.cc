@@ -40,5 +40,39 @@ TEST(WeightTreeTest, PointsFallOnTheirItemsAsWeightsChange) {
   }
 }
 
+// Lengths on both sides of powers of two, where the search's steps end at
+// the last item or run past it; the weight at the last item, the first, or
+// spread with zeros between.
+TEST(WeightTreeTest, PointsFallOnTheirItemsForLengthsAroundPowersOfTwo) {
+  for (const size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33}) {
+    std::vector<std::vector<int64_t>> weight_sets(3, std::vector<int64_t>(length, 0));
+    weight_sets[0].back() = 5;
+    weight_sets[1].front() = 3;
+    for (size_t i = 0; i < length; ++i) weight_sets[2][i] = static_cast<int64_t>(i % 3);
+    weight_sets[2].back() += 1;
+    for (std::vector<int64_t>& weights : weight_sets) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", weights at " +
+                   std::to_string(&weights - weight_sets.data()));
+      WeightTree tree(weights);
+      for (int round = 0; round < 2; ++round) {
+        const std::vector<int32_t> expected = ItemsByPoint(weights);
+        ASSERT_EQ(tree.total(), static_cast<int64_t>(expected.size()));
+        for (size_t point = 0; point < expected.size(); ++point) {
+          EXPECT_EQ(tree.ItemAt(static_cast<int64_t>(point)), expected[point])
+              << "point " << point << ", round " << round;
+        }
+        // Then the last item gains weight: the sums along the tree's edge change.
+        tree.Add(static_cast<int32_t>(length - 1), 2);
+        weights.back() += 2;
+      }
+    }
+  }
+}
+
+TEST(WeightTreeTest, AnEmptyTreeHasNoWeight) {
+  const WeightTree tree(std::vector<int64_t>{});
+  EXPECT_EQ(tree.total(), 0);
+}
+
 }  // namespace
 }  // namespace ostrelle
