@@ -53,7 +53,7 @@ class Flavour:
 
     def __init__(self, name, wine, wineserver, environment, default_prefix,
                  default_session_dir, default_settings, fresh_sessions, version,
-                 system_files=()):
+                 setup_hint="", system_files=()):
         self.name = name
         self.wine = wine
         # Says which Wine this is, for the prefix's stamp, without starting it.
@@ -65,13 +65,14 @@ class Flavour:
         self.default_settings = default_settings
         # Prefixes of this flavour are made anew for every session.
         self.fresh_sessions = fresh_sessions
+        # What to do when this Wine is not there.
+        self.setup_hint = setup_hint
         # (source, name in system32): what wineboot leaves out.
         self.system_files = system_files
 
     def check_installed(self):
         if not os.access(self.wine, os.X_OK):
-            raise SessionError(f"no Wine at {self.wine}"
-                               + (": run scripts/install_wine32.sh" if self.name == "32" else ""))
+            raise SessionError(f"no Wine at {self.wine}{self.setup_hint}")
 
 
 class SessionError(Exception):
@@ -115,6 +116,7 @@ def wine32_flavour():
         # Asked for its version, this Wine would make a prefix in the emulator
         # first, for minutes; its set-up's stamp names the versions it holds.
         version=lambda env: read_text_or_nothing(root / "complete"),
+        setup_hint=": run scripts/install_wine32.sh",
         # user32.dll needs zlib1.dll, which is not one of Wine's own DLLs:
         # wineboot does not put it in system32, and without it no window opens.
         system_files=((root / "root/usr/lib/i386-linux-gnu/wine/i386-windows/zlib1.dll",
@@ -224,6 +226,7 @@ class Wine:
         self.wineserver = flavour.wineserver
         self.prefix = pathlib.Path(prefix)
         self.settings = settings or flavour.default_settings
+        self.display = display
         base = display.env if display is not None else os.environ
         self.env = dict(base, WINEPREFIX=str(self.prefix), **flavour.environment)
 

@@ -102,11 +102,11 @@ def missing_tools():
     return [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
 
 
-def session_of(work_dir, flavour=None):
+def session_of(work_dir):
     """The GUI tests' Wine session in `work_dir`: its display, and a prefix
     with a virtual desktop."""
     work_dir = pathlib.Path(work_dir).resolve()
-    return wine_session.Session(flavour or wine_session.wine64_flavour(), work_dir,
+    return wine_session.Session(wine_session.wine64_flavour(), work_dir,
                                 work_dir / "wineprefix", "test-desktop")
 
 
@@ -264,9 +264,10 @@ class Harness:
                 entry.unlink()
         self.write_start_lists()
         self.session = session_of(self.work)
-        self.owns_session = self.session.display() is None
-        self.wine = self.session.start() if self.owns_session else self.session.wine()
-        self.display = self.session.display()
+        running = self.session.display()
+        self.owns_session = running is None
+        self.wine = self.session.start() if self.owns_session else self.session.wine(running)
+        self.display = self.wine.display
         self.drive_c = self.wine.prefix / "drive_c"
         self.driver = Driver(self.wine, pathlib.Path(driver).resolve(), self.work)
         self.current = None
