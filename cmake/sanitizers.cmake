@@ -14,6 +14,10 @@ if(OSTRELLE_SANITIZE)
   target_compile_options(ostrelle_build_options INTERFACE
     -fsanitize=${OSTRELLE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ostrelle_build_options INTERFACE -fsanitize=${OSTRELLE_SANITIZE})
+  # The library's own checks too: an index one past the end of a string
+  # that has a terminator, or of a vector with room to spare, reads memory
+  # that is ours, so AddressSanitizer alone would let it pass.
+  target_compile_definitions(ostrelle_build_options INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
 
 if(OSTRELLE_BUILD_FUZZERS)
