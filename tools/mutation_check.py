@@ -8,9 +8,10 @@ constant changed, a condition negated, a check or call statement removed, a
 flag flipped, two arguments swapped. Each mutant is written into a scratch
 worktree of the repository (build/mutation/worktree), built incrementally
 with the preset that compiles its file, and checked with the matching tests:
-the whole native suite for core/ and cli/, the ui. and gui. tests under Wine
-for ui/. Then the file is put back. A mutant that every test passes has
-survived: the suite would not notice that fault.
+the whole native suite for core/ and cli/; for ui/, the Windows program's
+unit tests and its ui. and gui. tests under Wine. Then the file is put
+back. A mutant that every test passes has survived: the suite would not
+notice that fault.
 
 Usage:
   tools/mutation_check.py                      # lines changed since the last tag (or the last 10 commits)
@@ -335,6 +336,11 @@ WINDOWS_ONLY = "windows-only"
 WINDOWS_ONLY_FILE = re.compile(r"^(core|cli)/.*_windows\.(cc|h)$")
 
 
+# The Windows program's tests in the win64 suite: its unit test program,
+# which comes first and fails fastest, and the ui. and gui. runs.
+UI_TESTS = r"^(ostrelle_ui_tests|ui\..+|gui\..+)$"
+
+
 def preset_steps(census_dir):
     census = "-DOSTRELLE_CENSUS_DIR=" + census_dir
     native = Steps(
@@ -347,7 +353,7 @@ def preset_steps(census_dir):
     windows_configure = [["cmake", "--preset", "win64"], ["cmake", "--preset", "win64-tests", census]]
     windows_build = [["cmake", "--build", "--preset", p, "-j", str(os.cpu_count() or 2)] for p in ("win64", "win64-tests")]
     ui = Steps(configure=windows_configure, build=windows_build,
-               test=[["ctest", "--preset", "win64", "-R", r"^(ui|gui)\.", "--stop-on-failure"]])
+               test=[["ctest", "--preset", "win64", "-R", UI_TESTS, "--stop-on-failure"]])
     # The core's and the CLI's Windows-only files: every test of the Windows build.
     windows = Steps(configure=windows_configure, build=windows_build,
                     test=[["ctest", "--preset", "win64", "--stop-on-failure"]])

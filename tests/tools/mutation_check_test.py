@@ -10,6 +10,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import re
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -126,7 +127,7 @@ class StepsTest(unittest.TestCase):
             ("core/platform_posix.cc", "native", "core_and_cli"),
             ("core/platform_windows.cc", "win64-tests", "win64"),
             ("core/ansi_text_windows.h", "win64-tests", "win64"),
-            ("ui/main_dialog.cc", "win64-tests", "(ui|gui)"),
+            ("ui/main_dialog.cc", "win64-tests", mc.UI_TESTS),
         ]
         for path, preset, tests in rows:
             with self.subTest(path=path):
@@ -134,6 +135,21 @@ class StepsTest(unittest.TestCase):
                 self.assertIn(preset, " ".join(" ".join(c) for c in steps.build))
                 self.assertIn(tests, " ".join(" ".join(c) for c in steps.test))
         self.assertNotIn("-R", runner.steps("core/platform_windows.cc").test[0])
+
+    def test_a_ui_mutant_runs_the_windows_programs_tests_and_only_those(self):
+        # Names as the win64 suite has them.
+        rows = [
+            ("ostrelle_ui_tests", True),
+            ("ui.embedded_manifest", True),
+            ("gui.in_process", True),
+            ("gui.start_display_and_prefix", True),
+            ("ostrelle_core_and_cli_tests", False),
+            ("cli_writes_names_to_standard_output", False),
+            ("ostrelle_ui_tests_extra", False),
+        ]
+        for name, runs in rows:
+            with self.subTest(name=name):
+                self.assertEqual(re.search(mc.UI_TESTS, name) is not None, runs)
 
 
 class RunTest(unittest.TestCase):
