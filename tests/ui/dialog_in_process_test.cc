@@ -164,6 +164,80 @@ TEST(MainDialogInProcessTest, CloseSentFromAnotherThreadEndsTheModalRun) {
   EXPECT_EQ(result, 0);
 }
 
+// What an owner window of the main dialog is sent while the dialog runs.
+struct OwnerMessages {
+  int cancel_modes = 0;
+  WPARAM first_cancel_mode_wparam = 0;
+  int idle_notes = 0;
+  WPARAM idle_wparam = 0;
+  LPARAM idle_lparam = 0;
+};
+OwnerMessages owner_messages;
+
+LRESULT CALLBACK RecordOwnerMessages(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CANCELMODE) {
+    if (owner_messages.cancel_modes++ == 0) owner_messages.first_cancel_mode_wparam = wparam;
+  } else if (message == WM_ENTERIDLE) {
+    ++owner_messages.idle_notes;
+    owner_messages.idle_wparam = wparam;
+    owner_messages.idle_lparam = lparam;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+struct OwnedRun {
+  HWND owner = nullptr;
+  HWND dialog = nullptr;
+  bool owner_enabled = true;
+  OwnerMessages seen;
+  int ticks = 0;
+};
+OwnedRun owned_run;
+
+// Looks once the loop has waited for input (or after a few seconds), then
+// closes the dialog.
+void CALLBACK InspectOwnedRun(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (owner_messages.idle_notes == 0 && ++owned_run.ticks < 100) return;
+  KillTimer(nullptr, timer);
+  owned_run.dialog = FindThreadWindow(GetCurrentThreadId(), WideFromAnsi(kMainDialogCaption));
+  owned_run.owner_enabled = IsWindowEnabled(owned_run.owner) != FALSE;
+  owned_run.seen = owner_messages;
+  if (owned_run.dialog != nullptr) SendMessageW(owned_run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// Run with an owner, the dialog is modal to it as a system dialog box is:
+// the owner is disabled while it runs, told whenever the dialog waits for
+// input, and has the focus back afterwards.
+TEST(MainDialogInProcessTest, AnOwnerIsDisabledWhileTheDialogRunsAndToldWhenItIdles) {
+  SetProgramInstance(GetModuleHandleW(nullptr));
+  WNDCLASSW owner_class = {};
+  owner_class.lpfnWndProc = RecordOwnerMessages;
+  owner_class.hInstance = GetModuleHandleW(nullptr);
+  owner_class.lpszClassName = L"OstrelleTestOwner";
+  RegisterClassW(&owner_class);
+  owned_run = OwnedRun();
+  owned_run.owner =
+      CreateWindowExW(0, L"OstrelleTestOwner", L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                      200, 100, nullptr, nullptr, owner_class.hInstance, nullptr);
+  ASSERT_NE(owned_run.owner, nullptr);
+  owner_messages = OwnerMessages();
+  SetTimer(nullptr, 0, 50, InspectOwnedRun);
+  ShowMainDialog(owned_run.owner);
+
+  ASSERT_NE(owned_run.dialog, nullptr);
+  EXPECT_FALSE(owned_run.owner_enabled);
+  // One from the dialog as it starts; the system sends the other as it
+  // disables the owner.
+  EXPECT_EQ(owned_run.seen.cancel_modes, 2);
+  EXPECT_EQ(owned_run.seen.first_cancel_mode_wparam, 0u);
+  EXPECT_GE(owned_run.seen.idle_notes, 1) << "no WM_ENTERIDLE while the dialog waited";
+  EXPECT_EQ(owned_run.seen.idle_wparam, static_cast<WPARAM>(MSGF_DIALOGBOX));
+  EXPECT_EQ(reinterpret_cast<HWND>(owned_run.seen.idle_lparam), owned_run.dialog);
+  EXPECT_TRUE(IsWindowEnabled(owned_run.owner));
+  EXPECT_EQ(GetFocus(), owned_run.owner);
+  DestroyWindow(owned_run.owner);
+}
+
 // What happens around the main dialog's activation, in order.
 std::vector<std::string> activation_events;
 HWND watched_dialog = nullptr;
