@@ -344,7 +344,11 @@ UI_TESTS = r"^(ostrelle_ui_tests|ui\..+|gui\..+)$"
 def preset_steps(census_dir):
     census = "-DOSTRELLE_CENSUS_DIR=" + census_dir
     native = Steps(
-        configure=[["cmake", "--preset", "native", census, "-DOSTRELLE_BUILD_BENCHMARKS=OFF"]],
+        # The C++ library's bounds checks, as in the sanitizer builds: an
+        # index one past a string's end reads its terminator, which no
+        # native test would otherwise notice.
+        configure=[["cmake", "--preset", "native", census, "-DOSTRELLE_BUILD_BENCHMARKS=OFF",
+                    "-DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS"]],
         build=[["cmake", "--build", "--preset", "native", "-j", str(os.cpu_count() or 2)]],
         # The unit tests in one process first: most mutants fail there, in
         # a fraction of the time that a process a case takes.
