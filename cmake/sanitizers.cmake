@@ -14,10 +14,20 @@ if(OSTRELLE_SANITIZE)
   target_compile_options(ostrelle_build_options INTERFACE
     -fsanitize=${OSTRELLE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ostrelle_build_options INTERFACE -fsanitize=${OSTRELLE_SANITIZE})
-  # The library's own checks too: an index one past the end of a string
-  # that has a terminator, or of a vector with room to spare, reads memory
-  # that is ours, so AddressSanitizer alone would let it pass.
+endif()
+
+# The C++ library's own bounds checks: an index one past the end of a string
+# that has a terminator, or of a vector with room to spare, reads memory that
+# is ours, so AddressSanitizer alone would let it pass. Sanitizer builds
+# always have them; the mutation check asks for them in its native build.
+option(OSTRELLE_LIBRARY_ASSERTIONS "Build with the C++ library's bounds checks" OFF)
+if(OSTRELLE_SANITIZE OR OSTRELLE_LIBRARY_ASSERTIONS)
   target_compile_definitions(ostrelle_build_options INTERFACE _GLIBCXX_ASSERTIONS)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # With them, GCC 12 warns of overlapping copies inside std::string that
+    # cannot happen.
+    target_compile_options(ostrelle_build_options INTERFACE -Wno-restrict)
+  endif()
 endif()
 
 if(OSTRELLE_BUILD_FUZZERS)

@@ -346,10 +346,9 @@ def preset_steps(census_dir):
     native = Steps(
         # The C++ library's bounds checks, as in the sanitizer builds: an
         # index one past a string's end reads its terminator, which no
-        # native test would otherwise notice. With them, GCC 12 warns of
-        # overlapping copies inside std::string that cannot happen.
+        # native test would otherwise notice.
         configure=[["cmake", "--preset", "native", census, "-DOSTRELLE_BUILD_BENCHMARKS=OFF",
-                    "-DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS -Wno-restrict"]],
+                    "-DOSTRELLE_LIBRARY_ASSERTIONS=ON"]],
         build=[["cmake", "--build", "--preset", "native", "-j", str(os.cpu_count() or 2)]],
         # The unit tests in one process first: most mutants fail there, in
         # a fraction of the time that a process a case takes.

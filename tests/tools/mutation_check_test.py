@@ -136,10 +136,8 @@ class StepsTest(unittest.TestCase):
                 self.assertIn(tests, " ".join(" ".join(c) for c in steps.test))
         self.assertNotIn("-R", runner.steps("core/platform_windows.cc").test[0])
         # A look one character past a string's end is caught natively too.
-        native_flags = [a for a in runner.steps("core/number_from_text.cc").configure[0]
-                        if a.startswith("-DCMAKE_CXX_FLAGS=")]
-        self.assertEqual(len(native_flags), 1)
-        self.assertIn("-D_GLIBCXX_ASSERTIONS", native_flags[0].split("=", 1)[1].split())
+        self.assertIn("-DOSTRELLE_LIBRARY_ASSERTIONS=ON",
+                      runner.steps("core/number_from_text.cc").configure[0])
 
     def test_a_ui_mutant_runs_the_windows_programs_tests_and_only_those(self):
         # Names as the win64 suite has them.
