@@ -40,10 +40,11 @@ class ShippedProgramRunTest(unittest.TestCase):
         gui.write_list(self.lists / "FIRSTNAMES.TXT", gui.START_FIRST)
         gui.write_list(self.lists / "LASTNAMES.TXT", gui.START_LAST)
         session = gui.wine_session.Session(gui.wine_session.wine32_flavour())
-        if session.display() is None:
+        display = session.display()
+        if display is None:
             self.fail("no 32-bit Wine session is running: start it with "
                       "cmake/wine_session.py 32 start")
-        self.wine = session.wine()
+        self.wine = session.wine(display)
         self.driver = gui.Driver(self.wine, ARGS.driver, self.work)
         self.addCleanup(self.driver.stop)
 
