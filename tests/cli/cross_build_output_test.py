@@ -47,6 +47,8 @@ LARGE_COUNT_SETS = [
     ("plain_100000", "100000", []),
     ("sex_any_json_40000", "40000", ["--sex", "any", "--format", "json"]),
     ("part_2_of_3_of_100001", "100001", ["--part", "2/3", "--format", "csv"]),
+    ("unique_50000", "50000", ["--unique"]),
+    ("sex_any_unique_title_40000", "40000", ["--sex", "any", "--unique", "--case", "title"]),
 ]
 
 ARGS = None

@@ -1,8 +1,8 @@
 // Seeds stay valid for --unique: a run's names for a seed were fingerprinted
 // once and kept here, for lists where the run turns to exact draws early and
 // goes on to the very last full name, in every spelling and for --sex any,
-// and for the census lists. The bookkeeping behind the draws may change; the
-// names a seed gives may not.
+// for the census lists, and for runs that go on with the clocks. The
+// bookkeeping behind the draws may change; the names a seed gives may not.
 
 #include <gtest/gtest.h>
 
@@ -52,17 +52,20 @@ struct SeededRun {
   uint64_t fingerprint;
 };
 
-// Draws each run's names and compares their fingerprint; also that a run to
-// the limit turned to exact draws, so that rows meant for them test them.
+// How a run's last name was drawn, so that rows meant for a way test it.
+enum class LastDrawn { kPlainly, kExactly, kByClocks };
+
+// Draws each run's names and compares their fingerprint, with the bits of
+// names given kept in either layout.
 void ExpectTheKeptNames(const FirstNameTables& first_names, const NameTable& last_names,
                         const NameSpelling& spelling, const std::vector<SeededRun>& runs,
-                        bool ends_exactly) {
+                        LastDrawn last_drawn) {
   const int64_t limit = CountDistinctFullNames(first_names, last_names, spelling);
   for (const SeededRun& run : runs) {
     SCOPED_TRACE("seed " + std::to_string(run.seed));
     const int64_t count = run.count == 0 ? limit : run.count;
-    // Kept by spelling while few, and by id from the first draw: the same names.
-    for (const int64_t expected : {count, kFewNames + 1}) {
+    // A small count keeps only the words of bits set, a large one every word.
+    for (const int64_t expected : {count, int64_t{1} << 40}) {
       SCOPED_TRACE("expecting " + std::to_string(expected));
       SeedNameDrawsWith(run.seed);
       UniqueNameDraws draws(first_names, last_names, spelling, expected);
@@ -70,9 +73,8 @@ void ExpectTheKeptNames(const FirstNameTables& first_names, const NameTable& las
       for (int64_t i = 0; i < count; ++i) fingerprint.Add(draws.Next());
       EXPECT_EQ(fingerprint.value(), run.fingerprint)
           << "0x" << std::hex << fingerprint.value() << " for " << std::dec << count << " names";
-      if (ends_exactly) {
-        EXPECT_TRUE(draws.drawing_exactly());
-      }
+      EXPECT_EQ(draws.drawing_exactly(), last_drawn == LastDrawn::kExactly);
+      EXPECT_EQ(draws.drawing_by_clocks(), last_drawn == LastDrawn::kByClocks);
     }
   }
 }
@@ -119,7 +121,7 @@ TEST(UniqueDrawsSeedsTest, SmallListsToTheLastNameInEverySpelling) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, c.spelling, c.runs, true);
+    ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, c.spelling, c.runs, LastDrawn::kExactly);
   }
 }
 
@@ -139,9 +141,9 @@ TEST(UniqueDrawsSeedsTest, ListsWherePlainDrawsLastLongerToTheLastName) {
                       {2.5f, 0, 0x5e37560cdebfb5c1},
                       {31.25f, 0, 0x278d8bfcad528787},
                       {86399.0f, 0, 0x2aae2cff397169c1}},
-                     true);
+                     LastDrawn::kExactly);
   ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, {}, {{5.0f, 1500, 0x9c506a74c53ee61f}},
-                     false);
+                     LastDrawn::kExactly);
 }
 
 TEST(UniqueDrawsSeedsTest, EitherSexToTheLastName) {
@@ -154,12 +156,12 @@ TEST(UniqueDrawsSeedsTest, EitherSexToTheLastName) {
                      {{1.0f, 0, 0x7e5137e848c66f3f},
                       {2.5f, 0, 0x32461a6804a6ffaf},
                       {86399.999f, 0, 0x81478b7d93077f50}},
-                     true);
+                     LastDrawn::kExactly);
   ExpectTheKeptNames(both, last, SpellingOf(NameCase::kTitle, true),
                      {{1.0f, 0, 0x6ef37c7292451df5},
                       {7.0f, 0, 0x149e01e49122b591},
                       {3.0f, 20, 0x723fb06e5da49a2c}},
-                     true);
+                     LastDrawn::kExactly);
 }
 
 class UniqueDrawsCensusSeedsTest : public ::testing::Test {
@@ -185,28 +187,38 @@ TEST_F(UniqueDrawsCensusSeedsTest, RunsOfTheLongestCountInEverySpelling) {
   const FirstNameTables male{nullptr, &male_.table};
   ExpectTheKeptNames(male, last_.table, {},
                      {{1.0f, 32767, 0x1a85e872a2ee72b9}, {86399.999f, 32767, 0xe510320733c1355c}},
-                     false);
+                     LastDrawn::kPlainly);
   ExpectTheKeptNames(male, last_.table, SpellingOf(NameCase::kTitle, true),
-                     {{2024.5f, 32767, 0x6a73f79db673f21a}}, false);
+                     {{2024.5f, 32767, 0x6a73f79db673f21a}}, LastDrawn::kPlainly);
   ExpectTheKeptNames(FirstNameTables{&female_.table, nullptr}, last_.table, {},
-                     {{3.0f, 32767, 0xa6fbf6deebe2d76e}}, false);
+                     {{3.0f, 32767, 0xa6fbf6deebe2d76e}}, LastDrawn::kPlainly);
   ExpectTheKeptNames(FirstNameTables{&female_.table, &male_.table}, last_.table,
                      SpellingOf(NameCase::kUpper, false), {{45296.789f, 32767, 0x7cacd1ba7b565daf}},
-                     false);
+                     LastDrawn::kPlainly);
+}
+
+// Past the names drawn one at a time, the clocks give the rest: their names
+// for a seed are kept as well, for one table and for two.
+TEST_F(UniqueDrawsCensusSeedsTest, RunsThatGoOnWithTheClocks) {
+  ExpectTheKeptNames(FirstNameTables{nullptr, &male_.table}, last_.table, {},
+                     {{1.0f, 100000, 0xc9e49d8afd6fcc76}, {86399.999f, 40000, 0xe349baf246befb18}}, LastDrawn::kByClocks);
+  ExpectTheKeptNames(FirstNameTables{&female_.table, &male_.table}, last_.table,
+                     SpellingOf(NameCase::kTitle, true), {{7.0f, 40000, 0xf58b617cc37cf50a}},
+                     LastDrawn::kByClocks);
 }
 
 TEST_F(UniqueDrawsCensusSeedsTest, CensusFirstNamesWithAFewSurnamesToTheLastName) {
   const NameTable last = TableOf({{"SMITH", 9000}, {"DOE", 20}, {"ROE", 1}});
   ExpectTheKeptNames(FirstNameTables{nullptr, &male_.table}, last, {},
-                     {{1.0f, 0, 0x698b40b8d43f7f8a}, {2.5f, 0, 0x1e26ba13bd7c1f2c}}, true);
+                     {{1.0f, 0, 0x698b40b8d43f7f8a}, {2.5f, 0, 0x1e26ba13bd7c1f2c}}, LastDrawn::kExactly);
   ExpectTheKeptNames(FirstNameTables{&female_.table, &male_.table}, last,
-                     SpellingOf(NameCase::kTitle, false), {{7.0f, 0, 0xde345064fc9c1ddf}}, true);
+                     SpellingOf(NameCase::kTitle, false), {{7.0f, 0, 0xde345064fc9c1ddf}}, LastDrawn::kExactly);
 }
 
 TEST_F(UniqueDrawsCensusSeedsTest, AFewFirstNamesWithCensusSurnamesToTheLastName) {
   const NameTable first = TableOf({{"ANN", 50}, {"BOB", 1}});
   ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last_.table, {},
-                     {{1.0f, 0, 0xf433e496423e408b}}, true);
+                     {{1.0f, 0, 0x4e1b92a220581b13}}, LastDrawn::kByClocks);
 }
 
 }  // namespace

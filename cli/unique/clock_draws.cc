@@ -1,0 +1,369 @@
+#include "cli/unique/clock_draws.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "cli/unique/exponential_wait.h"
+#include "core/split_mix64.h"
+
+namespace ostrelle {
+namespace {
+
+// A group holds the names whose weights are at least kGroupSpan of its
+// heaviest: every tick then rings with a chance of at least kGroupSpan²,
+// while the lists give few enough groups that a band visits every class.
+constexpr int64_t kGroupSpanNumerator = 4;
+constexpr int64_t kGroupSpanDenominator = 5;
+
+// A class lists its free names once fewer than one in this many are free.
+constexpr int64_t kListWhenOneFreeIn = 8;
+
+// The ticks a band expects: few at first, so that a run a little over the
+// point where the clocks take over does not pay for a large band, then more,
+// up to a band whose names still fit well within a run's memory bound.
+constexpr int64_t kFirstBandTicks = int64_t{1} << 12;
+constexpr int64_t kLargestBandTicks = int64_t{1} << 19;
+
+// How far apart the classes' stretches of the sequence start: further than
+// any class draws.
+constexpr uint64_t kClassStretch = uint64_t{1} << 40;
+
+// A uniform double in [0, 1) from the top 53 bits.
+double UnitInterval(uint64_t bits) {
+  return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);
+}
+
+// The high and low halves of a × b.
+uint64_t MultiplyHigh(uint64_t a, uint64_t b, uint64_t& low) {
+  const uint64_t a_low = a & 0xFFFFFFFFu;
+  const uint64_t a_high = a >> 32;
+  const uint64_t b_low = b & 0xFFFFFFFFu;
+  const uint64_t b_high = b >> 32;
+  const uint64_t low_low = a_low * b_low;
+  const uint64_t middle = a_high * b_low + (low_low >> 32);
+  const uint64_t other_middle = a_low * b_high + (middle & 0xFFFFFFFFu);
+  low = (other_middle << 32) | (low_low & 0xFFFFFFFFu);
+  return a_high * b_high + (middle >> 32) + (other_middle >> 32);
+}
+
+// A uniform integer below `bound` from the stream (Lemire's method: the
+// high half of a random value times the bound, with the few values that
+// would favour some results drawn again). REQUIRES: bound >= 1.
+uint64_t UniformBelow(uint64_t& state, uint64_t bound) {
+  for (;;) {
+    uint64_t low = 0;
+    const uint64_t high = MultiplyHigh(NextSplitMix64(state), bound, low);
+    if (low >= bound || low >= (0 - bound) % bound) return high;
+  }
+}
+
+// The same for two bounds below 2^32 from one value, its halves.
+void UniformPairBelow(uint64_t& state, uint32_t first_bound, uint32_t second_bound,
+                      uint32_t& first, uint32_t& second) {
+  for (;;) {
+    const uint64_t value = NextSplitMix64(state);
+    const uint64_t first_product = (value >> 32) * first_bound;
+    const uint64_t second_product = (value & 0xFFFFFFFFu) * second_bound;
+    const auto first_low = static_cast<uint32_t>(first_product);
+    const auto second_low = static_cast<uint32_t>(second_product);
+    if ((first_low >= first_bound || first_low >= (0u - first_bound) % first_bound) &&
+        (second_low >= second_bound || second_low >= (0u - second_bound) % second_bound)) {
+      first = static_cast<uint32_t>(first_product >> 32);
+      second = static_cast<uint32_t>(second_product >> 32);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+struct ClockDraws::Group {
+  int64_t top_weight;
+  bool alike;  // every weight the top one
+  std::vector<int32_t> ids;
+  std::vector<double> weights;  // of the same names, side by side for the ticks
+};
+
+struct ClockDraws::Class {
+  int32_t first_group;
+  int32_t surname_group;
+  int64_t size;  // full names
+  int64_t left;  // not yet rung
+  double top_weight;
+  double inverse_rate;  // of the unlisted ticks
+  bool alike;           // every full name weighs the top weight: no coin
+  bool listed = false;
+  double next_tick = 0;
+  uint64_t random_state;
+  std::vector<uint64_t> free_names;  // first id << 32 | surname id, once listed
+};
+
+namespace {
+
+// Names by weight, heaviest first (ties by id), cut into groups.
+template <typename Group>
+std::vector<Group> GroupByWeight(const std::vector<int64_t>& weights) {
+  std::vector<int32_t> order(weights.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&weights](int32_t a, int32_t b) {
+    return weights[static_cast<size_t>(a)] > weights[static_cast<size_t>(b)];
+  });
+  std::vector<Group> groups;
+  for (const int32_t id : order) {
+    const int64_t weight = weights[static_cast<size_t>(id)];
+    if (groups.empty() ||
+        weight * kGroupSpanDenominator < groups.back().top_weight * kGroupSpanNumerator) {
+      groups.push_back(Group{weight, true, {}, {}});
+    }
+    Group& group = groups.back();
+    group.alike = group.alike && weight == group.top_weight;
+    group.ids.push_back(id);
+    group.weights.push_back(static_cast<double>(weight));
+  }
+  return groups;
+}
+
+// Each id's group.
+template <typename Group>
+std::vector<int32_t> GroupOfEach(const std::vector<Group>& groups, size_t ids) {
+  std::vector<int32_t> group_of(ids);
+  for (size_t group = 0; group < groups.size(); ++group) {
+    for (const int32_t id : groups[group].ids) {
+      group_of[static_cast<size_t>(id)] = static_cast<int32_t>(group);
+    }
+  }
+  return group_of;
+}
+
+}  // namespace
+
+ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
+                       const std::vector<int64_t>& surname_weights,
+                       const std::vector<int64_t>& female_weights, FullNameBits& given,
+                       uint64_t seed)
+    : first_weights_(first_weights),
+      surname_weights_(surname_weights),
+      female_weights_(female_weights),
+      given_(given),
+      first_groups_(GroupByWeight<Group>(first_weights_)),
+      surname_groups_(GroupByWeight<Group>(surname_weights_)),
+      band_ticks_(kFirstBandTicks) {
+  for (size_t first = 0; first < first_groups_.size(); ++first) {
+    for (size_t surname = 0; surname < surname_groups_.size(); ++surname) {
+      const Group& firsts = first_groups_[first];
+      const Group& surnames = surname_groups_[surname];
+      Class added;
+      added.first_group = static_cast<int32_t>(first);
+      added.surname_group = static_cast<int32_t>(surname);
+      added.size = static_cast<int64_t>(firsts.ids.size()) * static_cast<int64_t>(surnames.ids.size());
+      added.left = added.size;
+      added.top_weight =
+          static_cast<double>(firsts.top_weight) * static_cast<double>(surnames.top_weight);
+      added.inverse_rate = 1.0 / (static_cast<double>(added.size) * added.top_weight);
+      added.alike = firsts.alike && surnames.alike;
+      added.random_state = seed + static_cast<uint64_t>(classes_.size()) * kClassStretch *
+                                      kSplitMix64Increment;
+      classes_.push_back(std::move(added));
+    }
+  }
+  const std::vector<int32_t> first_group_of = GroupOfEach(first_groups_, first_weights.size());
+  const std::vector<int32_t> surname_group_of = GroupOfEach(surname_groups_, surname_weights.size());
+  const size_t surname_groups = surname_groups_.size();
+  given_.ForEach([&](int32_t first_id, int32_t surname_id) {
+    const auto first = static_cast<size_t>(first_group_of[static_cast<size_t>(first_id)]);
+    const auto surname = static_cast<size_t>(surname_group_of[static_cast<size_t>(surname_id)]);
+    --classes_[first * surname_groups + surname].left;
+  });
+  for (Class& ticking : classes_) {
+    names_left_ += ticking.left;
+    ticking.next_tick = waits_(NextSplitMix64(ticking.random_state)) * ticking.inverse_rate;
+  }
+}
+
+ClockDraws::~ClockDraws() = default;
+
+ClockDrawnName ClockDraws::Next() {
+  while (next_in_band_ == band_.size()) {
+    RunBand(band_);
+    next_in_band_ = 0;
+  }
+  const Ring& ring = band_[next_in_band_++];
+  --names_left_;
+  return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
+                        (ring.surname_id_and_sex & kFemaleBit) != 0};
+}
+
+bool ClockDraws::Ahead(size_t ahead, ClockDrawnName& name) const {
+  if (band_.size() - next_in_band_ <= ahead) return false;
+  const Ring& ring = band_[next_in_band_ + ahead];
+  name = ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
+                        (ring.surname_id_and_sex & kFemaleBit) != 0};
+  return true;
+}
+
+size_t ClockDraws::bytes() const {
+  size_t total = (band_.capacity() + sorting_.capacity()) * sizeof(Ring) +
+                 classes_.capacity() * sizeof(Class);
+  for (const std::vector<Group>* groups : {&first_groups_, &surname_groups_}) {
+    for (const Group& group : *groups) {
+      total += group.ids.capacity() * sizeof(int32_t) + group.weights.capacity() * sizeof(double);
+    }
+  }
+  for (const Class& ticking : classes_) total += ticking.free_names.capacity() * sizeof(uint64_t);
+  return total;
+}
+
+void ClockDraws::RunBand(std::vector<Ring>& band) {
+  band.clear();
+  const double band_start = band_end_;
+  double rate = 0;
+  for (Class& ticking : classes_) {
+    if (ticking.left == 0) continue;
+    if (!ticking.listed && ticking.left * kListWhenOneFreeIn < ticking.size) {
+      ListFreeNames(ticking, band_start);
+    }
+    rate += static_cast<double>(ticking.listed ? ticking.left : ticking.size) * ticking.top_weight;
+  }
+  band_end_ = band_start + static_cast<double>(band_ticks_) / rate;
+  band_ticks_ = std::min(2 * band_ticks_, kLargestBandTicks);
+  for (Class& ticking : classes_) {
+    if (ticking.left == 0) continue;
+    if (ticking.listed) {
+      TickListed(ticking, band_end_, band);
+    } else {
+      TickUnlisted(ticking, band_end_, band);
+    }
+  }
+  SortBand(band_start, band_end_, band);
+}
+
+void ClockDraws::TickUnlisted(Class& ticking, double band_end, std::vector<Ring>& band) {
+  const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
+  const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
+  const auto first_count = static_cast<uint32_t>(firsts.ids.size());
+  const auto surname_count = static_cast<uint32_t>(surnames.ids.size());
+  const size_t begin = band.size();
+  // Each tick's bit is fetched when it is drawn and tested a few ticks
+  // later, in the order of the ticks, so that a name picked twice rings at
+  // its first tick; a name given before does not ring at all.
+  constexpr size_t kTestedBehind = 16;
+  size_t tested = begin;
+  size_t kept = begin;
+  const auto test_next = [this, &band, &tested, &kept] {
+    const Ring ring = band[tested++];
+    const bool free = given_.Add(ring.first_id, ring.surname_id_and_sex & ~kFemaleBit);
+    band[kept] = ring;
+    kept += free ? 1 : 0;
+  };
+  while (ticking.next_tick <= band_end) {
+    const double time = ticking.next_tick;
+    ticking.next_tick += waits_(NextSplitMix64(ticking.random_state)) * ticking.inverse_rate;
+    uint32_t first_index = 0;
+    uint32_t surname_index = 0;
+    UniformPairBelow(ticking.random_state, first_count, surname_count, first_index, surname_index);
+    const int32_t first_id = firsts.ids[first_index];
+    const int32_t surname_id = surnames.ids[surname_index];
+    if (!ticking.alike) {
+      const double weight = static_cast<double>(firsts.weights[first_index]) *
+                            static_cast<double>(surnames.weights[surname_index]);
+      if (UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight >= weight) {
+        continue;
+      }
+    }
+    const int32_t sex = SexBit(ticking, first_id);
+    given_.Prefetch(first_id, surname_id);
+    band.push_back(Ring{time, first_id, surname_id | sex});
+    if (band.size() - tested > kTestedBehind) test_next();
+  }
+  while (tested < band.size()) test_next();
+  ticking.left -= static_cast<int64_t>(kept - begin);
+  band.resize(kept);
+}
+
+void ClockDraws::TickListed(Class& ticking, double band_end, std::vector<Ring>& band) {
+  while (ticking.next_tick <= band_end) {
+    const double time = ticking.next_tick;
+    const auto index = static_cast<size_t>(
+        UniformBelow(ticking.random_state, static_cast<uint64_t>(ticking.free_names.size())));
+    const uint64_t name = ticking.free_names[index];
+    const auto first_id = static_cast<int32_t>(name >> 32);
+    const auto surname_id = static_cast<int32_t>(name & 0xFFFFFFFFu);
+    bool rings = ticking.alike;
+    if (!rings) {
+      const double weight = static_cast<double>(first_weights_[static_cast<size_t>(first_id)]) *
+                            static_cast<double>(surname_weights_[static_cast<size_t>(surname_id)]);
+      rings = UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight < weight;
+    }
+    if (rings) {
+      band.push_back(Ring{time, first_id, surname_id | SexBit(ticking, first_id)});
+      given_.Add(first_id, surname_id);
+      ticking.free_names[index] = ticking.free_names.back();
+      ticking.free_names.pop_back();
+      --ticking.left;
+      if (ticking.left == 0) return;
+    }
+    ticking.next_tick = time + waits_(NextSplitMix64(ticking.random_state)) /
+                                   (static_cast<double>(ticking.left) * ticking.top_weight);
+  }
+}
+
+void ClockDraws::ListFreeNames(Class& ticking, double now) {
+  const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
+  const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
+  ticking.free_names.reserve(static_cast<size_t>(ticking.left));
+  for (const int32_t first_id : firsts.ids) {
+    for (const int32_t surname_id : surnames.ids) {
+      if (!given_.Has(first_id, surname_id)) {
+        ticking.free_names.push_back(static_cast<uint64_t>(first_id) << 32 |
+                                     static_cast<uint64_t>(surname_id));
+      }
+    }
+  }
+  ticking.listed = true;
+  // The ticks so far were those of every name of the class; from now on
+  // they are those of the free ones. A clock that forgets how long it has
+  // run may be restarted at any time.
+  ticking.next_tick = now + waits_(NextSplitMix64(ticking.random_state)) /
+                                (static_cast<double>(ticking.left) * ticking.top_weight);
+}
+
+int32_t ClockDraws::SexBit(Class& ticking, int32_t first_id) {
+  if (female_weights_.empty()) return 0;
+  const int64_t female = female_weights_[static_cast<size_t>(first_id)];
+  const int64_t weight = first_weights_[static_cast<size_t>(first_id)];
+  if (female == 0) return 0;
+  if (female == weight) return kFemaleBit;
+  const bool from_female = UnitInterval(NextSplitMix64(ticking.random_state)) *
+                               static_cast<double>(weight) < static_cast<double>(female);
+  return from_female ? kFemaleBit : 0;
+}
+
+void ClockDraws::SortBand(double band_start, double band_end, std::vector<Ring>& band) {
+  const size_t count = band.size();
+  // Times as 32-bit fractions of the band, sorted by those in three passes
+  // of counting, then by the times themselves where fractions are equal.
+  const double scale = 4294967296.0 / (band_end - band_start);
+  const auto fraction = [band_start, scale](const Ring& ring) {
+    const double scaled = (ring.time - band_start) * scale;
+    return scaled >= 4294967295.0 ? uint32_t{0xFFFFFFFFu} : static_cast<uint32_t>(scaled);
+  };
+  constexpr int kDigitBits = 11;
+  constexpr size_t kDigits = size_t{1} << kDigitBits;
+  sorting_.resize(count);
+  for (int shift = 0; shift < 32; shift += kDigitBits) {
+    size_t starts[kDigits + 1] = {};
+    for (const Ring& ring : band) ++starts[((fraction(ring) >> shift) & (kDigits - 1)) + 1];
+    for (size_t digit = 1; digit <= kDigits; ++digit) starts[digit] += starts[digit - 1];
+    for (const Ring& ring : band) sorting_[starts[(fraction(ring) >> shift) & (kDigits - 1)]++] = ring;
+    band.swap(sorting_);
+  }
+  for (size_t i = 1; i < count; ++i) {
+    const Ring ring = band[i];
+    size_t j = i;
+    for (; j > 0 && band[j - 1].time > ring.time; --j) band[j] = band[j - 1];
+    band[j] = ring;
+  }
+}
+
+}  // namespace ostrelle

@@ -1,0 +1,111 @@
+// Full names drawn without repeats by racing clocks.
+//
+// Every full name not yet given has a clock that rings after a random
+// wait, exponentially distributed with the name's weight as its rate, and
+// the names are given in the order their clocks ring. Of the clocks, each
+// name's is the first to ring with its weight's share of the weight left;
+// and since an exponential clock does not remember how long it has run, the
+// others then race on as from a fresh start. So the order is, in
+// distribution, that of drawing one name at a time in proportion to the
+// weights of the names left. Unlike those draws, no name waits on the one
+// before it: the clocks are run a stretch of time (a band) at a time, and
+// the names that ring within it are sorted by time.
+//
+// There is no clock per name. First names and surnames are grouped by
+// weight, each group's weights within a quarter of its heaviest, and each
+// pair of groups (a class) ticks as one process at n times its heaviest
+// full name's weight, n its full names: a tick picks one of them uniformly,
+// which rings if it is still free and a coin with its weight's share of the
+// heaviest comes up. Once all but an eighth of a class's names are given,
+// its free ones are listed and it ticks at the rate of those alone, so that
+// ticks on names given never outnumber the names by much.
+//
+// Each class draws from its own stretch of one SplitMix64 sequence, and
+// where bands end is fixed by the seed and the lists: how the work is done
+// changes no name.
+
+#ifndef OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
+#define OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "cli/unique/exponential_wait.h"
+#include "cli/unique/full_name_bits.h"
+
+namespace ostrelle {
+
+struct ClockDrawnName {
+  int32_t first_id;
+  int32_t surname_id;
+  bool female;  // which table gave the first name, in a run of two
+};
+
+class ClockDraws {
+ public:
+  // The weights are those of the first names and surnames by id, all
+  // positive; `female_weights` is empty, or each first name's part of its
+  // weight from the female table of a run of two. `given` holds the names
+  // given so far and gains each name drawn; it must outlive this object.
+  // The weights are copied.
+  ClockDraws(const std::vector<int64_t>& first_weights, const std::vector<int64_t>& surname_weights,
+             const std::vector<int64_t>& female_weights, FullNameBits& given, uint64_t seed);
+  ~ClockDraws();
+  ClockDraws(const ClockDraws&) = delete;
+  ClockDraws& operator=(const ClockDraws&) = delete;
+
+  // The next name to ring. REQUIRES: names_left() > 0.
+  ClockDrawnName Next();
+  // Sets `name` to the one `ahead` names after the next, when it is known
+  // already: its spelling can then be fetched early.
+  bool Ahead(size_t ahead, ClockDrawnName& name) const;
+
+  // Full names not yet given.
+  int64_t names_left() const { return names_left_; }
+  // The memory this keeps besides `given`.
+  size_t bytes() const;
+
+ private:
+  struct Group;
+  struct Class;
+  // A name that rang, and when.
+  struct Ring {
+    double time;
+    int32_t first_id;
+    int32_t surname_id_and_sex;  // the surname's id, and kFemaleBit for the female table
+  };
+  static constexpr int32_t kFemaleBit = int32_t{1} << 30;
+
+  // Runs every class's clock to the end of the next band and sorts what
+  // rang into `band`.
+  void RunBand(std::vector<Ring>& band);
+  void TickUnlisted(Class& ticking, double band_end, std::vector<Ring>& band);
+  void TickListed(Class& ticking, double band_end, std::vector<Ring>& band);
+  // Lists a class's free names and ticks it at their rate from `now` on.
+  void ListFreeNames(Class& ticking, double now);
+  // The ring's table for a run of two, drawn from the class's stream.
+  int32_t SexBit(Class& ticking, int32_t first_id);
+  void SortBand(double band_start, double band_end, std::vector<Ring>& band);
+
+  // Copies: they are small next to the bits, and a caller's temporary
+  // would not outlive this object.
+  const std::vector<int64_t> first_weights_;
+  const std::vector<int64_t> surname_weights_;
+  const std::vector<int64_t> female_weights_;
+  FullNameBits& given_;
+  ExponentialWaits waits_;
+  std::vector<Group> first_groups_;
+  std::vector<Group> surname_groups_;
+  std::vector<Class> classes_;
+  int64_t names_left_ = 0;
+  double band_end_ = 0;
+  int64_t band_ticks_;  // how many ticks the next band expects
+  std::vector<Ring> band_;  // sorted by time
+  std::vector<Ring> sorting_;
+  size_t next_in_band_ = 0;
+};
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
