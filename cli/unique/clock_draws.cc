@@ -23,7 +23,7 @@ constexpr int64_t kListWhenOneFreeIn = 8;
 // point where the clocks take over does not pay for a large band, then more,
 // up to a band whose names still fit well within a run's memory bound.
 constexpr int64_t kFirstBandTicks = int64_t{1} << 12;
-constexpr int64_t kLargestBandTicks = int64_t{1} << 19;
+constexpr int64_t kLargestBandTicks = int64_t{1} << 18;
 
 // How far apart the classes' stretches of the sequence start: further than
 // any class draws.
@@ -79,10 +79,15 @@ void UniformPairBelow(uint64_t& state, uint32_t first_bound, uint32_t second_bou
 }  // namespace
 
 struct ClockDraws::Group {
+  // A name of the group, its weight beside its id so that a tick reads one
+  // place of memory.
+  struct Member {
+    double weight;
+    int32_t id;
+  };
   int64_t top_weight;
   bool alike;  // every weight the top one
-  std::vector<int32_t> ids;
-  std::vector<double> weights;  // of the same names, side by side for the ticks
+  std::vector<Member> members;
 };
 
 struct ClockDraws::Class {
@@ -114,12 +119,11 @@ std::vector<Group> GroupByWeight(const std::vector<int64_t>& weights) {
     const int64_t weight = weights[static_cast<size_t>(id)];
     if (groups.empty() ||
         weight * kGroupSpanDenominator < groups.back().top_weight * kGroupSpanNumerator) {
-      groups.push_back(Group{weight, true, {}, {}});
+      groups.push_back(Group{weight, true, {}});
     }
     Group& group = groups.back();
     group.alike = group.alike && weight == group.top_weight;
-    group.ids.push_back(id);
-    group.weights.push_back(static_cast<double>(weight));
+    group.members.push_back({static_cast<double>(weight), id});
   }
   return groups;
 }
@@ -129,8 +133,8 @@ template <typename Group>
 std::vector<int32_t> GroupOfEach(const std::vector<Group>& groups, size_t ids) {
   std::vector<int32_t> group_of(ids);
   for (size_t group = 0; group < groups.size(); ++group) {
-    for (const int32_t id : groups[group].ids) {
-      group_of[static_cast<size_t>(id)] = static_cast<int32_t>(group);
+    for (const auto& member : groups[group].members) {
+      group_of[static_cast<size_t>(member.id)] = static_cast<int32_t>(group);
     }
   }
   return group_of;
@@ -156,7 +160,7 @@ ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
       Class added;
       added.first_group = static_cast<int32_t>(first);
       added.surname_group = static_cast<int32_t>(surname);
-      added.size = static_cast<int64_t>(firsts.ids.size()) * static_cast<int64_t>(surnames.ids.size());
+      added.size = static_cast<int64_t>(firsts.members.size()) * static_cast<int64_t>(surnames.members.size());
       added.left = added.size;
       added.top_weight =
           static_cast<double>(firsts.top_weight) * static_cast<double>(surnames.top_weight);
@@ -184,8 +188,8 @@ ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
 ClockDraws::~ClockDraws() = default;
 
 ClockDrawnName ClockDraws::Next() {
-  while (next_in_band_ == band_.size()) {
-    RunBand(band_);
+  while (next_in_band_ == band_size_) {
+    RunBand();
     next_in_band_ = 0;
   }
   const Ring& ring = band_[next_in_band_++];
@@ -195,7 +199,7 @@ ClockDrawnName ClockDraws::Next() {
 }
 
 bool ClockDraws::Ahead(size_t ahead, ClockDrawnName& name) const {
-  if (band_.size() - next_in_band_ <= ahead) return false;
+  if (band_size_ - next_in_band_ <= ahead) return false;
   const Ring& ring = band_[next_in_band_ + ahead];
   name = ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
                         (ring.surname_id_and_sex & kFemaleBit) != 0};
@@ -207,15 +211,20 @@ size_t ClockDraws::bytes() const {
                  classes_.capacity() * sizeof(Class);
   for (const std::vector<Group>* groups : {&first_groups_, &surname_groups_}) {
     for (const Group& group : *groups) {
-      total += group.ids.capacity() * sizeof(int32_t) + group.weights.capacity() * sizeof(double);
+      total += group.members.capacity() * sizeof(Group::Member);
     }
   }
   for (const Class& ticking : classes_) total += ticking.free_names.capacity() * sizeof(uint64_t);
   return total;
 }
 
-void ClockDraws::RunBand(std::vector<Ring>& band) {
-  band.clear();
+ClockDraws::Ring& ClockDraws::AddRing() {
+  if (band_size_ == band_.size()) band_.resize(std::max<size_t>(2 * band_size_, 4096));
+  return band_[band_size_++];
+}
+
+void ClockDraws::RunBand() {
+  band_size_ = 0;
   const double band_start = band_end_;
   double rate = 0;
   for (Class& ticking : classes_) {
@@ -230,30 +239,32 @@ void ClockDraws::RunBand(std::vector<Ring>& band) {
   for (Class& ticking : classes_) {
     if (ticking.left == 0) continue;
     if (ticking.listed) {
-      TickListed(ticking, band_end_, band);
+      TickListed(ticking, band_end_);
     } else {
-      TickUnlisted(ticking, band_end_, band);
+      TickUnlisted(ticking, band_end_);
     }
   }
-  SortBand(band_start, band_end_, band);
+  SortBand(band_start, band_end_);
 }
 
-void ClockDraws::TickUnlisted(Class& ticking, double band_end, std::vector<Ring>& band) {
+void ClockDraws::TickUnlisted(Class& ticking, double band_end) {
   const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
   const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
-  const auto first_count = static_cast<uint32_t>(firsts.ids.size());
-  const auto surname_count = static_cast<uint32_t>(surnames.ids.size());
-  const size_t begin = band.size();
+  const auto first_count = static_cast<uint32_t>(firsts.members.size());
+  const auto surname_count = static_cast<uint32_t>(surnames.members.size());
+  const size_t begin = band_size_;
   // Each tick's bit is fetched when it is drawn and tested a few ticks
   // later, in the order of the ticks, so that a name picked twice rings at
-  // its first tick; a name given before does not ring at all.
+  // its first tick; a name given before does not ring at all. The ticks
+  // are written in place, not pushed: GCC builds a pushed ring on the stack
+  // and reads it back whole, which stalls every tick.
   constexpr size_t kTestedBehind = 16;
   size_t tested = begin;
   size_t kept = begin;
-  const auto test_next = [this, &band, &tested, &kept] {
-    const Ring ring = band[tested++];
+  const auto test_next = [this, &tested, &kept] {
+    const Ring ring = band_[tested++];
     const bool free = given_.Add(ring.first_id, ring.surname_id_and_sex & ~kFemaleBit);
-    band[kept] = ring;
+    band_[kept] = ring;
     kept += free ? 1 : 0;
   };
   while (ticking.next_tick <= band_end) {
@@ -262,26 +273,30 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end, std::vector<Ring>
     uint32_t first_index = 0;
     uint32_t surname_index = 0;
     UniformPairBelow(ticking.random_state, first_count, surname_count, first_index, surname_index);
-    const int32_t first_id = firsts.ids[first_index];
-    const int32_t surname_id = surnames.ids[surname_index];
+    const Group::Member& first = firsts.members[first_index];
+    const Group::Member& surname = surnames.members[surname_index];
+    // The coin's outcome is a toss-up for the processor: the ring is
+    // written either way and kept only when it comes up, with no branch.
+    bool rings = true;
     if (!ticking.alike) {
-      const double weight = static_cast<double>(firsts.weights[first_index]) *
-                            static_cast<double>(surnames.weights[surname_index]);
-      if (UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight >= weight) {
-        continue;
-      }
+      rings = UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight <
+              first.weight * surname.weight;
     }
-    const int32_t sex = SexBit(ticking, first_id);
-    given_.Prefetch(first_id, surname_id);
-    band.push_back(Ring{time, first_id, surname_id | sex});
-    if (band.size() - tested > kTestedBehind) test_next();
+    const int32_t sex = SexBit(ticking, first.id);
+    given_.Prefetch(first.id, surname.id);
+    Ring& ring = AddRing();
+    ring.time = time;
+    ring.first_id = first.id;
+    ring.surname_id_and_sex = surname.id | sex;
+    band_size_ -= rings ? 0 : 1;
+    if (band_size_ - tested > kTestedBehind) test_next();
   }
-  while (tested < band.size()) test_next();
+  while (tested < band_size_) test_next();
   ticking.left -= static_cast<int64_t>(kept - begin);
-  band.resize(kept);
+  band_size_ = kept;
 }
 
-void ClockDraws::TickListed(Class& ticking, double band_end, std::vector<Ring>& band) {
+void ClockDraws::TickListed(Class& ticking, double band_end) {
   while (ticking.next_tick <= band_end) {
     const double time = ticking.next_tick;
     const auto index = static_cast<size_t>(
@@ -296,7 +311,11 @@ void ClockDraws::TickListed(Class& ticking, double band_end, std::vector<Ring>& 
       rings = UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight < weight;
     }
     if (rings) {
-      band.push_back(Ring{time, first_id, surname_id | SexBit(ticking, first_id)});
+      const int32_t sex = SexBit(ticking, first_id);
+      Ring& ring = AddRing();
+      ring.time = time;
+      ring.first_id = first_id;
+      ring.surname_id_and_sex = surname_id | sex;
       given_.Add(first_id, surname_id);
       ticking.free_names[index] = ticking.free_names.back();
       ticking.free_names.pop_back();
@@ -312,11 +331,11 @@ void ClockDraws::ListFreeNames(Class& ticking, double now) {
   const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
   const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
   ticking.free_names.reserve(static_cast<size_t>(ticking.left));
-  for (const int32_t first_id : firsts.ids) {
-    for (const int32_t surname_id : surnames.ids) {
-      if (!given_.Has(first_id, surname_id)) {
-        ticking.free_names.push_back(static_cast<uint64_t>(first_id) << 32 |
-                                     static_cast<uint64_t>(surname_id));
+  for (const Group::Member& first : firsts.members) {
+    for (const Group::Member& surname : surnames.members) {
+      if (!given_.Has(first.id, surname.id)) {
+        ticking.free_names.push_back(static_cast<uint64_t>(first.id) << 32 |
+                                     static_cast<uint64_t>(surname.id));
       }
     }
   }
@@ -339,8 +358,8 @@ int32_t ClockDraws::SexBit(Class& ticking, int32_t first_id) {
   return from_female ? kFemaleBit : 0;
 }
 
-void ClockDraws::SortBand(double band_start, double band_end, std::vector<Ring>& band) {
-  const size_t count = band.size();
+void ClockDraws::SortBand(double band_start, double band_end) {
+  const size_t count = band_size_;
   // Times as 32-bit fractions of the band, sorted by those in three passes
   // of counting, then by the times themselves where fractions are equal.
   const double scale = 4294967296.0 / (band_end - band_start);
@@ -350,19 +369,24 @@ void ClockDraws::SortBand(double band_start, double band_end, std::vector<Ring>&
   };
   constexpr int kDigitBits = 11;
   constexpr size_t kDigits = size_t{1} << kDigitBits;
-  sorting_.resize(count);
+  if (sorting_.size() < band_.size()) sorting_.resize(band_.size());
   for (int shift = 0; shift < 32; shift += kDigitBits) {
     size_t starts[kDigits + 1] = {};
-    for (const Ring& ring : band) ++starts[((fraction(ring) >> shift) & (kDigits - 1)) + 1];
+    for (size_t i = 0; i < count; ++i) {
+      ++starts[((fraction(band_[i]) >> shift) & (kDigits - 1)) + 1];
+    }
     for (size_t digit = 1; digit <= kDigits; ++digit) starts[digit] += starts[digit - 1];
-    for (const Ring& ring : band) sorting_[starts[(fraction(ring) >> shift) & (kDigits - 1)]++] = ring;
-    band.swap(sorting_);
+    for (size_t i = 0; i < count; ++i) {
+      const Ring& ring = band_[i];
+      sorting_[starts[(fraction(ring) >> shift) & (kDigits - 1)]++] = ring;
+    }
+    band_.swap(sorting_);
   }
   for (size_t i = 1; i < count; ++i) {
-    const Ring ring = band[i];
+    const Ring ring = band_[i];
     size_t j = i;
-    for (; j > 0 && band[j - 1].time > ring.time; --j) band[j] = band[j - 1];
-    band[j] = ring;
+    for (; j > 0 && band_[j - 1].time > ring.time; --j) band_[j] = band_[j - 1];
+    band_[j] = ring;
   }
 }
 

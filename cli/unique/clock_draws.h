@@ -78,15 +78,17 @@ class ClockDraws {
   static constexpr int32_t kFemaleBit = int32_t{1} << 30;
 
   // Runs every class's clock to the end of the next band and sorts what
-  // rang into `band`.
-  void RunBand(std::vector<Ring>& band);
-  void TickUnlisted(Class& ticking, double band_end, std::vector<Ring>& band);
-  void TickListed(Class& ticking, double band_end, std::vector<Ring>& band);
+  // rang.
+  void RunBand();
+  void TickUnlisted(Class& ticking, double band_end);
+  void TickListed(Class& ticking, double band_end);
+  // Room for one more ring at the band's end.
+  Ring& AddRing();
   // Lists a class's free names and ticks it at their rate from `now` on.
   void ListFreeNames(Class& ticking, double now);
   // The ring's table for a run of two, drawn from the class's stream.
   int32_t SexBit(Class& ticking, int32_t first_id);
-  void SortBand(double band_start, double band_end, std::vector<Ring>& band);
+  void SortBand(double band_start, double band_end);
 
   // Copies: they are small next to the bits, and a caller's temporary
   // would not outlive this object.
@@ -101,8 +103,11 @@ class ClockDraws {
   int64_t names_left_ = 0;
   double band_end_ = 0;
   int64_t band_ticks_;  // how many ticks the next band expects
-  std::vector<Ring> band_;  // sorted by time
+  // The band's rings are its first band_size_, sorted by time; the vectors
+  // only grow, so that no ring is cleared before it is written.
+  std::vector<Ring> band_;
   std::vector<Ring> sorting_;
+  size_t band_size_ = 0;
   size_t next_in_band_ = 0;
 };
 

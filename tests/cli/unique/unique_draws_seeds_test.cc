@@ -203,7 +203,7 @@ TEST_F(UniqueDrawsCensusSeedsTest, RunsThatGoOnWithTheClocks) {
   ExpectTheKeptNames(FirstNameTables{nullptr, &male_.table}, last_.table, {},
                      {{1.0f, 100000, 0xc9e49d8afd6fcc76}, {86399.999f, 40000, 0xe349baf246befb18}}, LastDrawn::kByClocks);
   ExpectTheKeptNames(FirstNameTables{&female_.table, &male_.table}, last_.table,
-                     SpellingOf(NameCase::kTitle, true), {{7.0f, 40000, 0xf58b617cc37cf50a}},
+                     SpellingOf(NameCase::kTitle, true), {{7.0f, 40000, 0xaafd4fe71dd26829}},
                      LastDrawn::kByClocks);
 }
 
@@ -218,7 +218,7 @@ TEST_F(UniqueDrawsCensusSeedsTest, CensusFirstNamesWithAFewSurnamesToTheLastName
 TEST_F(UniqueDrawsCensusSeedsTest, AFewFirstNamesWithCensusSurnamesToTheLastName) {
   const NameTable first = TableOf({{"ANN", 50}, {"BOB", 1}});
   ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last_.table, {},
-                     {{1.0f, 0, 0x4e1b92a220581b13}}, LastDrawn::kByClocks);
+                     {{1.0f, 0, 0x5f5576075ef9cbbb}}, LastDrawn::kByClocks);
 }
 
 }  // namespace
