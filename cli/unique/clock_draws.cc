@@ -16,8 +16,11 @@ namespace {
 constexpr int64_t kGroupSpanNumerator = 4;
 constexpr int64_t kGroupSpanDenominator = 5;
 
-// A class lists its free names once fewer than one in this many are free.
+// A class lists its free names once fewer than one in this many are free,
+// and fewer than kMostListed: a list is picked from with 32 random bits, and
+// one that long would take 32 GB anyway.
 constexpr int64_t kListWhenOneFreeIn = 8;
+constexpr int64_t kMostListed = int64_t{1} << 32;
 
 // The ticks a band expects: few at first, so that a run a little over the
 // point where the clocks take over does not pay for a large band, then more,
@@ -34,33 +37,20 @@ double UnitInterval(uint64_t bits) {
   return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);
 }
 
-// The high and low halves of a × b.
-uint64_t MultiplyHigh(uint64_t a, uint64_t b, uint64_t& low) {
-  const uint64_t a_low = a & 0xFFFFFFFFu;
-  const uint64_t a_high = a >> 32;
-  const uint64_t b_low = b & 0xFFFFFFFFu;
-  const uint64_t b_high = b >> 32;
-  const uint64_t low_low = a_low * b_low;
-  const uint64_t middle = a_high * b_low + (low_low >> 32);
-  const uint64_t other_middle = a_low * b_high + (middle & 0xFFFFFFFFu);
-  low = (other_middle << 32) | (low_low & 0xFFFFFFFFu);
-  return a_high * b_high + (middle >> 32) + (other_middle >> 32);
-}
-
 // A uniform integer below `bound` from the stream (Lemire's method: the
-// high half of a random value times the bound, with the few values that
-// would favour some results drawn again). REQUIRES: bound >= 1.
-uint64_t UniformBelow(uint64_t& state, uint64_t bound) {
+// high half of 32 random bits times the bound, with the few values that
+// would favour some results drawn again). REQUIRES: 1 <= bound < 2^32.
+uint32_t UniformBelow(uint64_t& state, uint32_t bound) {
   for (;;) {
-    uint64_t low = 0;
-    const uint64_t high = MultiplyHigh(NextSplitMix64(state), bound, low);
-    if (low >= bound || low >= (0 - bound) % bound) return high;
+    const uint64_t product = (NextSplitMix64(state) >> 32) * bound;
+    const auto low = static_cast<uint32_t>(product);
+    if (low >= bound || low >= (0u - bound) % bound) return static_cast<uint32_t>(product >> 32);
   }
 }
 
 // The same for two bounds below 2^32 from one value, its halves.
-void UniformPairBelow(uint64_t& state, uint32_t first_bound, uint32_t second_bound,
-                      uint32_t& first, uint32_t& second) {
+void UniformPairBelow(uint64_t& state, uint32_t first_bound, uint32_t second_bound, uint32_t& first,
+                      uint32_t& second) {
   for (;;) {
     const uint64_t value = NextSplitMix64(state);
     const uint64_t first_product = (value >> 32) * first_bound;
@@ -160,19 +150,21 @@ ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
       Class added;
       added.first_group = static_cast<int32_t>(first);
       added.surname_group = static_cast<int32_t>(surname);
-      added.size = static_cast<int64_t>(firsts.members.size()) * static_cast<int64_t>(surnames.members.size());
+      added.size = static_cast<int64_t>(firsts.members.size()) *
+                   static_cast<int64_t>(surnames.members.size());
       added.left = added.size;
       added.top_weight =
           static_cast<double>(firsts.top_weight) * static_cast<double>(surnames.top_weight);
       added.inverse_rate = 1.0 / (static_cast<double>(added.size) * added.top_weight);
       added.alike = firsts.alike && surnames.alike;
-      added.random_state = seed + static_cast<uint64_t>(classes_.size()) * kClassStretch *
-                                      kSplitMix64Increment;
+      added.random_state =
+          seed + static_cast<uint64_t>(classes_.size()) * kClassStretch * kSplitMix64Increment;
       classes_.push_back(std::move(added));
     }
   }
   const std::vector<int32_t> first_group_of = GroupOfEach(first_groups_, first_weights.size());
-  const std::vector<int32_t> surname_group_of = GroupOfEach(surname_groups_, surname_weights.size());
+  const std::vector<int32_t> surname_group_of =
+      GroupOfEach(surname_groups_, surname_weights.size());
   const size_t surname_groups = surname_groups_.size();
   given_.ForEach([&](int32_t first_id, int32_t surname_id) {
     const auto first = static_cast<size_t>(first_group_of[static_cast<size_t>(first_id)]);
@@ -207,8 +199,8 @@ bool ClockDraws::Ahead(size_t ahead, ClockDrawnName& name) const {
 }
 
 size_t ClockDraws::bytes() const {
-  size_t total = (band_.capacity() + sorting_.capacity()) * sizeof(Ring) +
-                 classes_.capacity() * sizeof(Class);
+  size_t total =
+      (band_.capacity + sorting_.capacity) * sizeof(Ring) + classes_.capacity() * sizeof(Class);
   for (const std::vector<Group>* groups : {&first_groups_, &surname_groups_}) {
     for (const Group& group : *groups) {
       total += group.members.capacity() * sizeof(Group::Member);
@@ -219,17 +211,29 @@ size_t ClockDraws::bytes() const {
 }
 
 ClockDraws::Ring& ClockDraws::AddRing() {
-  if (band_size_ == band_.size()) band_.resize(std::max<size_t>(2 * band_size_, 4096));
+  if (band_size_ == band_.capacity) band_.Grow(band_size_, 2 * band_.capacity);
   return band_[band_size_++];
+}
+
+void ClockDraws::Rings::Grow(size_t count, size_t new_capacity) {
+  std::unique_ptr<Ring[]> grown(new Ring[new_capacity]);
+  std::copy(rings.get(), rings.get() + count, grown.get());
+  rings = std::move(grown);
+  capacity = new_capacity;
 }
 
 void ClockDraws::RunBand() {
   band_size_ = 0;
+  // Room for the ticks the band expects and more: a band that outgrows it
+  // (the ticks are random) is moved to room twice as large.
+  const auto room = static_cast<size_t>(band_ticks_ + band_ticks_ / 4 + 1024);
+  if (band_.capacity < room) band_.Grow(0, room);
   const double band_start = band_end_;
   double rate = 0;
   for (Class& ticking : classes_) {
     if (ticking.left == 0) continue;
-    if (!ticking.listed && ticking.left * kListWhenOneFreeIn < ticking.size) {
+    if (!ticking.listed && ticking.left * kListWhenOneFreeIn < ticking.size &&
+        ticking.left < kMostListed) {
       ListFreeNames(ticking, band_start);
     }
     rate += static_cast<double>(ticking.listed ? ticking.left : ticking.size) * ticking.top_weight;
@@ -299,8 +303,8 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end) {
 void ClockDraws::TickListed(Class& ticking, double band_end) {
   while (ticking.next_tick <= band_end) {
     const double time = ticking.next_tick;
-    const auto index = static_cast<size_t>(
-        UniformBelow(ticking.random_state, static_cast<uint64_t>(ticking.free_names.size())));
+    const size_t index =
+        UniformBelow(ticking.random_state, static_cast<uint32_t>(ticking.free_names.size()));
     const uint64_t name = ticking.free_names[index];
     const auto first_id = static_cast<int32_t>(name >> 32);
     const auto surname_id = static_cast<int32_t>(name & 0xFFFFFFFFu);
@@ -353,8 +357,9 @@ int32_t ClockDraws::SexBit(Class& ticking, int32_t first_id) {
   const int64_t weight = first_weights_[static_cast<size_t>(first_id)];
   if (female == 0) return 0;
   if (female == weight) return kFemaleBit;
-  const bool from_female = UnitInterval(NextSplitMix64(ticking.random_state)) *
-                               static_cast<double>(weight) < static_cast<double>(female);
+  const bool from_female =
+      UnitInterval(NextSplitMix64(ticking.random_state)) * static_cast<double>(weight) <
+      static_cast<double>(female);
   return from_female ? kFemaleBit : 0;
 }
 
@@ -369,7 +374,7 @@ void ClockDraws::SortBand(double band_start, double band_end) {
   };
   constexpr int kDigitBits = 11;
   constexpr size_t kDigits = size_t{1} << kDigitBits;
-  if (sorting_.size() < band_.size()) sorting_.resize(band_.size());
+  if (sorting_.capacity < band_.capacity) sorting_.Grow(0, band_.capacity);
   for (int shift = 0; shift < 32; shift += kDigitBits) {
     size_t starts[kDigits + 1] = {};
     for (size_t i = 0; i < count; ++i) {
@@ -380,7 +385,7 @@ void ClockDraws::SortBand(double band_start, double band_end) {
       const Ring& ring = band_[i];
       sorting_[starts[(fraction(ring) >> shift) & (kDigits - 1)]++] = ring;
     }
-    band_.swap(sorting_);
+    std::swap(band_, sorting_);
   }
   for (size_t i = 1; i < count; ++i) {
     const Ring ring = band_[i];

@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cli/unique/exponential_wait.h"
@@ -103,10 +104,19 @@ class ClockDraws {
   int64_t names_left_ = 0;
   double band_end_ = 0;
   int64_t band_ticks_;  // how many ticks the next band expects
-  // The band's rings are its first band_size_, sorted by time; the vectors
-  // only grow, so that no ring is cleared before it is written.
-  std::vector<Ring> band_;
-  std::vector<Ring> sorting_;
+  // Room for rings that is not cleared before they are written: a band's
+  // memory is written once, and only as far as the band goes.
+  struct Rings {
+    std::unique_ptr<Ring[]> rings;
+    size_t capacity = 0;
+    Ring& operator[](size_t i) { return rings[i]; }
+    const Ring& operator[](size_t i) const { return rings[i]; }
+    // Keeps the first `count` rings.
+    void Grow(size_t count, size_t new_capacity);
+  };
+  // The band's rings are its first band_size_, sorted by time.
+  Rings band_;
+  Rings sorting_;
   size_t band_size_ = 0;
   size_t next_in_band_ = 0;
 };

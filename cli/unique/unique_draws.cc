@@ -139,39 +139,42 @@ UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
   if (second_first_names_ != nullptr) {
     second_plain_draws_.emplace(*second_first_names_, last_names, /*lines=*/0);
   }
-  given_by_spelling_.emplace(first_names_, last_names, spelling,
-                             static_cast<int32_t>(std::min(expected, kClockDrawsAfter)),
-                             second_first_names_);
+  if (expected <= kFewNames) {
+    given_by_spelling_.emplace(first_names_, last_names, spelling, static_cast<int32_t>(expected),
+                               second_first_names_);
+  } else {
+    NumberTheNames();
+  }
 }
 
 UniqueNameDraws::~UniqueNameDraws() = default;
 
 const FullName& UniqueNameDraws::Next() {
-  if (names_given_ == kClockDrawsAfter) StartClockDraws();
   ++names_given_;
   if (clocks_) {
-    // A name's spellings are seldom in the caches: those of a name a few
-    // ahead are fetched while this one is written.
-    constexpr size_t kSpellingsAhead = 8;
-    ClockDrawnName ahead{};
-    if (clocks_->Ahead(kSpellingsAhead, ahead)) {
-      __builtin_prefetch(&by_id_->first.spellings[static_cast<size_t>(ahead.first_id)]);
-      __builtin_prefetch(&by_id_->last.spellings[static_cast<size_t>(ahead.surname_id)]);
-    }
-    const ClockDrawnName rang = clocks_->Next();
-    NameWithIds(NameById{rang.first_id, rang.surname_id, rang.female ? Sex::kFemale : Sex::kMale});
+    NameRung();
     return name_;
   }
   if (given_by_spelling_) {
+    // A name given by spelling may start the numbering, but only once it is
+    // found: the tries of one name are all by spelling.
     for (int draw = 0; draw < kPlainDrawsPerName; ++draw) {
       if (TryPlainDrawBySpelling()) return name_;
     }
-    StartExactDraws();
+    plain_draws_gave_out_ = true;
+  } else if (!plain_draws_gave_out_ || next_given_ < given_ahead_count_) {
+    if (NextPlainDrawById()) return name_;
   }
+  if (names_given_ > kClockDrawsAfter) {
+    StartClockDraws();
+    NameRung();
+    return name_;
+  }
+  if (!drawing_exactly()) StartExactDraws();
   // Each name's exact draw is made one name early, so that its spelling
   // comes in while the draw of the name after it waits on memory. The
   // values are taken in the same order, so the names are the same; the
-  // name after the last one drawn one at a time is left to the clocks.
+  // name past the last one drawn exactly is left to the clocks.
   if (!exact_ahead_) exact_ahead_ = DrawExactly();
   const NameById drawn = *exact_ahead_;
   exact_ahead_.reset();
@@ -182,11 +185,22 @@ const FullName& UniqueNameDraws::Next() {
   return name_;
 }
 
+void UniqueNameDraws::NameRung() {
+  // A name's spellings are seldom in the caches: those of a name a few
+  // ahead are fetched while this one is written.
+  constexpr size_t kSpellingsAhead = 8;
+  ClockDrawnName ahead{};
+  if (clocks_->Ahead(kSpellingsAhead, ahead)) {
+    __builtin_prefetch(&by_id_->first.spellings[static_cast<size_t>(ahead.first_id)]);
+    __builtin_prefetch(&by_id_->last.spellings[static_cast<size_t>(ahead.surname_id)]);
+  }
+  const ClockDrawnName rang = clocks_->Next();
+  NameWithIds(NameById{rang.first_id, rang.surname_id, rang.female ? Sex::kFemale : Sex::kMale});
+}
+
 bool UniqueNameDraws::drawing_exactly() const {
   return by_id_ != nullptr && by_id_->free_surnames.has_value();
 }
-
-bool UniqueNameDraws::drawing_by_clocks() const { return clocks_ != nullptr; }
 
 size_t UniqueNameDraws::bookkeeping_bytes() const {
   if (by_id_ == nullptr) return 0;
@@ -213,13 +227,96 @@ bool UniqueNameDraws::TryPlainDrawBySpelling() {
     name_.last = last_spelled_;
   }
   const int32_t first_slot = from_second ? -drawn.first_name_slot : drawn.first_name_slot;
-  return given_by_spelling_->Add(first_slot, drawn.surname_slot, name_.first, name_.last);
+  if (!given_by_spelling_->Add(first_slot, drawn.surname_slot, name_.first, name_.last)) {
+    return false;
+  }
+  if (given_by_spelling_->size() >= kFewNames) NumberTheNames();
+  return true;
+}
+
+bool UniqueNameDraws::NextPlainDrawById() {
+  if (next_given_ == given_ahead_count_) {
+    given_ahead_count_ = 0;
+    next_given_ = 0;
+    while (given_ahead_count_ == 0 && !plain_draws_gave_out_) TryBatchOfLines();
+    if (given_ahead_count_ == 0) return false;
+  }
+  NameWithIds(given_ahead_[next_given_++]);
+  return true;
 }
 
 void UniqueNameDraws::NameWithIds(const NameById& ids) {
   name_.first = by_id_->first.spellings[static_cast<size_t>(ids.first_id)];
   name_.last = by_id_->last.spellings[static_cast<size_t>(ids.surname_id)];
   name_.sex = ids.sex;
+}
+
+void UniqueNameDraws::TryBatchOfLines() {
+  // The batch after this one is drawn first, so that its reads are on
+  // their way while this one is tried.
+  while (lines_drawn_ < lines_tried_ + kLineRing) DrawBatchOfLines();
+  FullNameBits& given = by_id_->given;
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    const LineAhead& line = lines_[lines_tried_++ % kLineRing];
+    const bool added = line.first_id != kNoName && line.surname_id != kNoName &&
+                       given.Add(line.first_id, line.surname_id);
+    // Written whether or not it was new, and kept only when it was.
+    given_ahead_[given_ahead_count_] = NameById{line.first_id, line.surname_id, line.sex};
+    given_ahead_count_ += added ? 1 : 0;
+    plain_misses_ = added ? 0 : plain_misses_ + 1;
+    if (plain_misses_ == kPlainDrawsPerName) {
+      plain_draws_gave_out_ = true;
+      ReturnUntriedLines();
+      return;
+    }
+  }
+}
+
+void UniqueNameDraws::DrawBatchOfLines() {
+  // Each line takes the random values a plain line takes, in the same order;
+  // only its slots' ids are needed, not their texts. The memory reads of a
+  // line wait on each other, the id on the slot and the bit on the id, and
+  // the tables are too large for the processor's caches: fetched for a
+  // batch of lines at once, the reads overlap.
+  NamesById& ids = *by_id_;
+  if (lines_drawn_ == 0) lines_start_ = ProcessRandomSequence();
+  LineAhead* const batch = &lines_[lines_drawn_ % kLineRing];
+  lines_drawn_ += kBatchLines;
+  if (second_plain_draws_) {
+    for (int32_t i = 0; i < kBatchLines; ++i) {
+      LineAhead& line = batch[i];
+      line.sex = DrawSex();
+      line.surname_id = DrawSlot(surname_range_);  // a slot, for now
+      const bool from_second = line.sex == Sex::kMale;
+      line.first_id = DrawSlot(from_second ? second_first_range_ : first_range_);
+      line.first_slot_ids =
+          from_second ? ids.second_first_slot_ids.data() : ids.first.slot_ids.data();
+    }
+  } else {
+    int32_t surname_slots[kBatchLines];
+    int32_t first_slots[kBatchLines];
+    DrawSlotPairs(surname_range_, first_range_, surname_slots, first_slots, kBatchLines);
+    for (int32_t i = 0; i < kBatchLines; ++i) {
+      LineAhead& line = batch[i];
+      line.sex = Sex::kMale;
+      line.surname_id = surname_slots[i];
+      line.first_id = first_slots[i];
+      line.first_slot_ids = ids.first.slot_ids.data();
+    }
+  }
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    __builtin_prefetch(ids.last.slot_ids.data() + (batch[i].surname_id - 1));
+    __builtin_prefetch(batch[i].first_slot_ids + (batch[i].first_id - 1));
+  }
+  for (int32_t i = 0; i < kBatchLines; ++i) {
+    LineAhead& line = batch[i];
+    line.surname_id = ids.last.slot_ids[static_cast<size_t>(line.surname_id - 1)];
+    line.first_id = line.first_slot_ids[line.first_id - 1];
+    if (line.first_id != kNoName && line.surname_id != kNoName) {
+      ids.given.Prefetch(line.first_id, line.surname_id);
+      __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(line.surname_id)]);
+    }
+  }
 }
 
 void UniqueNameDraws::NumberTheNames() {
@@ -231,10 +328,14 @@ void UniqueNameDraws::NumberTheNames() {
         std::make_unique<NamesById>(std::move(either.names), std::move(surnames), expected_);
     by_id_->female_weights = std::move(either.female_weights);
     by_id_->second_first_slot_ids = std::move(either.male_slot_ids);
+    second_first_range_ = DrawnSlotCount(*second_first_names_);
   } else {
     by_id_ = std::make_unique<NamesById>(FindDistinctNames(first_names_, spelling_),
                                          std::move(surnames), expected_);
   }
+  first_range_ = DrawnSlotCount(first_names_);
+  surname_range_ = DrawnSlotCount(last_names_);
+  if (!given_by_spelling_) return;
   // A slot's id is its spelling's, so names given by spelling keep their ids.
   NamesById& ids = *by_id_;
   given_by_spelling_->ForEach([&ids](int32_t first_slot, int32_t surname_slot) {
@@ -246,8 +347,17 @@ void UniqueNameDraws::NumberTheNames() {
   given_by_spelling_.reset();
 }
 
+void UniqueNameDraws::ReturnUntriedLines() {
+  // Lines drawn ahead and not tried leave their values to what follows.
+  if (lines_drawn_ > 0) {
+    const uint64_t values_per_line = second_plain_draws_ ? 3 : 2;
+    ProcessRandomSequence() =
+        lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * values_per_line);
+  }
+}
+
 void UniqueNameDraws::StartExactDraws() {
-  NumberTheNames();
+  if (by_id_ == nullptr) NumberTheNames();
   NamesById& ids = *by_id_;
   FreeSurnames& free = ids.free_surnames.emplace(ids.last.weights, ids.first.size());
   ids.given.ForEach([&free](int32_t first_id, int32_t surname_id) { free.Take(first_id, surname_id); });
@@ -264,6 +374,7 @@ void UniqueNameDraws::StartClockDraws() {
   // The exact draws' trees are not needed any more.
   ids.free_surnames.reset();
   ids.first_name_weights.reset();
+  // The clocks' seed: 62 bits from the run's random source.
   const auto next_value = [] { return NextRandomValue(); };
   const uint64_t high = RandomBits(next_value());
   const uint64_t seed = high << 31 | RandomBits(next_value());

@@ -2,27 +2,28 @@
 // the full names not yet given: the weight of "first last" is the product of
 // the slots that give the first name and the slots that give the surname.
 //
-// A run's first kClockDrawsAfter names, the most the Windows program writes,
-// are drawn one at a time. Draws begin as plain draws, which use the random
-// values exactly as a plain run does, and a draw that gives an empty name or
-// a name already given is drawn again. That is exact and, while few full
-// names are used up, about as fast as a plain run. When one name takes
-// kPlainDrawsPerName draws, the lists are nearly used up for this run's
-// weights, and the rest of those names are drawn exactly instead: a first
-// name by its weight times the weight of the surnames it has not been given
-// with (a Fenwick tree), then one of those surnames by weight, counting the
-// free ones in surname order (FreeSurnames).
+// Draws begin as plain draws, which use the random values exactly as a plain
+// run does, and a draw that gives an empty name or a name already given is
+// drawn again. That is exact and, while few full names are used up, about as
+// fast as a plain run. When one name takes kPlainDrawsPerName draws, the
+// lists are nearly used up for this run's weights, and the rest of the run
+// is drawn another way. Within a run's first kClockDrawsAfter names, the
+// most the Windows program writes, that is by exact draws: a first name by
+// its weight times the weight of the surnames it has not been given with (a
+// Fenwick tree), then one of those surnames by weight, counting the free
+// ones in surname order (FreeSurnames). Past them it is by racing clocks
+// (ClockDraws), which give the same chances without each name waiting on
+// the one before; a run drawing exactly when it comes to that name turns to
+// the clocks there. Either way each name costs little whatever is left, so
+// a run always ends, up to the very last full name the lists can give.
 //
-// The names after those come from racing clocks (ClockDraws), which give
-// the same distribution without each name waiting on the one before: a run
-// of millions of names is then no longer bound by the latency of memory.
-//
-// The names given one at a time are kept by their spelling (GivenFullNames:
-// nothing to set up, memory in step with the names). Exact draws and the
-// clocks number every name of the lists once by its spelling and keep one
-// bit per full name the lists can give (FullNameBits): memory fixed by the
-// lists, however many names are drawn, unless the run's count is small next
-// to that, when only the words with bits set are kept.
+// The names given are kept by spelling while they are few (GivenFullNames:
+// nothing to set up, memory in step with the names). A run of more, exact
+// draws and the clocks number every name of the lists once by its spelling
+// and keep one bit per full name the lists can give (FullNameBits): memory
+// fixed by the lists, however many names are drawn, unless the run's count
+// is small next to that, when only the words with bits set are kept. Which
+// way a name is kept changes no name a seed gives.
 //
 // A run of --sex any draws from two first-name tables: a plain draw takes
 // the line's sex first, as a plain run does, and a full name counts once
@@ -61,13 +62,19 @@
 
 namespace ostrelle {
 
-// Plain draws tried for one name before the run turns to exact draws.
+// Plain draws tried for one name before the run turns to exact draws or the
+// clocks.
 inline constexpr int kPlainDrawsPerName = 32;
 
-// The names drawn one at a time; the clocks give the rest. These are the
-// names a run of the Windows program's counts gives, and they stay as they
-// always were for every seed.
+// The names after which a run turns to the clocks instead of exact draws:
+// the Windows program's most, whose names stay as they always were.
 inline constexpr int64_t kClockDrawsAfter = 32767;
+
+// The most names a run keeps by spelling; a run that expects more, or comes
+// to give more, numbers the lists' names instead. Numbering costs a look at
+// every name of the lists, which a run of a few thousand names would feel;
+// past this many, keeping names by spelling costs more time and memory.
+inline constexpr int64_t kFewNames = 65536;
 
 // Views of the run's own copies of the spellings: a name is not copied
 // on its way to the output.
@@ -104,10 +111,12 @@ class UniqueNameDraws {
   // next call. REQUIRES: fewer names drawn than CountDistinctFullNames gives.
   const FullName& Next();
 
-  // Whether the run has turned to exact draws, and not yet to the clocks.
+  // Whether the run has turned to exact draws, and not to the clocks.
   bool drawing_exactly() const;
   // Whether the clocks give the names.
-  bool drawing_by_clocks() const;
+  bool drawing_by_clocks() const { return clocks_ != nullptr; }
+  // Whether the names given are kept by their ids (FullNameBits).
+  bool numbering_names() const { return by_id_ != nullptr; }
   // The bytes that keep the full names given by id, the surnames left for
   // exact draws and the clocks; 0 while names are kept by spelling.
   size_t bookkeeping_bytes() const;
@@ -115,18 +124,42 @@ class UniqueNameDraws {
  private:
   struct NamesById;
 
-  // The ids of a full name, and the table its first name came from.
+  // A plain line drawn ahead of its try.
+  struct LineAhead {
+    Sex sex;
+    int32_t surname_id;  // its slot until the batch's ids are looked up
+    int32_t first_id;
+    const int32_t* first_slot_ids;
+  };
+  // A full name that a plain draw by id gave, not yet handed out.
   struct NameById {
     int32_t first_id;
     int32_t surname_id;
     Sex sex;
   };
+  // Plain draws by id are tried a batch at a time, with the next batch
+  // drawn before: the memory reads of a batch's lines, each of which would
+  // stall a try, are fetched while the batch before it is tried. Trying a
+  // batch in one loop, with nothing that branches on whether a name was
+  // new, lets the processor overlap the tries too.
+  static constexpr int32_t kBatchLines = 128;
+  static constexpr int32_t kLineRing = 2 * kBatchLines;
 
   bool TryPlainDrawBySpelling();
+  // The next name a plain draw by id gives; false once the run turns to
+  // exact draws.
+  bool NextPlainDrawById();
+  void TryBatchOfLines();
+  void DrawBatchOfLines();
   // Numbers the lists' names and moves the names given so far to by_id_.
   void NumberTheNames();
+  // Sets the random source to where the first line drawn ahead and not
+  // tried takes its values: what comes after plain draws takes them.
+  void ReturnUntriedLines();
   void StartExactDraws();
   void StartClockDraws();
+  // Sets name_ to the clocks' next name.
+  void NameRung();
   // The next name an exact draw gives, with its surname's spelling on its
   // way to the caches.
   NameById DrawExactly();
@@ -142,14 +175,34 @@ class UniqueNameDraws {
   int64_t expected_;
   FullNameDraws plain_draws_;
   std::optional<FullNameDraws> second_plain_draws_;
-  std::optional<GivenFullNames> given_by_spelling_;  // while drawing one at a time
-  std::unique_ptr<NamesById> by_id_;                 // for exact draws and the clocks
+  std::optional<GivenFullNames> given_by_spelling_;  // while the names are few
+  std::unique_ptr<NamesById> by_id_;                 // after that
   std::unique_ptr<ClockDraws> clocks_;
+  // Names handed out, with the one being drawn.
   int64_t names_given_ = 0;
+  bool plain_draws_gave_out_ = false;
+  // Line n of those drawn ahead is lines_[n % kLineRing]; the lines from
+  // lines_tried_ up to lines_drawn_ are drawn and not yet tried.
+  LineAhead lines_[kLineRing];
+  // The random source where line 0 takes its first value: exact draws take
+  // the values of lines drawn and never tried, as if they never were.
+  RandomSequence lines_start_{0.0f};
+  int64_t lines_tried_ = 0;
+  int64_t lines_drawn_ = 0;
+  // Tries since the last that gave a name.
+  int32_t plain_misses_ = 0;
+  // The names the tried lines gave, handed out from next_given_.
+  NameById given_ahead_[kBatchLines];
+  int32_t given_ahead_count_ = 0;
+  int32_t next_given_ = 0;
   // The name of the exact draw after the last one handed out, drawn when
   // that one was so that its spelling is fetched by the time it is asked
   // for; none once every full name is given.
   std::optional<NameById> exact_ahead_;
+  // The slots each table's draws cover, for draws by id.
+  int32_t first_range_ = 0;
+  int32_t second_first_range_ = 0;
+  int32_t surname_range_ = 0;
   FullName name_;  // the last one drawn
   // The spellings of a name drawn by spelling, when they differ from the
   // list's bytes; they keep their room from name to name.

@@ -18,7 +18,8 @@ namespace {
 using Pair = std::pair<int32_t, int32_t>;
 
 // The names a ClockDraws gives, from `given` on, for one seed.
-std::vector<ClockDrawnName> Ring(const std::vector<int64_t>& first, const std::vector<int64_t>& last,
+std::vector<ClockDrawnName> Ring(const std::vector<int64_t>& first,
+                                 const std::vector<int64_t>& last,
                                  const std::vector<Pair>& given_before, int count, uint64_t seed,
                                  const std::vector<int64_t>& female = {}) {
   FullNameBits given(static_cast<int32_t>(first.size()), static_cast<int32_t>(last.size()));
@@ -135,8 +136,8 @@ TEST(ClockDrawsTest, EarlyNamesFollowTheWeights) {
   }
   // The first 100 names use up under 4 % of any class.
   constexpr int kNames = kCount * kSeeds;
-  for (const auto& [seen, weight] : {std::make_pair(heavy_heavy, 280000.0),
-                                     std::make_pair(light_light, 81000.0)}) {
+  for (const auto& [seen, weight] :
+       {std::make_pair(heavy_heavy, 280000.0), std::make_pair(light_light, 81000.0)}) {
     const double share = weight / total;
     EXPECT_NEAR(seen / double{kNames}, share, 0.05 * share + Tolerance(share, kNames)) << weight;
   }

@@ -121,7 +121,8 @@ TEST(UniqueDrawsSeedsTest, SmallListsToTheLastNameInEverySpelling) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, c.spelling, c.runs, LastDrawn::kExactly);
+    ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, c.spelling, c.runs,
+                       LastDrawn::kExactly);
   }
 }
 
@@ -144,6 +145,35 @@ TEST(UniqueDrawsSeedsTest, ListsWherePlainDrawsLastLongerToTheLastName) {
                      LastDrawn::kExactly);
   ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, {}, {{5.0f, 1500, 0x9c506a74c53ee61f}},
                      LastDrawn::kExactly);
+}
+
+// Lists of more full names than the Windows program's count, to the last
+// name: 250 first names and 200 surnames of uneven weights, drawn exactly
+// before the 32,767th name and by the clocks after it; and 300 and 200 of
+// nearly even weights, whose plain draws last past it and hand over to the
+// clocks.
+TEST(UniqueDrawsSeedsTest, ListsOfMoreNamesThanTheWindowsCountToTheLastName) {
+  ListLines first_lines;
+  ListLines last_lines;
+  for (int i = 0; i < 250; ++i) {
+    first_lines.push_back({"F" + std::to_string(i), 1 + (i * i) % 89});
+    if (i < 200) last_lines.push_back({"L" + std::to_string(i), 1 + (i * 13) % 31});
+  }
+  const NameTable first = TableOf(first_lines);
+  const NameTable last = TableOf(last_lines);
+  ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last, {},
+                     {{1.0f, 0, 0x30a19564ff4a184f}, {3.5f, 45000, 0x4dd05364e11ec6ed}},
+                     LastDrawn::kByClocks);
+  ListLines even_first;
+  ListLines even_last;
+  for (int i = 0; i < 300; ++i) {
+    even_first.push_back({"F" + std::to_string(i), 1 + i % 2});
+    if (i < 200) even_last.push_back({"L" + std::to_string(i), 2 + i % 3});
+  }
+  const NameTable even_first_table = TableOf(even_first);
+  const NameTable even_last_table = TableOf(even_last);
+  ExpectTheKeptNames(FirstNameTables{nullptr, &even_first_table}, even_last_table, {},
+                     {{6.0f, 0, 0x79824cdcd6209747}}, LastDrawn::kByClocks);
 }
 
 TEST(UniqueDrawsSeedsTest, EitherSexToTheLastName) {
@@ -197,28 +227,41 @@ TEST_F(UniqueDrawsCensusSeedsTest, RunsOfTheLongestCountInEverySpelling) {
                      LastDrawn::kPlainly);
 }
 
-// Past the names drawn one at a time, the clocks give the rest: their names
-// for a seed are kept as well, for one table and for two.
-TEST_F(UniqueDrawsCensusSeedsTest, RunsThatGoOnWithTheClocks) {
+// Past the Windows program's count, plain draws go on as they always did
+// until they give out: these runs never turn to the clocks, and give the
+// names they gave before the clocks were there.
+TEST_F(UniqueDrawsCensusSeedsTest, RunsPastTheWindowsCountKeepTheirPlainDraws) {
   ExpectTheKeptNames(FirstNameTables{nullptr, &male_.table}, last_.table, {},
-                     {{1.0f, 100000, 0xc9e49d8afd6fcc76}, {86399.999f, 40000, 0xe349baf246befb18}}, LastDrawn::kByClocks);
+                     {{1.0f, 100000, 0x988d3492c0b2f51}, {86399.999f, 40000, 0x499ac89871ab0b8d}},
+                     LastDrawn::kPlainly);
   ExpectTheKeptNames(FirstNameTables{&female_.table, &male_.table}, last_.table,
-                     SpellingOf(NameCase::kTitle, true), {{7.0f, 40000, 0xaafd4fe71dd26829}},
-                     LastDrawn::kByClocks);
+                     SpellingOf(NameCase::kTitle, true), {{7.0f, 40000, 0xfe9499663d4ef6c8}},
+                     LastDrawn::kPlainly);
+}
+
+// Both tables with the census surnames, to the last of their 266,337 full
+// names: exact draws, then the clocks from the 32,768th name on.
+TEST_F(UniqueDrawsCensusSeedsTest, EitherSexWithCensusSurnamesToTheLastName) {
+  const NameTable female = TableOf({{"ANN", 50}, {"JO", 1}});
+  const NameTable male = TableOf({{"JO", 2}, {"BOB", 3}});
+  ExpectTheKeptNames(FirstNameTables{&female, &male}, last_.table, {},
+                     {{2.5f, 0, 0x7730b4ff83080be0}}, LastDrawn::kByClocks);
 }
 
 TEST_F(UniqueDrawsCensusSeedsTest, CensusFirstNamesWithAFewSurnamesToTheLastName) {
   const NameTable last = TableOf({{"SMITH", 9000}, {"DOE", 20}, {"ROE", 1}});
   ExpectTheKeptNames(FirstNameTables{nullptr, &male_.table}, last, {},
-                     {{1.0f, 0, 0x698b40b8d43f7f8a}, {2.5f, 0, 0x1e26ba13bd7c1f2c}}, LastDrawn::kExactly);
+                     {{1.0f, 0, 0x698b40b8d43f7f8a}, {2.5f, 0, 0x1e26ba13bd7c1f2c}},
+                     LastDrawn::kExactly);
   ExpectTheKeptNames(FirstNameTables{&female_.table, &male_.table}, last,
-                     SpellingOf(NameCase::kTitle, false), {{7.0f, 0, 0xde345064fc9c1ddf}}, LastDrawn::kExactly);
+                     SpellingOf(NameCase::kTitle, false), {{7.0f, 0, 0xde345064fc9c1ddf}},
+                     LastDrawn::kExactly);
 }
 
 TEST_F(UniqueDrawsCensusSeedsTest, AFewFirstNamesWithCensusSurnamesToTheLastName) {
   const NameTable first = TableOf({{"ANN", 50}, {"BOB", 1}});
   ExpectTheKeptNames(FirstNameTables{nullptr, &first}, last_.table, {},
-                     {{1.0f, 0, 0x5f5576075ef9cbbb}}, LastDrawn::kByClocks);
+                     {{1.0f, 0, 0x274768bd9d967769}}, LastDrawn::kByClocks);
 }
 
 }  // namespace

@@ -353,8 +353,8 @@ std::set<std::pair<std::string, std::string>> AllFullNames(const NameTable& firs
   return all;
 }
 
-// To the very last name, with the bits of names given kept in either
-// layout: each full name exactly once.
+// To the very last name, whether names are kept by spelling until exact
+// draws start or by id from the first draw: each full name exactly once.
 TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
   std::vector<std::pair<std::string, int>> long_surnames;
   for (int i = 0; i < 130; ++i) long_surnames.push_back({"S" + std::to_string(i), 1 + i % 4});
@@ -381,12 +381,13 @@ TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
     spelling.name_case = c.name_case;
     const auto all = AllFullNames(first, last, spelling);
     ASSERT_EQ(CountDistinctFullNames(first, last, spelling), static_cast<int64_t>(all.size()));
-    for (const int64_t expected : {int64_t{1}, int64_t{1} << 40}) {
+    for (const int64_t expected : {int64_t{1}, kFewNames + 1}) {
       for (const float seed : {1.0f, 2.5f, 86399.0f}) {
         SCOPED_TRACE(std::string(c.what) + ", expecting " + std::to_string(expected) +
                      ", seed " + std::to_string(seed));
         SeedNameDrawsWith(seed);
         UniqueNameDraws draws(first, last, spelling, expected);
+        EXPECT_EQ(draws.numbering_names(), expected > kFewNames);
         std::set<std::pair<std::string, std::string>> given;
         for (size_t i = 0; i < all.size(); ++i) {
           const FullName& name = draws.Next();
@@ -400,36 +401,82 @@ TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
   }
 }
 
-// A run past the names drawn one at a time goes on with the clocks: no name
-// twice, none blank, and the same names whatever count it expected (which
-// sets how the bits of names given are kept).
-TEST(UniqueDrawsTest, ARunPastTheNamesDrawnOneAtATimeGoesOnWithTheClocks) {
+// A run that comes to give more names than it keeps by spelling numbers the
+// names on the way, and gives the names a run numbering them from the start
+// gives.
+TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
   std::vector<std::pair<std::string, int>> names;
   for (int i = 0; i < 1000; ++i) names.push_back({"N" + std::to_string(i), 1 + i % 3});
-  names.push_back({"", 700});
   const NameTable first = TableOf(names);
   const NameTable last = TableOf(names);
-  constexpr int64_t kCount = kClockDrawsAfter + 3000;  // of a million
+  constexpr int64_t kCount = kFewNames + 3000;  // of a million: plain draws all the way
   SeedNameDrawsWith(5.0f);
-  UniqueNameDraws expecting_them(first, last, {}, kCount);
+  UniqueNameDraws by_id(first, last, {}, kCount);
   Names expected;
-  std::set<std::pair<std::string, std::string>> given;
   for (int64_t i = 0; i < kCount; ++i) {
-    EXPECT_EQ(expecting_them.drawing_by_clocks(), i > kClockDrawsAfter) << "name " << i;
-    const FullName& name = expecting_them.Next();
-    ASSERT_FALSE(name.first.empty() || name.last.empty()) << "name " << i;
+    const FullName& name = by_id.Next();
     expected.emplace_back(name.first, name.last);
-    EXPECT_TRUE(given.insert(expected.back()).second) << "name " << i << " given twice";
   }
-  EXPECT_TRUE(expecting_them.drawing_by_clocks());
-  EXPECT_FALSE(expecting_them.drawing_exactly());
   SeedNameDrawsWith(5.0f);
-  UniqueNameDraws expecting_few(first, last, {}, 100);
+  UniqueNameDraws outgrowing(first, last, {}, 100);
   for (int64_t i = 0; i < kCount; ++i) {
-    const FullName& name = expecting_few.Next();
+    EXPECT_EQ(outgrowing.numbering_names(), i >= kFewNames) << "after " << i << " names";
+    const FullName& name = outgrowing.Next();
     ASSERT_EQ(std::make_pair(std::string(name.first), std::string(name.last)),
               expected[static_cast<size_t>(i)])
         << "name " << i;
+  }
+  EXPECT_FALSE(outgrowing.drawing_exactly());
+}
+
+// Past the Windows program's count, the clocks take over from whichever
+// way the run draws when plain draws give out, or at once from exact draws:
+// to the last name, every full name exactly once.
+TEST(UniqueDrawsTest, PastTheWindowsCountTheClocksTakeOverToTheLastName) {
+  std::vector<std::pair<std::string, int>> many_first;
+  std::vector<std::pair<std::string, int>> many_last;
+  // Weights nearly alike: plain draws last past the 32,767th name.
+  for (int i = 0; i < 300; ++i) {
+    many_first.push_back({"F" + std::to_string(i), 1 + i % 2});
+    if (i < 200) many_last.push_back({"L" + std::to_string(i), 2 + i % 3});
+  }
+  // ANN takes nearly every plain draw: once her 20,000 names are given,
+  // plain draws give out well before the 32,767th name.
+  std::vector<std::pair<std::string, int>> one_heavy_first = {{"ANN", 30000}, {"BOB", 1}};
+  std::vector<std::pair<std::string, int>> flat_last;
+  for (int i = 0; i < 20000; ++i) flat_last.push_back({"S" + std::to_string(i), 1});
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, int>>& first;
+    std::vector<std::pair<std::string, int>>& last;
+    bool exact_at_the_windows_count;
+  } cases[] = {
+      {"from plain draws", many_first, many_last, false},
+      {"from exact draws", one_heavy_first, flat_last, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NameTable first = TableOf(c.first);
+    const NameTable last = TableOf(c.last);
+    const auto all = AllFullNames(first, last, {});
+    ASSERT_GT(all.size(), static_cast<size_t>(kClockDrawsAfter));
+    for (const int64_t expected : {int64_t{1}, static_cast<int64_t>(all.size())}) {
+      SeedNameDrawsWith(9.0f);
+      UniqueNameDraws draws(first, last, {}, expected);
+      std::set<std::pair<std::string, std::string>> given;
+      for (size_t i = 0; i < all.size(); ++i) {
+        if (i == static_cast<size_t>(kClockDrawsAfter)) {
+          EXPECT_EQ(draws.drawing_exactly(), c.exact_at_the_windows_count);
+          EXPECT_FALSE(draws.drawing_by_clocks());
+        }
+        const FullName& name = draws.Next();
+        ASSERT_TRUE(given.insert({std::string(name.first), std::string(name.last)}).second)
+            << name.first << " " << name.last << " given twice, name " << i;
+      }
+      EXPECT_EQ(given, all);
+      EXPECT_TRUE(draws.drawing_by_clocks());
+      EXPECT_FALSE(draws.drawing_exactly());
+    }
   }
 }
 
