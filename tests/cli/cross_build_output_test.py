@@ -47,11 +47,39 @@ LARGE_COUNT_SETS = [
     ("plain_100000", "100000", []),
     ("sex_any_json_40000", "40000", ["--sex", "any", "--format", "json"]),
     ("part_2_of_3_of_100001", "100001", ["--part", "2/3", "--format", "csv"]),
-    ("unique_50000", "50000", ["--unique"]),
-    ("sex_any_unique_title_40000", "40000", ["--sex", "any", "--unique", "--case", "title"]),
+]
+
+# --unique runs to the last name of small lists whose plain draws give out
+# past the Windows program's 32,767 names, so that the clocks draw the rest:
+# their waits are computed with a logarithm of the program's own, which
+# must give the same bits in every build. (name, count, options).
+CLOCK_RUN_SETS = [
+    ("unique_to_the_last_of_60000", "60000", ["--unique"]),
+    ("sex_any_unique_to_the_last_of_70000", "70000", ["--sex", "any", "--unique"]),
 ]
 
 ARGS = None
+
+
+def list_bytes(names_and_slots):
+    """A name list in the census layout; a frequency f gives f × 1000 + 1 slots."""
+    lines = [f"{name:<14}{(slots - 1) / 1000:6.3f}\r\n" for name, slots in names_and_slots]
+    return "".join(lines).encode("ascii")
+
+
+def lists_past_the_windows_count(scratch):
+    """300 first names (50 of them in the female list too, with 50 of its
+    own) and 200 surnames of nearly even weights: 60,000 full names of one
+    sex, 70,000 of either."""
+    lists = scratch / "even-lists"
+    lists.mkdir()
+    (lists / "FIRSTNAMES.TXT").write_bytes(
+        list_bytes([(f"F{i}", 1 + i % 2) for i in range(300)]))
+    (lists / "FEMALEFIRSTNAMES.TXT").write_bytes(
+        list_bytes([(f"F{i}", 2) for i in range(50)] + [(f"G{i}", 1 + i % 3) for i in range(50)]))
+    (lists / "LASTNAMES.TXT").write_bytes(
+        list_bytes([(f"L{i}", 2 + i % 3) for i in range(200)]))
+    return lists
 
 
 def census_lists(scratch):
@@ -101,13 +129,13 @@ class CrossBuildOutputTest(unittest.TestCase):
             errors.seek(0)
             return result.returncode, out.read(), errors.read()
 
-    def outputs_of(self, name, options, count=COUNT):
+    def outputs_of(self, name, options, count=COUNT, lists=None):
         """{build: bytes of the names file} for one option set."""
         outputs = {}
         for build in self.builds:
             path = self.scratch / f"{name}-{build}.txt"
             code, _, errors = self.run_build(build, options + [
-                "--count", count, "--seed", SEED, "--lists", str(self.lists),
+                "--count", count, "--seed", SEED, "--lists", str(lists or self.lists),
                 "--output", str(path)])
             self.assertEqual(code, 0, f"{build}: {errors.decode(errors='replace')}")
             outputs[build] = path.read_bytes()
@@ -127,6 +155,16 @@ class CrossBuildOutputTest(unittest.TestCase):
             with self.subTest(name):
                 outputs = self.outputs_of(name, options, count)
                 self.assertGreater(len(outputs["native"]), 0)
+                for build in ("win64", "win32"):
+                    self.assertEqual(outputs[build], outputs["native"],
+                                     f"{build} differs from native with {options}")
+
+    def test_unique_runs_by_the_clocks_write_the_same_bytes_in_every_build(self):
+        lists = lists_past_the_windows_count(self.scratch)
+        for name, count, options in CLOCK_RUN_SETS:
+            with self.subTest(name):
+                outputs = self.outputs_of(name, options, count, lists)
+                self.assertEqual(outputs["native"].count(b"\n"), int(count))
                 for build in ("win64", "win32"):
                     self.assertEqual(outputs[build], outputs["native"],
                                      f"{build} differs from native with {options}")
