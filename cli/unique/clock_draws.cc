@@ -10,9 +10,9 @@
 namespace ostrelle {
 namespace {
 
-// A group holds the names whose weights are at least kGroupSpan of its
-// heaviest: every tick then rings with a chance of at least kGroupSpan²,
-// while the lists give few enough groups that a band visits every class.
+// A group holds the names whose weights are at least 4/5 of its heaviest:
+// a tick on a free name then rings with a chance of at least 16/25, while
+// the lists give few enough groups that a band visits every class.
 constexpr int64_t kGroupSpanNumerator = 4;
 constexpr int64_t kGroupSpanDenominator = 5;
 
@@ -37,28 +37,30 @@ double UnitInterval(uint64_t bits) {
   return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);
 }
 
-// A uniform integer below `bound` from the stream (Lemire's method: the
-// high half of 32 random bits times the bound, with the few values that
-// would favour some results drawn again). REQUIRES: 1 <= bound < 2^32.
+// Whether the high half of a 32-bit random value times `bound` is uniform
+// below the bound (Lemire's method): the products whose low half falls
+// below 2^32 mod bound would favour some results, and are drawn again.
+bool Unbiased(uint64_t product, uint32_t bound) {
+  const auto low = static_cast<uint32_t>(product);
+  return low >= bound || low >= (0u - bound) % bound;
+}
+
+// A uniform integer below `bound` from the stream. REQUIRES: 1 <= bound.
 uint32_t UniformBelow(uint64_t& state, uint32_t bound) {
   for (;;) {
     const uint64_t product = (NextSplitMix64(state) >> 32) * bound;
-    const auto low = static_cast<uint32_t>(product);
-    if (low >= bound || low >= (0u - bound) % bound) return static_cast<uint32_t>(product >> 32);
+    if (Unbiased(product, bound)) return static_cast<uint32_t>(product >> 32);
   }
 }
 
-// The same for two bounds below 2^32 from one value, its halves.
+// The same for two bounds from one value of the stream, its two halves.
 void UniformPairBelow(uint64_t& state, uint32_t first_bound, uint32_t second_bound, uint32_t& first,
                       uint32_t& second) {
   for (;;) {
     const uint64_t value = NextSplitMix64(state);
     const uint64_t first_product = (value >> 32) * first_bound;
     const uint64_t second_product = (value & 0xFFFFFFFFu) * second_bound;
-    const auto first_low = static_cast<uint32_t>(first_product);
-    const auto second_low = static_cast<uint32_t>(second_product);
-    if ((first_low >= first_bound || first_low >= (0u - first_bound) % first_bound) &&
-        (second_low >= second_bound || second_low >= (0u - second_bound) % second_bound)) {
+    if (Unbiased(first_product, first_bound) && Unbiased(second_product, second_bound)) {
       first = static_cast<uint32_t>(first_product >> 32);
       second = static_cast<uint32_t>(second_product >> 32);
       return;
@@ -184,18 +186,19 @@ ClockDrawnName ClockDraws::Next() {
     RunBand();
     next_in_band_ = 0;
   }
-  const Ring& ring = band_[next_in_band_++];
   --names_left_;
-  return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
-                        (ring.surname_id_and_sex & kFemaleBit) != 0};
+  return NameOf(band_[next_in_band_++]);
 }
 
 bool ClockDraws::Ahead(size_t ahead, ClockDrawnName& name) const {
   if (band_size_ - next_in_band_ <= ahead) return false;
-  const Ring& ring = band_[next_in_band_ + ahead];
-  name = ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
-                        (ring.surname_id_and_sex & kFemaleBit) != 0};
+  name = NameOf(band_[next_in_band_ + ahead]);
   return true;
+}
+
+ClockDrawnName ClockDraws::NameOf(const Ring& ring) {
+  return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
+                        (ring.surname_id_and_sex & kFemaleBit) != 0};
 }
 
 size_t ClockDraws::bytes() const {

@@ -77,6 +77,7 @@ class ClockDraws {
     int32_t surname_id_and_sex;  // the surname's id, and kFemaleBit for the female table
   };
   static constexpr int32_t kFemaleBit = int32_t{1} << 30;
+  static ClockDrawnName NameOf(const Ring& ring);
 
   // Runs every class's clock to the end of the next band and sorts what
   // rang.
