@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/unique/exponential_wait.h"
+#include "cli/unique/uniform_below.h"
 #include "core/split_mix64.h"
 
 namespace ostrelle {
@@ -35,37 +36,6 @@ constexpr uint64_t kClassStretch = uint64_t{1} << 40;
 // A uniform double in [0, 1) from the top 53 bits.
 double UnitInterval(uint64_t bits) {
   return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);
-}
-
-// Whether the high half of a 32-bit random value times `bound` is uniform
-// below the bound (Lemire's method): the products whose low half falls
-// below 2^32 mod bound would favour some results, and are drawn again.
-bool Unbiased(uint64_t product, uint32_t bound) {
-  const auto low = static_cast<uint32_t>(product);
-  return low >= bound || low >= (0u - bound) % bound;
-}
-
-// A uniform integer below `bound` from the stream. REQUIRES: 1 <= bound.
-uint32_t UniformBelow(uint64_t& state, uint32_t bound) {
-  for (;;) {
-    const uint64_t product = (NextSplitMix64(state) >> 32) * bound;
-    if (Unbiased(product, bound)) return static_cast<uint32_t>(product >> 32);
-  }
-}
-
-// The same for two bounds from one value of the stream, its two halves.
-void UniformPairBelow(uint64_t& state, uint32_t first_bound, uint32_t second_bound, uint32_t& first,
-                      uint32_t& second) {
-  for (;;) {
-    const uint64_t value = NextSplitMix64(state);
-    const uint64_t first_product = (value >> 32) * first_bound;
-    const uint64_t second_product = (value & 0xFFFFFFFFu) * second_bound;
-    if (Unbiased(first_product, first_bound) && Unbiased(second_product, second_bound)) {
-      first = static_cast<uint32_t>(first_product >> 32);
-      second = static_cast<uint32_t>(second_product >> 32);
-      return;
-    }
-  }
 }
 
 }  // namespace
