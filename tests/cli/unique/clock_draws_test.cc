@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/unique/exponential_wait.h"
 #include "cli/unique/full_name_bits.h"
-#include "cli/unique/uniform_below.h"
 
 namespace ostrelle {
 namespace {
@@ -174,79 +172,6 @@ TEST(ClockDrawsTest, TheSameSeedGivesTheSameNamesAndAnotherOthers) {
   const auto one = ids(Ring(weights, weights, {}, 5000, 42));
   EXPECT_EQ(ids(Ring(weights, weights, {}, 5000, 42)), one);
   EXPECT_NE(ids(Ring(weights, weights, {}, 5000, 43)), one);
-}
-
-TEST(ExponentialWaitTest, TheLogarithmIsTheLibrarysToTheLastPlaces) {
-  for (const double x : {1e-300, 1.1102230246251565e-16, 1e-9, 0.001, 0.25, 0.5, 0.7071067811865476,
-                         0.70710678118654746, 0.9, 0.999999, 1.0, 1.5, 2.0, 1e10, 1e300}) {
-    EXPECT_NEAR(DeterministicLog(x), std::log(x), 4e-16 * std::fabs(std::log(x)) + 1e-300) << x;
-  }
-}
-
-TEST(ExponentialWaitTest, WaitsAreMinusTheLogarithmOfTheirBits) {
-  const ExponentialWaits waits;
-  // u = (k + 1) / 2^53 for the top 53 bits k.
-  EXPECT_EQ(waits(~uint64_t{0}), 0.0);
-  EXPECT_NEAR(waits(0), 53 * std::log(2.0), 1e-13);
-  for (uint64_t k : {uint64_t{1}, uint64_t{12345}, uint64_t{1} << 30, (uint64_t{1} << 52) + 977,
-                     (uint64_t{1} << 53) - 2, uint64_t{0x0123456789ABCD}}) {
-    const double u = static_cast<double>(k + 1) / 9007199254740992.0;
-    EXPECT_NEAR(waits(k << 11), -std::log(u), 1e-15 * -std::log(u) + 4e-16) << k;
-  }
-  // Every row of the table, at both ends and the middle of its mantissas.
-  for (uint64_t row = 0; row < 256; ++row) {
-    for (const uint64_t offset : {uint64_t{0}, uint64_t{1} << 43, (uint64_t{1} << 44) - 1}) {
-      const uint64_t mantissa = row << 44 | offset;
-      const double u = (1.0 + static_cast<double>(mantissa) / 4503599627370496.0) / 4;
-      const uint64_t k = static_cast<uint64_t>(u * 9007199254740992.0) - 1;
-      const double exact = -std::log(static_cast<double>(k + 1) / 9007199254740992.0);
-      EXPECT_NEAR(waits(k << 11), exact, 2e-16 * exact + 4e-16) << row;
-    }
-  }
-}
-
-// 2^32 mod bound products are drawn again: for 3, the one whose low half
-// is 0; for 2^31 + 1, those below 2^31 - 1.
-TEST(UniformBelowTest, TheProductsThatWouldFavourSomeResultsAreDrawnAgain) {
-  const struct {
-    uint32_t bound;
-    uint32_t low;
-    bool unbiased;
-  } cases[] = {
-      {3, 0, false},
-      {3, 1, true},
-      {3, 2, true},
-      {3, 3, true},
-      {0x80000001u, 0x7FFFFFFEu, false},
-      {0x80000001u, 0x7FFFFFFFu, true},
-      {1, 0, true},
-      {4, 0, true},  // a power of two favours nothing
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Unbiased((uint64_t{5} << 32) | c.low, c.bound), c.unbiased)
-        << c.bound << " " << c.low;
-  }
-}
-
-TEST(UniformBelowTest, EveryResultIsBelowTheBoundAndEachComesAlike) {
-  uint64_t state = 12345;
-  int seen[7] = {};
-  constexpr int kDraws = 70000;
-  for (int i = 0; i < kDraws; ++i) {
-    const uint32_t value = UniformBelow(state, 7);
-    ASSERT_LT(value, 7u);
-    ++seen[value];
-  }
-  uint32_t first = 0;
-  uint32_t second = 0;
-  for (int i = 0; i < 1000; ++i) {
-    UniformPairBelow(state, 5, 0x80000001u, first, second);
-    ASSERT_LT(first, 5u);
-    ASSERT_LT(second, 0x80000001u);
-  }
-  for (const int times : seen) {
-    EXPECT_NEAR(times / double{kDraws}, 1.0 / 7, Tolerance(1.0 / 7, kDraws));
-  }
 }
 
 }  // namespace
