@@ -63,7 +63,9 @@ struct ClockDraws::Class {
   bool listed = false;
   double next_tick = 0;
   uint64_t random_state;
-  std::vector<uint64_t> free_names;  // first id << 32 | surname id, once listed
+  // Once listed, the free names, each as the index of its first name in
+  // the first names' group << 32 | the index of its surname in theirs.
+  std::vector<uint64_t> free_names;
 };
 
 namespace {
@@ -109,11 +111,10 @@ ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
                        const std::vector<int64_t>& female_weights, FullNameBits& given,
                        uint64_t seed)
     : first_weights_(first_weights),
-      surname_weights_(surname_weights),
       female_weights_(female_weights),
       given_(given),
-      first_groups_(GroupByWeight<Group>(first_weights_)),
-      surname_groups_(GroupByWeight<Group>(surname_weights_)),
+      first_groups_(GroupByWeight<Group>(first_weights)),
+      surname_groups_(GroupByWeight<Group>(surname_weights)),
       band_ticks_(kFirstBandTicks) {
   for (size_t first = 0; first < first_groups_.size(); ++first) {
     for (size_t surname = 0; surname < surname_groups_.size(); ++surname) {
@@ -183,9 +184,17 @@ size_t ClockDraws::bytes() const {
   return total;
 }
 
-ClockDraws::Ring& ClockDraws::AddRing() {
+void ClockDraws::AddRing(double time, int32_t first_id, int32_t surname_id_and_sex) {
   if (band_size_ == band_.capacity) band_.Grow(band_size_, 2 * band_.capacity);
-  return band_[band_size_++];
+  Ring& ring = band_[band_size_++];
+  ring.time = time;
+  ring.first_id = first_id;
+  ring.surname_id_and_sex = surname_id_and_sex;
+}
+
+bool ClockDraws::CoinComesUp(Class& ticking, double weight) {
+  return ticking.alike ||
+         UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight < weight;
 }
 
 void ClockDraws::Rings::Grow(size_t count, size_t new_capacity) {
@@ -232,9 +241,7 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end) {
   const size_t begin = band_size_;
   // Each tick's bit is fetched when it is drawn and tested a few ticks
   // later, in the order of the ticks, so that a name picked twice rings at
-  // its first tick; a name given before does not ring at all. The ticks
-  // are written in place, not pushed: GCC builds a pushed ring on the stack
-  // and reads it back whole, which stalls every tick.
+  // its first tick; a name given before does not ring at all.
   constexpr size_t kTestedBehind = 16;
   size_t tested = begin;
   size_t kept = begin;
@@ -254,17 +261,10 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end) {
     const Group::Member& surname = surnames.members[surname_index];
     // The coin's outcome is a toss-up for the processor: the ring is
     // written either way and kept only when it comes up, with no branch.
-    bool rings = true;
-    if (!ticking.alike) {
-      rings = UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight <
-              first.weight * surname.weight;
-    }
+    const bool rings = CoinComesUp(ticking, first.weight * surname.weight);
     const int32_t sex = SexBit(ticking, first.id);
     given_.Prefetch(first.id, surname.id);
-    Ring& ring = AddRing();
-    ring.time = time;
-    ring.first_id = first.id;
-    ring.surname_id_and_sex = surname.id | sex;
+    AddRing(time, first.id, surname.id | sex);
     band_size_ -= rings ? 0 : 1;
     if (band_size_ - tested > kTestedBehind) test_next();
   }
@@ -274,26 +274,18 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end) {
 }
 
 void ClockDraws::TickListed(Class& ticking, double band_end) {
+  const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
+  const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
   while (ticking.next_tick <= band_end) {
     const double time = ticking.next_tick;
     const size_t index =
         UniformBelow(ticking.random_state, static_cast<uint32_t>(ticking.free_names.size()));
     const uint64_t name = ticking.free_names[index];
-    const auto first_id = static_cast<int32_t>(name >> 32);
-    const auto surname_id = static_cast<int32_t>(name & 0xFFFFFFFFu);
-    bool rings = ticking.alike;
-    if (!rings) {
-      const double weight = static_cast<double>(first_weights_[static_cast<size_t>(first_id)]) *
-                            static_cast<double>(surname_weights_[static_cast<size_t>(surname_id)]);
-      rings = UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight < weight;
-    }
-    if (rings) {
-      const int32_t sex = SexBit(ticking, first_id);
-      Ring& ring = AddRing();
-      ring.time = time;
-      ring.first_id = first_id;
-      ring.surname_id_and_sex = surname_id | sex;
-      given_.Add(first_id, surname_id);
+    const Group::Member& first = firsts.members[static_cast<size_t>(name >> 32)];
+    const Group::Member& surname = surnames.members[static_cast<size_t>(name & 0xFFFFFFFFu)];
+    if (CoinComesUp(ticking, first.weight * surname.weight)) {
+      AddRing(time, first.id, surname.id | SexBit(ticking, first.id));
+      given_.Add(first.id, surname.id);
       ticking.free_names[index] = ticking.free_names.back();
       ticking.free_names.pop_back();
       --ticking.left;
@@ -308,11 +300,11 @@ void ClockDraws::ListFreeNames(Class& ticking, double now) {
   const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
   const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
   ticking.free_names.reserve(static_cast<size_t>(ticking.left));
-  for (const Group::Member& first : firsts.members) {
-    for (const Group::Member& surname : surnames.members) {
-      if (!given_.Has(first.id, surname.id)) {
-        ticking.free_names.push_back(static_cast<uint64_t>(first.id) << 32 |
-                                     static_cast<uint64_t>(surname.id));
+  for (size_t first = 0; first < firsts.members.size(); ++first) {
+    for (size_t surname = 0; surname < surnames.members.size(); ++surname) {
+      if (!given_.Has(firsts.members[first].id, surnames.members[surname].id)) {
+        ticking.free_names.push_back(static_cast<uint64_t>(first) << 32 |
+                                     static_cast<uint64_t>(surname));
       }
     }
   }

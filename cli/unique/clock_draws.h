@@ -12,7 +12,7 @@
 // the names that ring within it are sorted by time.
 //
 // There is no clock per name. First names and surnames are grouped by
-// weight, each group's weights within a quarter of its heaviest, and each
+// weight, each group's weights at least four fifths of its heaviest, and each
 // pair of groups (a class) ticks as one process at n times its heaviest
 // full name's weight, n its full names: a tick picks one of them uniformly,
 // which rings if it is still free and a coin with its weight's share of the
@@ -49,7 +49,7 @@ class ClockDraws {
   // positive; `female_weights` is empty, or each first name's part of its
   // weight from the female table of a run of two. `given` holds the names
   // given so far and gains each name drawn; it must outlive this object.
-  // The weights are copied.
+  // The weights need not.
   ClockDraws(const std::vector<int64_t>& first_weights, const std::vector<int64_t>& surname_weights,
              const std::vector<int64_t>& female_weights, FullNameBits& given, uint64_t seed);
   ~ClockDraws();
@@ -84,18 +84,21 @@ class ClockDraws {
   void RunBand();
   void TickUnlisted(Class& ticking, double band_end);
   void TickListed(Class& ticking, double band_end);
-  // Room for one more ring at the band's end.
-  Ring& AddRing();
+  // Writes a ring at the band's end, field by field: GCC builds a ring
+  // passed whole on the stack and reads it back, which stalls every tick.
+  void AddRing(double time, int32_t first_id, int32_t surname_id_and_sex);
+  // Tosses the coin of a tick on a name of `weight`: whether it rings.
+  bool CoinComesUp(Class& ticking, double weight);
   // Lists a class's free names and ticks it at their rate from `now` on.
   void ListFreeNames(Class& ticking, double now);
   // The ring's table for a run of two, drawn from the class's stream.
   int32_t SexBit(Class& ticking, int32_t first_id);
   void SortBand(double band_start, double band_end);
 
-  // Copies: they are small next to the bits, and a caller's temporary
-  // would not outlive this object.
+  // Copies, for the table a ring's first name came from: they are small,
+  // and a caller's temporary would not outlive this object. The surnames'
+  // weights are kept in their groups.
   const std::vector<int64_t> first_weights_;
-  const std::vector<int64_t> surname_weights_;
   const std::vector<int64_t> female_weights_;
   FullNameBits& given_;
   ExponentialWaits waits_;

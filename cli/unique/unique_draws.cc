@@ -375,9 +375,8 @@ void UniqueNameDraws::StartClockDraws() {
   ids.free_surnames.reset();
   ids.first_name_weights.reset();
   // The clocks' seed: 62 bits from the run's random source.
-  const auto next_value = [] { return NextRandomValue(); };
-  const uint64_t high = RandomBits(next_value());
-  const uint64_t seed = high << 31 | RandomBits(next_value());
+  const auto seed = static_cast<uint64_t>(
+      RandomBelow(int64_t{1} << 62, [] { return NextRandomValue(); }));
   clocks_ = std::make_unique<ClockDraws>(ids.first.weights, ids.last.weights, ids.female_weights,
                                          ids.given, seed);
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "cli/unique/full_name_bits.h"
+#include "tests/share_tolerance.h"
 
 namespace ostrelle {
 namespace {
@@ -28,9 +28,6 @@ std::vector<ClockDrawnName> Ring(const std::vector<int64_t>& first,
   for (int i = 0; i < count; ++i) names.push_back(clocks.Next());
   return names;
 }
-
-// Five standard deviations of a share p over n tries.
-double Tolerance(double p, int n) { return 5 * std::sqrt(p * (1 - p) / n); }
 
 // Weights within one group and across groups, so that ticks go through the
 // coin as well as straight to a ring: the first two names must come as two
@@ -56,7 +53,7 @@ TEST(ClockDrawsTest, TheFirstTwoNamesComeAsDrawsByWeightAmongTheNamesLeft) {
       const double w2 = static_cast<double>(first[b / 2] * last[b % 2]);
       const double p = w1 / total * w2 / (total - w1);
       const int times = seen[std::make_pair(one, two)];
-      EXPECT_NEAR(times / double{kSeeds}, p, Tolerance(p, kSeeds))
+      EXPECT_NEAR(times / double{kSeeds}, p, ShareTolerance(p, kSeeds))
           << "names " << a << " then " << b;
     }
   }
@@ -79,7 +76,7 @@ TEST(ClockDrawsTest, NamesGivenBeforeNeverRingAndTheRestKeepTheirShares) {
   EXPECT_EQ(seen.count({0, 0}), 0u);
   const std::map<Pair, double> shares = {{{0, 1}, 3.0 / 7}, {{1, 0}, 3.0 / 7}, {{1, 1}, 1.0 / 7}};
   for (const auto& [pair, p] : shares) {
-    EXPECT_NEAR(seen[pair] / double{kSeeds}, p, Tolerance(p, kSeeds))
+    EXPECT_NEAR(seen[pair] / double{kSeeds}, p, ShareTolerance(p, kSeeds))
         << pair.first << " " << pair.second;
   }
 }
@@ -138,7 +135,7 @@ TEST(ClockDrawsTest, EarlyNamesFollowTheWeights) {
   for (const auto& [seen, weight] :
        {std::make_pair(heavy_heavy, 280000.0), std::make_pair(light_light, 81000.0)}) {
     const double share = weight / total;
-    EXPECT_NEAR(seen / double{kNames}, share, 0.05 * share + Tolerance(share, kNames)) << weight;
+    EXPECT_NEAR(seen / double{kNames}, share, 0.05 * share + ShareTolerance(share, kNames)) << weight;
   }
 }
 
@@ -158,7 +155,7 @@ TEST(ClockDrawsTest, ANameOfBothTablesSaysWhichGaveItByItsParts) {
       }
     }
   }
-  EXPECT_NEAR(first_name_female / double{kSeeds}, 0.25, Tolerance(0.25, kSeeds));
+  EXPECT_NEAR(first_name_female / double{kSeeds}, 0.25, ShareTolerance(0.25, kSeeds));
 }
 
 TEST(ClockDrawsTest, TheSameSeedGivesTheSameNamesAndAnotherOthers) {

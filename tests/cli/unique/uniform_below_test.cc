@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
+
+#include "tests/share_tolerance.h"
 
 namespace ostrelle {
 namespace {
-
-// Five standard deviations of a share p over n tries.
-double Tolerance(double p, int n) { return 5 * std::sqrt(p * (1 - p) / n); }
 
 // 2^32 mod bound products are drawn again: for 3, the one whose low half
 // is 0; for 2^31 + 1, those below 2^31 - 1.
@@ -51,7 +49,7 @@ TEST(UniformBelowTest, EveryResultIsBelowTheBoundAndEachComesAlike) {
     ASSERT_LT(second, 0x80000001u);
   }
   for (const int times : seen) {
-    EXPECT_NEAR(times / double{kDraws}, 1.0 / 7, Tolerance(1.0 / 7, kDraws));
+    EXPECT_NEAR(times / double{kDraws}, 1.0 / 7, ShareTolerance(1.0 / 7, kDraws));
   }
 }
 
