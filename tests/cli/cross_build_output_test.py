@@ -141,23 +141,24 @@ class CrossBuildOutputTest(unittest.TestCase):
             outputs[build] = path.read_bytes()
         return outputs
 
+    def expect_every_build_alike(self, outputs, options):
+        for build in ("win64", "win32"):
+            self.assertEqual(outputs[build], outputs["native"],
+                             f"{build} differs from native with {options}")
+
     def test_every_option_set_writes_the_same_bytes_in_every_build(self):
         for name, options in OPTION_SETS:
             with self.subTest(name):
                 outputs = self.outputs_of(name, options)
                 self.assertGreater(len(outputs["native"]), 0)
-                for build in ("win64", "win32"):
-                    self.assertEqual(outputs[build], outputs["native"],
-                                     f"{build} differs from native with {options}")
+                self.expect_every_build_alike(outputs, options)
 
     def test_large_counts_write_the_same_bytes_in_every_build(self):
         for name, count, options in LARGE_COUNT_SETS:
             with self.subTest(name):
                 outputs = self.outputs_of(name, options, count)
                 self.assertGreater(len(outputs["native"]), 0)
-                for build in ("win64", "win32"):
-                    self.assertEqual(outputs[build], outputs["native"],
-                                     f"{build} differs from native with {options}")
+                self.expect_every_build_alike(outputs, options)
 
     def test_unique_runs_by_the_clocks_write_the_same_bytes_in_every_build(self):
         lists = lists_past_the_windows_count(self.scratch)
@@ -165,9 +166,7 @@ class CrossBuildOutputTest(unittest.TestCase):
             with self.subTest(name):
                 outputs = self.outputs_of(name, options, count, lists)
                 self.assertEqual(outputs["native"].count(b"\n"), int(count))
-                for build in ("win64", "win32"):
-                    self.assertEqual(outputs[build], outputs["native"],
-                                     f"{build} differs from native with {options}")
+                self.expect_every_build_alike(outputs, options)
 
     def test_check_writes_the_same_report_in_every_build(self):
         # The report goes through the same file layer as the names, so even
