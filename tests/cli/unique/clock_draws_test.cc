@@ -82,7 +82,8 @@ TEST(ClockDrawsTest, NamesGivenBeforeNeverRingAndTheRestKeepTheirShares) {
 }
 
 // Long enough that bands come one after another, classes are listed once
-// nearly used up, and the last names ring from the lists: every name once.
+// nearly used up, and the last names ring from the lists: every name once,
+// and each marked given.
 TEST(ClockDrawsTest, EveryNameOnceToTheLast) {
   std::vector<int64_t> first;
   std::vector<int64_t> last;
@@ -105,6 +106,10 @@ TEST(ClockDrawsTest, EveryNameOnceToTheLast) {
     EXPECT_EQ(clocks.names_left(), 0);
     for (const Pair& pair : given_before) EXPECT_EQ(rung.count(pair), 0u);
     EXPECT_EQ(rung.size(), static_cast<size_t>(left));
+    // The bits record every name given, those of listed classes too.
+    int64_t marked = 0;
+    given.ForEach([&marked](int32_t, int32_t) { ++marked; });
+    EXPECT_EQ(marked, 60 * 700);
   }
 }
 
