@@ -178,6 +178,7 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
     style.unique = true;
     style.name_case = options.name_case;
     style.format = options.format;
+    style.threads = threads;
     report = WriteStyledNamesTo(out, options.name_count, style, first_names, last_names, shown);
   } else {
     PlainRun run;

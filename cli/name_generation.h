@@ -23,6 +23,9 @@ struct NameStyle {
   bool unique = false;
   NameCase name_case = NameCase::kAsIs;
   OutputFormat format = OutputFormat::kTxt;
+  // The threads a --unique run may use: its names are drawn on one, and a
+  // long run's are written on a second.
+  int threads = 1;
 };
 
 // Writes `name_count` names to `file`, drawn with the process's random

@@ -72,9 +72,11 @@ else
   }
   memcheck 0 --count 32767 --seed 1 --lists "$scratch/lists" --output "$scratch/names.txt"
   # Long enough to be drawn in blocks on two threads, and for --unique to
-  # number the names instead of keeping their spellings.
+  # number the names instead of keeping their spellings and to draw and
+  # write them on threads of their own.
   export OSTRELLE_THREADS=2
   memcheck 0 --count 300000 --seed 1 --lists "$scratch/lists" --output "$scratch/names.txt"
+  memcheck 0 --unique --count 140000 --seed 1 --lists "$scratch/lists" --output "$scratch/names.txt"
   unset OSTRELLE_THREADS
   memcheck 0 --unique --count 100000 --seed 1 --lists "$scratch/lists" --output "$scratch/names.txt"
   memcheck 1 --lists "$scratch/empty" --output "$scratch/unwritten.txt"

@@ -150,25 +150,59 @@ UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
 UniqueNameDraws::~UniqueNameDraws() = default;
 
 const FullName& UniqueNameDraws::Next() {
-  ++names_given_;
-  if (clocks_) {
-    NameRung();
-    return name_;
-  }
   if (given_by_spelling_) {
+    ++names_given_;
     // A name given by spelling may start the numbering, but only once it is
     // found: the tries of one name are all by spelling.
     for (int draw = 0; draw < kPlainDrawsPerName; ++draw) {
       if (TryPlainDrawBySpelling()) return name_;
     }
     plain_draws_gave_out_ = true;
-  } else if (!plain_draws_gave_out_ || next_given_ < given_ahead_count_) {
-    if (NextPlainDrawById()) return name_;
+    name_ = Spelled(IdsAfterPlainDraws());
+    return name_;
   }
+  if (clocks_) {
+    // A name's spellings are seldom in the caches: those of a name a few
+    // ahead are fetched while this one is written.
+    constexpr size_t kSpellingsAhead = 8;
+    ClockDrawnName ahead{};
+    if (clocks_->Ahead(kSpellingsAhead, ahead)) {
+      PrefetchSpellings(FullNameIds{ahead.first_id, ahead.surname_id, Sex::kMale});
+    }
+  }
+  name_ = Spelled(NextIds());
+  return name_;
+}
+
+FullNameIds UniqueNameDraws::NextIds() {
+  ++names_given_;
+  if (clocks_) return IdsRung();
+  FullNameIds ids{};
+  if ((!plain_draws_gave_out_ || next_given_ < given_ahead_count_) && NextPlainDrawById(ids)) {
+    return ids;
+  }
+  return IdsAfterPlainDraws();
+}
+
+void UniqueNameDraws::NextIds(FullNameIds* names, int64_t count) {
+  for (int64_t done = 0; done < count;) {
+    // The names plain draws gave ahead are handed out in one copy.
+    const int64_t ready = std::min<int64_t>(given_ahead_count_ - next_given_, count - done);
+    if (ready > 0) {
+      std::copy_n(given_ahead_ + next_given_, ready, names + done);
+      next_given_ += static_cast<int32_t>(ready);
+      names_given_ += ready;
+      done += ready;
+    } else {
+      names[done++] = NextIds();
+    }
+  }
+}
+
+FullNameIds UniqueNameDraws::IdsAfterPlainDraws() {
   if (names_given_ > kClockDrawsAfter) {
     StartClockDraws();
-    NameRung();
-    return name_;
+    return IdsRung();
   }
   if (!drawing_exactly()) StartExactDraws();
   // Each name's exact draw is made one name early, so that its spelling
@@ -176,26 +210,17 @@ const FullName& UniqueNameDraws::Next() {
   // values are taken in the same order, so the names are the same; the
   // name past the last one drawn exactly is left to the clocks.
   if (!exact_ahead_) exact_ahead_ = DrawExactly();
-  const NameById drawn = *exact_ahead_;
+  const FullNameIds drawn = *exact_ahead_;
   exact_ahead_.reset();
   if (by_id_->first_name_weights->total() > 0 && names_given_ < kClockDrawsAfter) {
     exact_ahead_ = DrawExactly();
   }
-  NameWithIds(drawn);
-  return name_;
+  return drawn;
 }
 
-void UniqueNameDraws::NameRung() {
-  // A name's spellings are seldom in the caches: those of a name a few
-  // ahead are fetched while this one is written.
-  constexpr size_t kSpellingsAhead = 8;
-  ClockDrawnName ahead{};
-  if (clocks_->Ahead(kSpellingsAhead, ahead)) {
-    __builtin_prefetch(&by_id_->first.spellings[static_cast<size_t>(ahead.first_id)]);
-    __builtin_prefetch(&by_id_->last.spellings[static_cast<size_t>(ahead.surname_id)]);
-  }
+FullNameIds UniqueNameDraws::IdsRung() {
   const ClockDrawnName rang = clocks_->Next();
-  NameWithIds(NameById{rang.first_id, rang.surname_id, rang.female ? Sex::kFemale : Sex::kMale});
+  return FullNameIds{rang.first_id, rang.surname_id, rang.female ? Sex::kFemale : Sex::kMale};
 }
 
 bool UniqueNameDraws::drawing_exactly() const {
@@ -234,21 +259,15 @@ bool UniqueNameDraws::TryPlainDrawBySpelling() {
   return true;
 }
 
-bool UniqueNameDraws::NextPlainDrawById() {
+bool UniqueNameDraws::NextPlainDrawById(FullNameIds& ids) {
   if (next_given_ == given_ahead_count_) {
     given_ahead_count_ = 0;
     next_given_ = 0;
     while (given_ahead_count_ == 0 && !plain_draws_gave_out_) TryBatchOfLines();
     if (given_ahead_count_ == 0) return false;
   }
-  NameWithIds(given_ahead_[next_given_++]);
+  ids = given_ahead_[next_given_++];
   return true;
-}
-
-void UniqueNameDraws::NameWithIds(const NameById& ids) {
-  name_.first = by_id_->first.spellings[static_cast<size_t>(ids.first_id)];
-  name_.last = by_id_->last.spellings[static_cast<size_t>(ids.surname_id)];
-  name_.sex = ids.sex;
 }
 
 void UniqueNameDraws::TryBatchOfLines() {
@@ -257,11 +276,11 @@ void UniqueNameDraws::TryBatchOfLines() {
   while (lines_drawn_ < lines_tried_ + kLineRing) DrawBatchOfLines();
   FullNameBits& given = by_id_->given;
   for (int32_t i = 0; i < kBatchLines; ++i) {
-    const LineAhead& line = lines_[lines_tried_++ % kLineRing];
+    const FullNameIds& line = lines_[lines_tried_++ % kLineRing];
     const bool added = line.first_id != kNoName && line.surname_id != kNoName &&
                        given.Add(line.first_id, line.surname_id);
     // Written whether or not it was new, and kept only when it was.
-    given_ahead_[given_ahead_count_] = NameById{line.first_id, line.surname_id, line.sex};
+    given_ahead_[given_ahead_count_] = line;
     given_ahead_count_ += added ? 1 : 0;
     plain_misses_ = added ? 0 : plain_misses_ + 1;
     if (plain_misses_ == kPlainDrawsPerName) {
@@ -273,50 +292,37 @@ void UniqueNameDraws::TryBatchOfLines() {
 }
 
 void UniqueNameDraws::DrawBatchOfLines() {
-  // Each line takes the random values a plain line takes, in the same order;
-  // only its slots' ids are needed, not their texts. The memory reads of a
-  // line wait on each other, the id on the slot and the bit on the id, and
-  // the tables are too large for the processor's caches: fetched for a
-  // batch of lines at once, the reads overlap.
-  NamesById& ids = *by_id_;
-  if (lines_drawn_ == 0) lines_start_ = ProcessRandomSequence();
-  LineAhead* const batch = &lines_[lines_drawn_ % kLineRing];
+  // The bit of each line, and the spelling of its surname, are seldom in
+  // the caches: fetched for a batch of lines at once, the reads overlap.
+  if (lines_drawn_ == 0) StartDrawingLines();
+  FullNameIds* const batch = &lines_[lines_drawn_ % kLineRing];
   lines_drawn_ += kBatchLines;
-  if (second_plain_draws_) {
-    for (int32_t i = 0; i < kBatchLines; ++i) {
-      LineAhead& line = batch[i];
-      line.sex = DrawSex();
-      line.surname_id = DrawSlot(surname_range_);  // a slot, for now
-      const bool from_second = line.sex == Sex::kMale;
-      line.first_id = DrawSlot(from_second ? second_first_range_ : first_range_);
-      line.first_slot_ids =
-          from_second ? ids.second_first_slot_ids.data() : ids.first.slot_ids.data();
+  if (lines_beside_) {
+    if (block_lines_used_ == LinesDrawnBeside::kBlockLines) {
+      block_beside_ = lines_beside_->NextBlock();
+      block_lines_used_ = 0;
     }
+    std::copy_n(block_beside_ + block_lines_used_, kBatchLines, batch);
+    block_lines_used_ += kBatchLines;
   } else {
-    int32_t surname_slots[kBatchLines];
-    int32_t first_slots[kBatchLines];
-    DrawSlotPairs(surname_range_, first_range_, surname_slots, first_slots, kBatchLines);
-    for (int32_t i = 0; i < kBatchLines; ++i) {
-      LineAhead& line = batch[i];
-      line.sex = Sex::kMale;
-      line.surname_id = surname_slots[i];
-      line.first_id = first_slots[i];
-      line.first_slot_ids = ids.first.slot_ids.data();
-    }
+    line_ids_->Draw(line_source_, batch, kBatchLines);
   }
+  const NamesById& ids = *by_id_;
   for (int32_t i = 0; i < kBatchLines; ++i) {
-    __builtin_prefetch(ids.last.slot_ids.data() + (batch[i].surname_id - 1));
-    __builtin_prefetch(batch[i].first_slot_ids + (batch[i].first_id - 1));
+    const FullNameIds& line = batch[i];
+    if (line.first_id == kNoName || line.surname_id == kNoName) continue;
+    ids.given.Prefetch(line.first_id, line.surname_id);
+    if (!lines_beside_asked_) __builtin_prefetch(last_spellings_ + line.surname_id);
   }
-  for (int32_t i = 0; i < kBatchLines; ++i) {
-    LineAhead& line = batch[i];
-    line.surname_id = ids.last.slot_ids[static_cast<size_t>(line.surname_id - 1)];
-    line.first_id = line.first_slot_ids[line.first_id - 1];
-    if (line.first_id != kNoName && line.surname_id != kNoName) {
-      ids.given.Prefetch(line.first_id, line.surname_id);
-      __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(line.surname_id)]);
-    }
-  }
+}
+
+void UniqueNameDraws::StartDrawingLines() {
+  lines_start_ = ProcessRandomSequence();
+  line_source_ = lines_start_;
+  if (!lines_beside_asked_) return;
+  lines_beside_ = std::make_unique<LinesDrawnBeside>(*line_ids_, lines_start_);
+  // Without a second thread the lines are drawn here, the same lines.
+  if (!lines_beside_->Start()) lines_beside_.reset();
 }
 
 void UniqueNameDraws::NumberTheNames() {
@@ -328,16 +334,24 @@ void UniqueNameDraws::NumberTheNames() {
         std::make_unique<NamesById>(std::move(either.names), std::move(surnames), expected_);
     by_id_->female_weights = std::move(either.female_weights);
     by_id_->second_first_slot_ids = std::move(either.male_slot_ids);
-    second_first_range_ = DrawnSlotCount(*second_first_names_);
   } else {
     by_id_ = std::make_unique<NamesById>(FindDistinctNames(first_names_, spelling_),
                                          std::move(surnames), expected_);
   }
-  first_range_ = DrawnSlotCount(first_names_);
-  surname_range_ = DrawnSlotCount(last_names_);
+  NamesById& ids = *by_id_;
+  const SlotIds surname_slots{DrawnSlotCount(last_names_), ids.last.slot_ids.data()};
+  const SlotIds first_slots{DrawnSlotCount(first_names_), ids.first.slot_ids.data()};
+  if (second_first_names_ != nullptr) {
+    line_ids_.emplace(surname_slots, first_slots,
+                      SlotIds{DrawnSlotCount(*second_first_names_),
+                              ids.second_first_slot_ids.data()});
+  } else {
+    line_ids_.emplace(surname_slots, first_slots);
+  }
+  first_spellings_ = ids.first.spellings.data();
+  last_spellings_ = ids.last.spellings.data();
   if (!given_by_spelling_) return;
   // A slot's id is its spelling's, so names given by spelling keep their ids.
-  NamesById& ids = *by_id_;
   given_by_spelling_->ForEach([&ids](int32_t first_slot, int32_t surname_slot) {
     const int32_t first_id =
         first_slot > 0 ? ids.first.slot_ids[static_cast<size_t>(first_slot - 1)]
@@ -350,10 +364,10 @@ void UniqueNameDraws::NumberTheNames() {
 void UniqueNameDraws::ReturnUntriedLines() {
   // Lines drawn ahead and not tried leave their values to what follows.
   if (lines_drawn_ > 0) {
-    const uint64_t values_per_line = second_plain_draws_ ? 3 : 2;
     ProcessRandomSequence() =
-        lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * values_per_line);
+        lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * line_ids_->values_per_line());
   }
+  lines_beside_.reset();
 }
 
 void UniqueNameDraws::StartExactDraws() {
@@ -381,7 +395,7 @@ void UniqueNameDraws::StartClockDraws() {
                                          ids.given, seed);
 }
 
-UniqueNameDraws::NameById UniqueNameDraws::DrawExactly() {
+FullNameIds UniqueNameDraws::DrawExactly() {
   NamesById& ids = *by_id_;
   WeightTree& first_names = *ids.first_name_weights;
   FreeSurnames& free = *ids.free_surnames;
@@ -395,7 +409,7 @@ UniqueNameDraws::NameById UniqueNameDraws::DrawExactly() {
   free.Take(first_id, surname_id);
   const int64_t weight = ids.first.weights[static_cast<size_t>(first_id)];
   first_names.Add(first_id, -weight * free.surname_weight(surname_id));
-  NameById drawn{first_id, surname_id, Sex::kMale};
+  FullNameIds drawn{first_id, surname_id, Sex::kMale};
   if (ids.female_weights.empty()) return drawn;
   // Which table gave the first name, in proportion to its part of the weight.
   const int64_t female = ids.female_weights[static_cast<size_t>(first_id)];

@@ -55,6 +55,8 @@
 #include "cli/unique/free_surnames.h"
 #include "cli/unique/full_name_bits.h"
 #include "cli/unique/given_full_names.h"
+#include "cli/unique/lines_drawn_beside.h"
+#include "cli/unique/plain_line_ids.h"
 #include "cli/unique/weight_tree.h"
 #include "core/full_name_draws.h"
 #include "core/name_table.h"
@@ -110,9 +112,32 @@ class UniqueNameDraws {
   // The next full name, using the process's random source; valid until the
   // next call. REQUIRES: fewer names drawn than CountDistinctFullNames gives.
   const FullName& Next();
+  // The same name by its ids, for a run that numbers its names: spelled by
+  // Spelled, whose views stay valid as long as this object, a name can be
+  // written after later ones are drawn, and on another thread.
+  // REQUIRES: numbering_names(), and what Next requires.
+  FullNameIds NextIds();
+  // The next `count` names, as as many calls of NextIds would give them.
+  void NextIds(FullNameIds* names, int64_t count);
+  // REQUIRES: the ids came from NextIds. Safe to call while NextIds runs.
+  FullName Spelled(const FullNameIds& ids) const {
+    return FullName{first_spellings_[ids.first_id], last_spellings_[ids.surname_id], ids.sex};
+  }
+  // Asks the processor to fetch what Spelled will read for `ids`.
+  void PrefetchSpellings(const FullNameIds& ids) const {
+    __builtin_prefetch(first_spellings_ + ids.first_id);
+    __builtin_prefetch(last_spellings_ + ids.surname_id);
+  }
+
+  // For a run whose names are spelled and written on another thread: plain
+  // lines are then drawn on a second thread too, a block ahead of their
+  // tries, and no name's spelling is fetched here. The names are the same.
+  void DrawLinesBesideAndSpellElsewhere() { lines_beside_asked_ = true; }
 
   // Whether the run has turned to exact draws, and not to the clocks.
   bool drawing_exactly() const;
+  // Whether plain lines are being drawn on a second thread.
+  bool drawing_lines_beside() const { return lines_beside_ != nullptr; }
   // Whether the clocks give the names.
   bool drawing_by_clocks() const { return clocks_ != nullptr; }
   // Whether the names given are kept by their ids (FullNameBits).
@@ -124,19 +149,6 @@ class UniqueNameDraws {
  private:
   struct NamesById;
 
-  // A plain line drawn ahead of its try.
-  struct LineAhead {
-    Sex sex;
-    int32_t surname_id;  // its slot until the batch's ids are looked up
-    int32_t first_id;
-    const int32_t* first_slot_ids;
-  };
-  // A full name that a plain draw by id gave, not yet handed out.
-  struct NameById {
-    int32_t first_id;
-    int32_t surname_id;
-    Sex sex;
-  };
   // Plain draws by id are tried a batch at a time, with the next batch
   // drawn before: the memory reads of a batch's lines, each of which would
   // stall a try, are fetched while the batch before it is tried. Trying a
@@ -144,13 +156,16 @@ class UniqueNameDraws {
   // new, lets the processor overlap the tries too.
   static constexpr int32_t kBatchLines = 128;
   static constexpr int32_t kLineRing = 2 * kBatchLines;
+  static_assert(LinesDrawnBeside::kBlockLines % kBatchLines == 0, "batches fill blocks");
 
   bool TryPlainDrawBySpelling();
-  // The next name a plain draw by id gives; false once the run turns to
-  // exact draws.
-  bool NextPlainDrawById();
+  // Sets `ids` to the next name a plain draw by id gives; false once the
+  // run turns to exact draws or the clocks.
+  bool NextPlainDrawById(FullNameIds& ids);
   void TryBatchOfLines();
   void DrawBatchOfLines();
+  // Before the first line drawn by id: where the lines' values begin.
+  void StartDrawingLines();
   // Numbers the lists' names and moves the names given so far to by_id_.
   void NumberTheNames();
   // Sets the random source to where the first line drawn ahead and not
@@ -158,13 +173,12 @@ class UniqueNameDraws {
   void ReturnUntriedLines();
   void StartExactDraws();
   void StartClockDraws();
-  // Sets name_ to the clocks' next name.
-  void NameRung();
+  // The next name once plain draws have given out.
+  FullNameIds IdsAfterPlainDraws();
+  FullNameIds IdsRung();
   // The next name an exact draw gives, with its surname's spelling on its
   // way to the caches.
-  NameById DrawExactly();
-  // Sets name_ to the name with those ids.
-  void NameWithIds(const NameById& ids);
+  FullNameIds DrawExactly();
 
   // The female table for --sex any, else the run's one table.
   const NameTable& first_names_;
@@ -183,26 +197,32 @@ class UniqueNameDraws {
   bool plain_draws_gave_out_ = false;
   // Line n of those drawn ahead is lines_[n % kLineRing]; the lines from
   // lines_tried_ up to lines_drawn_ are drawn and not yet tried.
-  LineAhead lines_[kLineRing];
+  FullNameIds lines_[kLineRing];
+  std::optional<PlainLineIds> line_ids_;  // once the names are numbered
   // The random source where line 0 takes its first value: exact draws take
   // the values of lines drawn and never tried, as if they never were.
   RandomSequence lines_start_{0.0f};
+  RandomSequence line_source_{0.0f};  // where the next line drawn here begins
+  bool lines_beside_asked_ = false;
+  // While plain draws by id go on, for a run that asked for it.
+  std::unique_ptr<LinesDrawnBeside> lines_beside_;
+  const FullNameIds* block_beside_ = nullptr;
+  int32_t block_lines_used_ = LinesDrawnBeside::kBlockLines;
   int64_t lines_tried_ = 0;
   int64_t lines_drawn_ = 0;
   // Tries since the last that gave a name.
   int32_t plain_misses_ = 0;
   // The names the tried lines gave, handed out from next_given_.
-  NameById given_ahead_[kBatchLines];
+  FullNameIds given_ahead_[kBatchLines];
   int32_t given_ahead_count_ = 0;
   int32_t next_given_ = 0;
   // The name of the exact draw after the last one handed out, drawn when
   // that one was so that its spelling is fetched by the time it is asked
   // for; none once every full name is given.
-  std::optional<NameById> exact_ahead_;
-  // The slots each table's draws cover, for draws by id.
-  int32_t first_range_ = 0;
-  int32_t second_first_range_ = 0;
-  int32_t surname_range_ = 0;
+  std::optional<FullNameIds> exact_ahead_;
+  // The spellings of the names by id, once they are numbered.
+  const std::string* first_spellings_ = nullptr;
+  const std::string* last_spellings_ = nullptr;
   FullName name_;  // the last one drawn
   // The spellings of a name drawn by spelling, when they differ from the
   // list's bytes; they keep their room from name to name.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -477,6 +478,78 @@ TEST(UniqueDrawsTest, PastTheWindowsCountTheClocksTakeOverToTheLastName) {
       EXPECT_TRUE(draws.drawing_by_clocks());
       EXPECT_FALSE(draws.drawing_exactly());
     }
+  }
+}
+
+// Names handed out a block at a time by their ids, with the plain lines
+// drawn on a second thread, are the names Next gives one at a time: through
+// plain draws, exact draws and the clocks, for one table and for two.
+TEST(UniqueDrawsTest, NamesByIdsWithLinesDrawnBesideAreTheNamesOfNext) {
+  std::vector<std::pair<std::string, int>> firsts;
+  std::vector<std::pair<std::string, int>> females;
+  std::vector<std::pair<std::string, int>> lasts;
+  for (int i = 0; i < 300; ++i) {
+    firsts.push_back({"F" + std::to_string(i), 1 + i % 2});
+    females.push_back({i % 3 == 0 ? "F" + std::to_string(i) : "W" + std::to_string(i), 1 + i % 5});
+    if (i < 250) lasts.push_back({"L" + std::to_string(i), 2 + i % 3});
+  }
+  const NameTable first = TableOf(firsts);
+  const NameTable female = TableOf(females);
+  const NameTable last = TableOf(lasts);
+  // ANN takes nearly every plain draw: once her names are given, plain
+  // draws give out well before the 32,767th name.
+  const NameTable heavy_first = TableOf({{"ANN", 30000}, {"BOB", 1}});
+  std::vector<std::pair<std::string, int>> flat;
+  for (int i = 0; i < 20000; ++i) flat.push_back({"S" + std::to_string(i), 1});
+  const NameTable flat_last = TableOf(flat);
+  const struct {
+    const char* what;
+    FirstNameTables first_names;
+    const NameTable& last_names;
+    int64_t count;
+    bool plain_to_the_end;
+  } cases[] = {
+      {"plain draws only", {nullptr, &first}, last, 40000, true},
+      {"plain draws, then the clocks", {nullptr, &first}, last, 75000, false},
+      {"exact draws, then the clocks", {nullptr, &heavy_first}, flat_last, 40000, false},
+      {"two tables to the last name", {&female, &first}, last, 125000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t expected = kFewNames + 1;  // numbered from the start
+    SeedNameDrawsWith(4.0f);
+    UniqueNameDraws one_by_one(c.first_names, c.last_names, {}, expected);
+    Names reference;
+    std::vector<Sex> sexes;
+    for (int64_t i = 0; i < c.count; ++i) {
+      const FullName& name = one_by_one.Next();
+      reference.emplace_back(name.first, name.last);
+      sexes.push_back(name.sex);
+    }
+    SeedNameDrawsWith(4.0f);
+    UniqueNameDraws by_ids(c.first_names, c.last_names, {}, expected);
+    by_ids.DrawLinesBesideAndSpellElsewhere();
+    std::vector<FullNameIds> block(1000);
+    int64_t given = 0;
+    // Blocks of uneven sizes, single names among them.
+    for (int64_t size = 1; given < c.count; size = size * 7 % 1000 + 1) {
+      const int64_t now = std::min(size, c.count - given);
+      by_ids.NextIds(block.data(), now);
+      if (given == 0) {
+        EXPECT_TRUE(by_ids.drawing_lines_beside());
+      }
+      for (int64_t i = 0; i < now; ++i) {
+        const FullName name = by_ids.Spelled(block[static_cast<size_t>(i)]);
+        const auto at = static_cast<size_t>(given + i);
+        ASSERT_EQ(std::make_pair(std::string(name.first), std::string(name.last)), reference[at])
+            << "name " << at;
+        ASSERT_EQ(name.sex, sexes[at]) << "name " << at;
+      }
+      given += now;
+    }
+    // Once plain draws give out, their lines are drawn no more.
+    EXPECT_EQ(by_ids.drawing_lines_beside(), c.plain_to_the_end);
+    EXPECT_EQ(by_ids.drawing_by_clocks(), !c.plain_to_the_end);
   }
 }
 

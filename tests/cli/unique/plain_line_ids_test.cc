@@ -1,0 +1,132 @@
+#include "cli/unique/plain_line_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/unique/distinct_names.h"
+#include "cli/unique/lines_drawn_beside.h"
+#include "core/full_name_draws.h"
+#include "tests/test_lists.h"
+
+namespace ostrelle {
+namespace {
+
+// Uneven weights and an empty name, so that a slot taken from the wrong
+// table, or a value taken out of turn, shows.
+NameTable Table(const std::string& stem, int names) {
+  std::vector<std::pair<std::string, int>> lines;
+  for (int i = 0; i < names; ++i) lines.push_back({stem + std::to_string(i), 1 + (i * 7) % 11});
+  lines.push_back({"", 5});
+  return TableOf(lines);
+}
+
+struct Lists {
+  NameTable surnames = Table("S", 300);
+  NameTable female = Table("F", 40);
+  NameTable male = Table("M", 60);
+  DistinctNames surname_ids = FindDistinctNames(surnames, {});
+  DistinctNames female_ids = FindDistinctNames(female, {});
+  DistinctNames male_ids = FindDistinctNames(male, {});
+
+  static SlotIds Of(const NameTable& table, const DistinctNames& names) {
+    return SlotIds{DrawnSlotCount(table), names.slot_ids.data()};
+  }
+  PlainLineIds OneTable() const {
+    return PlainLineIds(Of(surnames, surname_ids), Of(male, male_ids));
+  }
+  PlainLineIds EitherTable() const {
+    return PlainLineIds(Of(surnames, surname_ids), Of(female, female_ids), Of(male, male_ids));
+  }
+
+  // What a plain run's lines give, by the core's own draws: for --sex any
+  // each line takes its sex first and then the lines of that sex's table.
+  std::vector<FullNameIds> PlainRunLines(float seed, bool either, int count) const {
+    RandomSequence source(seed);
+    FullNameDraws male_lines(male, surnames, 0, source);
+    FullNameDraws female_lines(female, surnames, 0, source);
+    std::vector<FullNameIds> lines;
+    for (int i = 0; i < count; ++i) {
+      const Sex sex = either ? DrawSex(source) : Sex::kMale;
+      const bool is_male = sex == Sex::kMale;
+      const DrawnFullName drawn = is_male ? male_lines.Next() : female_lines.Next();
+      const DistinctNames& first_ids = is_male ? male_ids : female_ids;
+      lines.push_back(
+          FullNameIds{first_ids.slot_ids[static_cast<size_t>(drawn.first_name_slot - 1)],
+                      surname_ids.slot_ids[static_cast<size_t>(drawn.surname_slot - 1)], sex});
+    }
+    return lines;
+  }
+};
+
+void ExpectSameLines(const std::vector<FullNameIds>& got,
+                     const std::vector<FullNameIds>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].first_id, expected[i].first_id) << "line " << i;
+    ASSERT_EQ(got[i].surname_id, expected[i].surname_id) << "line " << i;
+    ASSERT_EQ(got[i].sex, expected[i].sex) << "line " << i;
+  }
+}
+
+TEST(PlainLineIdsTest, TheLinesArePlainRunLinesByTheirIdsInAnyStretches) {
+  const Lists lists;
+  for (const bool either : {false, true}) {
+    for (const float seed : {1.0f, 86399.5f}) {
+      SCOPED_TRACE(std::string(either ? "either sex, seed " : "one table, seed ") +
+                   std::to_string(seed));
+      const PlainLineIds lines = either ? lists.EitherTable() : lists.OneTable();
+      EXPECT_EQ(lines.values_per_line(), either ? 3u : 2u);
+      // Stretches shorter and longer than the lines drawn at once.
+      std::vector<FullNameIds> got(1000);
+      RandomSequence source(seed);
+      int drawn = 0;
+      for (const int stretch : {1, 127, 128, 129, 300, 315}) {
+        lines.Draw(source, got.data() + drawn, stretch);
+        drawn += stretch;
+      }
+      ASSERT_EQ(drawn, 1000);
+      ExpectSameLines(got, lists.PlainRunLines(seed, either, 1000));
+    }
+  }
+}
+
+TEST(LinesDrawnBesideTest, TheBlocksAreTheLinesInOrder) {
+  const Lists lists;
+  for (const bool either : {false, true}) {
+    SCOPED_TRACE(either ? "either sex" : "one table");
+    const PlainLineIds lines = either ? lists.EitherTable() : lists.OneTable();
+    constexpr int kBlocks = 5;
+    constexpr int kLines = kBlocks * LinesDrawnBeside::kBlockLines;
+    RandomSequence here(3.0f);
+    std::vector<FullNameIds> expected(kLines);
+    lines.Draw(here, expected.data(), kLines);
+    LinesDrawnBeside beside(lines, RandomSequence(3.0f));
+    ASSERT_TRUE(beside.Start());
+    std::vector<FullNameIds> got;
+    for (int block = 0; block < kBlocks; ++block) {
+      const FullNameIds* taken = beside.NextBlock();
+      got.insert(got.end(), taken, taken + LinesDrawnBeside::kBlockLines);
+    }
+    ExpectSameLines(got, expected);
+  }
+}
+
+// A run stops taking lines when its plain draws give out, after any number
+// of blocks: the drawing must end there and not wait for ever.
+TEST(LinesDrawnBesideTest, TheDrawingEndsAfterAnyNumberOfBlocksTaken) {
+  const Lists lists;
+  const PlainLineIds lines = lists.OneTable();
+  for (const int taken : {0, 1, 2, 7}) {
+    SCOPED_TRACE(taken);
+    LinesDrawnBeside beside(lines, RandomSequence(1.0f));
+    ASSERT_TRUE(beside.Start());
+    for (int block = 0; block < taken; ++block) beside.NextBlock();
+  }
+  LinesDrawnBeside never_started(lines, RandomSequence(1.0f));
+}
+
+}  // namespace
+}  // namespace ostrelle

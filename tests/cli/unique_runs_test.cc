@@ -1,0 +1,132 @@
+// --unique runs as a whole: a long one is drawn on one thread and written on
+// a second, which must change no byte and lose no failure.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "cli/name_generation.h"
+#include "cli/run_progress.h"
+#include "cli/text_sink.h"
+#include "core/random_draws.h"
+#include "tests/test_files.h"
+#include "tests/test_lists.h"
+
+namespace ostrelle {
+namespace {
+
+// The count from which a run writes on a second thread, when it may.
+constexpr int64_t kWrittenBesideNames = 131072;
+
+// `count` names of uneven weights, so that plain draws give out early and
+// the clocks draw the rest of a long run.
+NameTable Names(const std::string& stem, int count) {
+  std::vector<std::pair<std::string, int>> names;
+  for (int i = 0; i < count; ++i) names.push_back({stem + std::to_string(i), 1 + (i * 37) % 50});
+  return TableOf(names);
+}
+
+class UniqueRunsTest : public ::testing::Test {
+ protected:
+  // 400 × 500: 200,000 different full names of each first-name list.
+  const NameTable surnames_ = Names("SURNAME", 400);
+  const NameTable male_ = Names("MALE", 500);
+  const NameTable female_ = Names("FEMALE", 500);
+
+  FirstNameTables FirstNames(bool either_sex) const {
+    return either_sex ? FirstNameTables{&female_, &male_} : FirstNameTables{nullptr, &male_};
+  }
+
+  WriteReport Run(int64_t count, NameStyle style, bool either_sex, int threads,
+                  MemoryOutputFile& file, RunProgress* progress = nullptr) const {
+    style.unique = true;
+    style.threads = threads;
+    SeedNameDrawsWith(3);
+    return WriteStyledNamesTo(file, count, style, FirstNames(either_sex), surnames_, progress);
+  }
+};
+
+TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnTwo) {
+  struct Case {
+    int64_t count;
+    OutputFormat format;
+    NameCase name_case;
+    bool either_sex;
+  };
+  const Case cases[] = {
+      {kWrittenBesideNames, OutputFormat::kTxt, NameCase::kAsIs, false},
+      {200000, OutputFormat::kCsv, NameCase::kTitle, false},  // every full name
+      {150001, OutputFormat::kJson, NameCase::kAsIs, true},
+      {400000, OutputFormat::kCsv, NameCase::kUpper, true},  // every full name of either
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + (c.either_sex ? " of either sex" : ""));
+    NameStyle style;
+    style.format = c.format;
+    style.name_case = c.name_case;
+    MemoryOutputFile one_thread;
+    MemoryOutputFile two_threads;
+    ASSERT_TRUE(Run(c.count, style, c.either_sex, 1, one_thread).complete);
+    ASSERT_TRUE(Run(c.count, style, c.either_sex, 2, two_threads).complete);
+    EXPECT_TRUE(two_threads.bytes() == one_thread.bytes());
+    // A line for each record, and csv's header or json's two brackets.
+    const size_t framing = c.format == OutputFormat::kCsv    ? 1
+                           : c.format == OutputFormat::kJson ? 2
+                                                             : 0;
+    const size_t lines = static_cast<size_t>(c.count) + framing;
+    size_t line_ends = 0;
+    for (size_t at = 0; (at = two_threads.bytes().find("\r\n", at)) != std::string::npos; at += 2) {
+      ++line_ends;
+    }
+    EXPECT_EQ(line_ends, lines);
+  }
+}
+
+// Progress is told by the thread that writes, so the clock it reads shows
+// which one that is.
+TEST_F(UniqueRunsTest, ALongRunOnTwoThreadsWritesOnTheSecond) {
+  struct Case {
+    int64_t count;
+    int threads;
+    bool written_elsewhere;
+  };
+  for (const Case& c : {Case{kWrittenBesideNames, 2, true}, Case{kWrittenBesideNames - 1, 2, false},
+                        Case{kWrittenBesideNames, 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.count) + " names, " + std::to_string(c.threads) + " threads");
+    std::mutex guard;
+    std::set<std::thread::id> clock_readers;
+    uint32_t now = 0;
+    StringSink shown;
+    RunProgress progress(shown, c.count, [&] {
+      std::lock_guard<std::mutex> lock(guard);
+      clock_readers.insert(std::this_thread::get_id());
+      return now += 600;
+    });
+    MemoryOutputFile file;
+    ASSERT_TRUE(Run(c.count, NameStyle{}, false, c.threads, file, &progress).complete);
+    clock_readers.erase(std::this_thread::get_id());  // the progress's start
+    EXPECT_EQ(clock_readers.size(), c.written_elsewhere ? 1u : 0u);
+    EXPECT_NE(shown.str().find(" names/s, "), std::string::npos) << shown.str();
+  }
+}
+
+TEST_F(UniqueRunsTest, AFullDiskEndsATwoThreadRunAsAFailure) {
+  for (const bool either_sex : {false, true}) {
+    SCOPED_TRACE(either_sex ? "either sex" : "one sex");
+    MemoryOutputFile file(/*capacity=*/100000);
+    const WriteReport report = Run(200000, NameStyle{}, either_sex, 2, file);
+    EXPECT_TRUE(report.created);
+    EXPECT_FALSE(report.complete);
+    EXPECT_FALSE(report.failure.empty());
+    EXPECT_EQ(file.bytes().size(), 100000u);
+  }
+}
+
+}  // namespace
+}  // namespace ostrelle
