@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """--unique against a plain run as a user sees them: the whole ostrelle-cli,
 lists loaded and names written to /dev/null, on the census lists (--sex
-male, seed 1). The plain run draws on every processor; the --unique run is
-what it is. Runs are interleaved, so that both see the same machine, and
+male, seed 1). The plain run draws on every processor; the --unique run
+draws its names on one thread and its plain lines and writing on two more,
+and is also run on one thread alone (OSTRELLE_THREADS=1). Runs are interleaved, so that both see the same machine, and
 another build's ostrelle-cli (--before) can be interleaved with them to
 compare a change. Prints the medians of wall clock, CPU and peak memory and
 each --unique run's wall clock over the plain run's.
@@ -31,7 +32,11 @@ def main():
             return
         common = ["--count", args.count, "--seed", "1", "--sex", "male", "--quiet",
                   "--output", "/dev/null", "--lists", lists]
-        commands = {"plain": [cli] + common, "unique": [cli] + common + ["--unique"]}
+        commands = {
+            "plain": [cli] + common,
+            "unique": [cli] + common + ["--unique"],
+            "unique, 1 thread": ["env", "OSTRELLE_THREADS=1", cli] + common + ["--unique"],
+        }
         if args.before:
             commands["unique before"] = [args.before] + common + ["--unique"]
         times = {name: [] for name in commands}
@@ -43,7 +48,7 @@ def main():
             wall = statistics.median(w for w, _ in times[name])
             cpu = statistics.median(c for _, c in times[name])
             peak = peak_resident_kib(command) / 1024
-            print(f"{name:14} wall {wall:6.3f} s  cpu {cpu:6.3f} s  peak {peak:5.1f} MiB  "
+            print(f"{name:16} wall {wall:6.3f} s  cpu {cpu:6.3f} s  peak {peak:5.1f} MiB  "
                   f"wall/plain {wall / plain_wall:5.1f}x")
         with open("/proc/loadavg", encoding="ascii") as load:
             print(f"load average: {' '.join(load.read().split()[:3])}")

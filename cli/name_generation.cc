@@ -50,8 +50,10 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
       if (progress != nullptr) progress->Update(names_written);
     }
   };
-  // A run that numbers its names can spell them on the writing thread.
-  if (draws.numbering_names() && style.threads > 1 && name_count >= kWrittenBesideNames) {
+  // A run this long numbers its names, and can spell them on the writing
+  // thread.
+  static_assert(kWrittenBesideNames > kFewNames, "names of a long run are kept by id");
+  if (style.threads > 1 && name_count >= kWrittenBesideNames) {
     draws.DrawLinesBesideAndSpellElsewhere();
     WorkBeside<std::vector<FullNameIds>> work;
     work.block_count = (name_count + kNamesPerBlock - 1) / kNamesPerBlock;

@@ -526,6 +526,9 @@ TEST(UniqueDrawsTest, NamesByIdsWithLinesDrawnBesideAreTheNamesOfNext) {
       reference.emplace_back(name.first, name.last);
       sexes.push_back(name.sex);
     }
+    // Lines are drawn beside only when asked: the run that spells its own
+    // names draws them itself.
+    EXPECT_FALSE(one_by_one.drawing_lines_beside());
     SeedNameDrawsWith(4.0f);
     UniqueNameDraws by_ids(c.first_names, c.last_names, {}, expected);
     by_ids.DrawLinesBesideAndSpellElsewhere();
