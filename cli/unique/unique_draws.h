@@ -117,7 +117,7 @@ class UniqueNameDraws {
   // written after later ones are drawn, and on another thread.
   // REQUIRES: numbering_names(), and what Next requires.
   FullNameIds NextIds();
-  // The next `count` names, as as many calls of NextIds would give them.
+  // The next `count` names: those that many calls of NextIds would give.
   void NextIds(FullNameIds* names, int64_t count);
   // REQUIRES: the ids came from NextIds. Safe to call while NextIds runs.
   FullName Spelled(const FullNameIds& ids) const {
