@@ -24,6 +24,10 @@ Sex DrawSex(RandomSequence& source);
 // The sex random value r draws, as DrawSex takes it.
 Sex SexForRandomValue(double r);
 
+// The random values a plain line takes: its sex first when it has both
+// first-name tables to draw from, then its surname and first name.
+inline uint64_t ValuesPerLine(bool either_sex) { return either_sex ? 3 : 2; }
+
 // The first-name tables a run draws from: one of them for --sex male or
 // female, both for --sex any. The tables must outlive this.
 struct FirstNameTables {

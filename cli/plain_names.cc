@@ -52,9 +52,6 @@ uint64_t ScaledDown(uint64_t a, uint64_t b, uint64_t d) {
   return quotient;
 }
 
-// Random values a line takes: with both first-name tables, its sex first.
-uint64_t ValuesPerLine(const FirstNameTables& first_names) { return first_names.both() ? 3 : 2; }
-
 // Text lines of slot texts, the lines of a run with no options that change
 // them, drawn the quickest way: the block's slots are drawn at once, and
 // each line's slots and texts are fetched a set number of lines ahead of its
@@ -186,7 +183,7 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
     const LineRange range = block_range(index);
     NameRecordWriter records(block, run.format, sex_field, /*after_records=*/range.begin > 0);
     const RandomSequence source =
-        run.draws.Skipped(static_cast<uint64_t>(range.begin) * ValuesPerLine(first_names));
+        run.draws.Skipped(static_cast<uint64_t>(range.begin) * ValuesPerLine(first_names.both()));
     if (first_names.both()) {
       DrawEitherSexLines(source, range, spelling, first_names, last_names, records);
     } else if (run.format == OutputFormat::kTxt && spelling.keeps_bytes()) {

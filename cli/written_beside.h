@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 
+#include "cli/two_hand_signals.h"
 #include "core/platform.h"
 
 namespace ostrelle {
@@ -37,8 +38,8 @@ struct WorkBeside {
 
 namespace written_beside_detail {
 
-// The two threads of one run. Block i is made into hands_[i % 2]: made[h]
-// says that hand h holds a block to write, written[h] that it is free.
+// The two threads of one run. Block i is made into hands_[i % 2], which the
+// calling thread fills and the writer empties.
 template <typename Block>
 class TwoHands {
  public:
@@ -46,11 +47,7 @@ class TwoHands {
 
   // Nothing was made when this gives false: the caller runs the work alone.
   bool Ready() {
-    for (int h = 0; h < 2; ++h) {
-      made_[h] = CreateThreadSignal(/*given=*/false);
-      written_[h] = CreateThreadSignal(/*given=*/true);
-      if (made_[h] == nullptr || written_[h] == nullptr) return false;
-    }
+    if (!signals_.Create()) return false;
     writer_ = StartThread([this] { WriteAll(); });
     return writer_ != nullptr;
   }
@@ -59,7 +56,7 @@ class TwoHands {
   bool Run() {
     for (int64_t index = 0; index < work_.block_count; ++index) {
       const int h = static_cast<int>(index % 2);
-      written_[h]->Wait();
+      signals_.emptied[h]->Wait();
       if (stopping_) break;
       try {
         work_.make(index, hands_[h]);
@@ -68,7 +65,7 @@ class TwoHands {
         stopping_ = true;
       }
       // Given even when stopping, so that the writer wakes and sees it.
-      made_[h]->Give();
+      signals_.filled[h]->Give();
       if (stopping_) break;
     }
     writer_->Join();
@@ -80,7 +77,7 @@ class TwoHands {
   void WriteAll() {
     for (int64_t index = 0; index < work_.block_count; ++index) {
       const int h = static_cast<int>(index % 2);
-      made_[h]->Wait();
+      signals_.filled[h]->Wait();
       if (stopping_) return;
       bool going_on = false;
       try {
@@ -90,15 +87,14 @@ class TwoHands {
       }
       if (!going_on) stopping_ = true;
       // Given even when stopping: the maker may be waiting for this hand.
-      written_[h]->Give();
+      signals_.emptied[h]->Give();
       if (!going_on) return;
     }
   }
 
   const WorkBeside<Block>& work_;
   Block hands_[2];
-  std::unique_ptr<ThreadSignal> made_[2];
-  std::unique_ptr<ThreadSignal> written_[2];
+  TwoHandSignals signals_;
   std::unique_ptr<Thread> writer_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> out_of_memory_{false};

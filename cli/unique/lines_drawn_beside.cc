@@ -14,35 +14,31 @@ LinesDrawnBeside::~LinesDrawnBeside() {
   stopping_ = true;
   // The drawer waits for a free block, or comes to: either way it sees the
   // stop.
-  free_[0]->Give();
-  free_[1]->Give();
+  signals_.emptied[0]->Give();
+  signals_.emptied[1]->Give();
   drawer_->Join();
 }
 
 bool LinesDrawnBeside::Start() {
-  for (int h = 0; h < 2; ++h) {
-    drawn_[h] = CreateThreadSignal(/*given=*/false);
-    free_[h] = CreateThreadSignal(/*given=*/true);
-    if (drawn_[h] == nullptr || free_[h] == nullptr) return false;
-  }
+  if (!signals_.Create()) return false;
   drawer_ = StartThread([this] { DrawAll(); });
   return drawer_ != nullptr;
 }
 
 const FullNameIds* LinesDrawnBeside::NextBlock() {
-  if (blocks_taken_ > 0) free_[(blocks_taken_ - 1) % 2]->Give();
+  if (blocks_taken_ > 0) signals_.emptied[(blocks_taken_ - 1) % 2]->Give();
   const int64_t h = blocks_taken_++ % 2;
-  drawn_[h]->Wait();
+  signals_.filled[h]->Wait();
   return blocks_[h].get();
 }
 
 void LinesDrawnBeside::DrawAll() {
   for (int64_t block = 0;; ++block) {
     const int64_t h = block % 2;
-    free_[h]->Wait();
+    signals_.emptied[h]->Wait();
     if (stopping_) return;
     lines_.Draw(source_, blocks_[h].get(), kBlockLines);
-    drawn_[h]->Give();
+    signals_.filled[h]->Give();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "cli/two_hand_signals.h"
 #include "cli/unique/plain_line_ids.h"
 #include "core/platform.h"
 #include "core/random_draws.h"
@@ -45,9 +46,7 @@ class LinesDrawnBeside {
   const PlainLineIds& lines_;
   RandomSequence source_;
   std::unique_ptr<FullNameIds[]> blocks_[2];
-  // drawn_[h]: block h holds lines to take; free_[h]: it may be drawn into.
-  std::unique_ptr<ThreadSignal> drawn_[2];
-  std::unique_ptr<ThreadSignal> free_[2];
+  TwoHandSignals signals_;  // the drawer fills blocks_, the run empties them
   std::unique_ptr<Thread> drawer_;
   std::atomic<bool> stopping_{false};
   int64_t blocks_taken_ = 0;

@@ -38,7 +38,7 @@ class PlainLineIds {
   PlainLineIds(SlotIds surnames, SlotIds female_first, SlotIds male_first);
 
   // The values a line takes.
-  uint64_t values_per_line() const { return male_first_.ids != nullptr ? 3 : 2; }
+  uint64_t values_per_line() const { return ValuesPerLine(male_first_.ids != nullptr); }
 
   // The next `count` lines, drawn from `source`, into `lines`. Safe to call
   // on several threads at once with sources of their own.

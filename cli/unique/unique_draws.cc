@@ -296,17 +296,17 @@ void UniqueNameDraws::DrawBatchOfLines() {
   // the caches: fetched for a batch of lines at once, the reads overlap.
   if (lines_drawn_ == 0) StartDrawingLines();
   FullNameIds* const batch = &lines_[lines_drawn_ % kLineRing];
-  lines_drawn_ += kBatchLines;
   if (lines_beside_) {
-    if (block_lines_used_ == LinesDrawnBeside::kBlockLines) {
-      block_beside_ = lines_beside_->NextBlock();
-      block_lines_used_ = 0;
-    }
-    std::copy_n(block_beside_ + block_lines_used_, kBatchLines, batch);
-    block_lines_used_ += kBatchLines;
+    // The blocks drawn beside start at line 0, a block's lines after the last's.
+    const auto in_block = static_cast<int32_t>(lines_drawn_ % LinesDrawnBeside::kBlockLines);
+    if (in_block == 0) block_beside_ = lines_beside_->NextBlock();
+    std::copy_n(block_beside_ + in_block, kBatchLines, batch);
   } else {
-    line_ids_->Draw(line_source_, batch, kBatchLines);
+    RandomSequence source = lines_start_.Skipped(static_cast<uint64_t>(lines_drawn_) *
+                                                 line_ids_->values_per_line());
+    line_ids_->Draw(source, batch, kBatchLines);
   }
+  lines_drawn_ += kBatchLines;
   const NamesById& ids = *by_id_;
   for (int32_t i = 0; i < kBatchLines; ++i) {
     const FullNameIds& line = batch[i];
@@ -318,7 +318,6 @@ void UniqueNameDraws::DrawBatchOfLines() {
 
 void UniqueNameDraws::StartDrawingLines() {
   lines_start_ = ProcessRandomSequence();
-  line_source_ = lines_start_;
   if (!lines_beside_asked_) return;
   lines_beside_ = std::make_unique<LinesDrawnBeside>(*line_ids_, lines_start_);
   // Without a second thread the lines are drawn here, the same lines.

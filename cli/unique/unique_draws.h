@@ -202,12 +202,10 @@ class UniqueNameDraws {
   // The random source where line 0 takes its first value: exact draws take
   // the values of lines drawn and never tried, as if they never were.
   RandomSequence lines_start_{0.0f};
-  RandomSequence line_source_{0.0f};  // where the next line drawn here begins
   bool lines_beside_asked_ = false;
   // While plain draws by id go on, for a run that asked for it.
   std::unique_ptr<LinesDrawnBeside> lines_beside_;
-  const FullNameIds* block_beside_ = nullptr;
-  int32_t block_lines_used_ = LinesDrawnBeside::kBlockLines;
+  const FullNameIds* block_beside_ = nullptr;  // the block of the lines drawn last
   int64_t lines_tried_ = 0;
   int64_t lines_drawn_ = 0;
   // Tries since the last that gave a name.
