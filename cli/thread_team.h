@@ -1,0 +1,64 @@
+// Threads that do one piece of work together, round after round: for work
+// cut into stages that each need every thread and wait on the one before,
+// such as trying a stretch of lines and then writing the names they gave.
+// The threads are started once and wait between rounds, so a round costs a
+// few wake-ups rather than a thread's start.
+
+#ifndef OSTRELLE_CLI_THREAD_TEAM_H_
+#define OSTRELLE_CLI_THREAD_TEAM_H_
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/platform.h"
+
+namespace ostrelle {
+
+class ThreadTeam {
+ public:
+  // A team of up to `members` members, the calling thread being member 0:
+  // fewer, down to the calling thread alone, when the system will not start
+  // threads or give signals.
+  explicit ThreadTeam(int members);
+  // Ends the team's threads and waits for them.
+  ~ThreadTeam();
+  ThreadTeam(const ThreadTeam&) = delete;
+  ThreadTeam& operator=(const ThreadTeam&) = delete;
+
+  int size() const { return static_cast<int>(members_.size()) + 1; }
+
+  // Calls work(member) once for every member, each on its own thread, and
+  // returns when all have returned. work may throw only std::bad_alloc,
+  // which is thrown here once every member is done.
+  // REQUIRES: not called from within work.
+  void Run(const std::function<void(int member)>& work);
+
+  // Calls work(index, member) once for each index in 0..count-1, the
+  // indexes taken by whichever member is free next: for pieces of work of
+  // uneven sizes. What may throw is as for Run.
+  void ForEach(int64_t count, const std::function<void(int64_t index, int member)>& work);
+
+ private:
+  struct Member {
+    std::unique_ptr<ThreadSignal> go;
+    std::unique_ptr<ThreadSignal> done;
+    std::unique_ptr<Thread> thread;
+  };
+
+  void Serve(Member& member, int number);
+  // Calls work_ for one member, keeping a want of memory for Run to throw.
+  void Work(int number);
+  void End();
+
+  std::vector<Member> members_;  // member m + 1 is members_[m]
+  const std::function<void(int)>* work_ = nullptr;
+  std::atomic<bool> ending_{false};
+  std::atomic<bool> out_of_memory_{false};
+};
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_THREAD_TEAM_H_
