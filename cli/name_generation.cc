@@ -1,11 +1,13 @@
 #include "cli/name_generation.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "cli/name_spelling.h"
 #include "cli/plain_names.h"
 #include "cli/run_progress.h"
+#include "cli/thread_team.h"
 #include "cli/unique/unique_draws.h"
 #include "cli/written_beside.h"
 #include "core/growing_buffer.h"
@@ -23,26 +25,75 @@ constexpr int64_t kWrittenBesideNames = 131072;
 // blocks in hand stay small next to the run's bookkeeping.
 constexpr int64_t kNamesPerBlock = 8192;
 
+void WriteRecord(NameRecordWriter& records, const FullName& name, bool sex_field) {
+  if (sex_field) {
+    records.WriteWithSex(name.first, name.last, name.sex);
+  } else {
+    records.Write(name.first, name.last);
+  }
+}
+
+// The names plain draws give, their lines tried on the team's threads and
+// their records made there too, a share of each stretch's names a member,
+// then written in order. Returns the names written.
+int64_t WritePlainDrawsOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t name_count,
+                              const NameStyle& style, bool sex_field, OutputBuffer& buffer,
+                              RunProgress* progress) {
+  std::vector<GrowingBuffer> shares(static_cast<size_t>(team.size()));
+  int64_t names_written = 0;
+  const auto take = [&](const FullNameIds* names, int64_t count) {
+    team.Run([&](int member) {
+      const int64_t begin = count * member / team.size();
+      const int64_t end = count * (member + 1) / team.size();
+      GrowingBuffer& share = shares[static_cast<size_t>(member)];
+      share.Clear();
+      NameRecordWriter records(share, style.format, sex_field,
+                               /*after_records=*/names_written + begin > 0);
+      // A name's spellings are seldom in the caches: those of a name a few
+      // ahead are fetched while this one is written.
+      constexpr int64_t kSpellingsAhead = 8;
+      for (int64_t i = begin; i < end; ++i) {
+        if (i + kSpellingsAhead < end) draws.PrefetchSpellings(names[i + kSpellingsAhead]);
+        WriteRecord(records, draws.Spelled(names[i]), sex_field);
+      }
+    });
+    for (const GrowingBuffer& share : shares) buffer.Append(share.bytes());
+    names_written += count;
+    if (progress != nullptr) progress->Update(names_written);
+    return buffer.ok();
+  };
+  return draws.GivePlainNamesOnTeam(team, name_count, take);
+}
+
 // Names without repeats, streamed: records are collected a buffer's worth
-// at a time and written out. Each name waits on the draws before it, so
-// they are drawn on one thread; a long run spells and writes them on a
-// second, and draws its plain lines on a third.
+// at a time and written out. A long run tries its plain draws on a team of
+// threads; the names after them each wait on the draws before, so they are
+// drawn on one thread, and spelled and written on a second.
 WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
                                const FirstNameTables& first_names, const NameTable& last_names,
                                RunProgress* progress) {
   const NameSpelling spelling = SpellingFor(style.name_case, style.format);
+  const bool sex_field = first_names.both();
   OutputBuffer buffer(file);
   GrowingBuffer records_made;
-  NameRecordWriter records(records_made, style.format, /*sex_field=*/first_names.both());
-  records.Begin();
+  NameRecordWriter(records_made, style.format, sex_field).Begin();
+  buffer.Append(records_made.bytes());
+  records_made.Clear();
   UniqueNameDraws draws(first_names, last_names, spelling, name_count);
+  // A run this long numbers its names, and can spell them on other threads.
+  static_assert(kWrittenBesideNames > kFewNames, "names of a long run are kept by id");
+  const bool long_run = style.threads > 1 && name_count >= kWrittenBesideNames;
+  std::optional<ThreadTeam> team;
+  if (long_run) team.emplace(style.threads);
   int64_t names_written = 0;
+  if (team && team->size() > 1 && draws.can_try_plain_draws_on_team()) {
+    names_written =
+        WritePlainDrawsOnTeam(draws, *team, name_count, style, sex_field, buffer, progress);
+  }
+  NameRecordWriter records(records_made, style.format, sex_field,
+                           /*after_records=*/names_written > 0);
   const auto write_name = [&](const FullName& name) {
-    if (first_names.both()) {
-      records.WriteWithSex(name.first, name.last, name.sex);
-    } else {
-      records.Write(name.first, name.last);
-    }
+    WriteRecord(records, name, sex_field);
     ++names_written;
     if (records_made.bytes().size() >= OutputBuffer::kSize) {
       buffer.Append(records_made.bytes());
@@ -50,21 +101,17 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
       if (progress != nullptr) progress->Update(names_written);
     }
   };
-  // A run this long numbers its names, and can spell them on the writing
-  // thread.
-  static_assert(kWrittenBesideNames > kFewNames, "names of a long run are kept by id");
-  if (style.threads > 1 && name_count >= kWrittenBesideNames) {
+  const int64_t names_left = name_count - names_written;
+  if (long_run && names_left > 0 && buffer.ok()) {
     draws.DrawLinesBesideAndSpellElsewhere();
     WorkBeside<std::vector<FullNameIds>> work;
-    work.block_count = (name_count + kNamesPerBlock - 1) / kNamesPerBlock;
-    work.make = [&draws, name_count](int64_t index, std::vector<FullNameIds>& block) {
-      const int64_t size = std::min(kNamesPerBlock, name_count - index * kNamesPerBlock);
+    work.block_count = (names_left + kNamesPerBlock - 1) / kNamesPerBlock;
+    work.make = [&draws, names_left](int64_t index, std::vector<FullNameIds>& block) {
+      const int64_t size = std::min(kNamesPerBlock, names_left - index * kNamesPerBlock);
       block.resize(static_cast<size_t>(size));
       draws.NextIds(block.data(), size);
     };
     work.write = [&draws, &write_name, &buffer](int64_t, std::vector<FullNameIds>& block) {
-      // A name's spellings are seldom in the caches: those of a name a few
-      // ahead are fetched while this one is written.
       constexpr size_t kSpellingsAhead = 8;
       for (size_t i = 0; i < block.size(); ++i) {
         if (i + kSpellingsAhead < block.size()) draws.PrefetchSpellings(block[i + kSpellingsAhead]);

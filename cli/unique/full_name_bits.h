@@ -57,6 +57,32 @@ class FullNameBits {
     return (before & bit) == 0;
   }
 
+  // Marks the pair not given, as before Add gave it.
+  // REQUIRES: the pair was given.
+  void Remove(int32_t first_id, int32_t surname_id) {
+    uint64_t& word = dense_ ? words_[WordIndex(first_id, surname_id / kSurnamesPerWord)]
+                            : SparseWordToSet(WordKey(first_id, surname_id / kSurnamesPerWord));
+    word &= ~(uint64_t{1} << (surname_id % kSurnamesPerWord));
+  }
+
+  // The dense layout's words by their index, for callers that keep pairs
+  // as a word and a bit: the pair's word is DenseWordOf, its bit the
+  // surname's id % kSurnamesPerWord. REQUIRES: the dense layout.
+  size_t DenseWordOf(int32_t first_id, int32_t surname_id) const {
+    return WordIndex(first_id, surname_id / kSurnamesPerWord);
+  }
+  size_t dense_word_count() const { return WordIndex(first_name_count_, 0); }
+  // Add for the pair of bit `bit` of word `word`.
+  bool AddToDenseWord(size_t word, int bit) {
+    const uint64_t mask = uint64_t{1} << bit;
+    const uint64_t before = words_[word];
+    words_[word] = before | mask;
+    return (before & mask) == 0;
+  }
+  [[gnu::always_inline]] void PrefetchDenseWord(size_t word) const {
+    __builtin_prefetch(words_ + word);
+  }
+
   // Asks the processor to fetch the pair's bit ahead of Add. Always
   // inlined: GCC splits a function whose only effect is a prefetch behind a
   // test into a part of its own, takes that part for one without effects

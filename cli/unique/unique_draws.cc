@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "cli/unique/plain_tries_on_team.h"
 #include "core/random_draws.h"
 
 namespace ostrelle {
@@ -197,6 +198,33 @@ void UniqueNameDraws::NextIds(FullNameIds* names, int64_t count) {
       names[done++] = NextIds();
     }
   }
+}
+
+bool UniqueNameDraws::can_try_plain_draws_on_team() const {
+  return by_id_ != nullptr && names_given_ == 0 && lines_drawn_ == 0 &&
+         by_id_->given.layout() == FullNameBits::Layout::kDense;
+}
+
+int64_t UniqueNameDraws::GivePlainNamesOnTeam(
+    ThreadTeam& team, int64_t wanted,
+    const std::function<bool(const FullNameIds*, int64_t)>& take) {
+  PlainTries tries;
+  tries.line_ids = &*line_ids_;
+  tries.lines_start = ProcessRandomSequence();
+  tries.given = &by_id_->given;
+  tries.wanted = wanted;
+  tries.misses_to_give_out = kPlainDrawsPerName;
+  tries.take = take;
+  const PlainTriesOutcome outcome = TryPlainLinesOnTeam(tries, team);
+  names_given_ = outcome.names;
+  if (outcome.gave_out) {
+    // As when the lines are tried one by one: what follows takes the
+    // values from the first line not tried.
+    plain_draws_gave_out_ = true;
+    ProcessRandomSequence() = tries.lines_start.Skipped(
+        static_cast<uint64_t>(outcome.lines_tried) * line_ids_->values_per_line());
+  }
+  return outcome.names;
 }
 
 FullNameIds UniqueNameDraws::IdsAfterPlainDraws() {

@@ -42,6 +42,7 @@
 #define OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@
 
 #include "cli/name_sex.h"
 #include "cli/name_spelling.h"
+#include "cli/thread_team.h"
 #include "cli/unique/clock_draws.h"
 #include "cli/unique/distinct_names.h"
 #include "cli/unique/free_surnames.h"
@@ -128,6 +130,22 @@ class UniqueNameDraws {
     __builtin_prefetch(first_spellings_ + ids.first_id);
     __builtin_prefetch(last_spellings_ + ids.surname_id);
   }
+
+  // Whether GivePlainNamesOnTeam may be called: the names are numbered,
+  // none is handed out yet, and the names given are kept in the dense
+  // layout, whose words a team's members can own apart.
+  bool can_try_plain_draws_on_team() const;
+  // Hands out the names plain draws give, the names NextIds would, with the
+  // lines tried on `team` a stretch at a time: to take(names, count), in
+  // order, until `wanted` names are out or plain draws give out, when
+  // NextIds goes on with the names after them. Returns the names handed
+  // out; fewer when take said to stop.
+  // REQUIRES: can_try_plain_draws_on_team(), and what Next requires of the
+  // `wanted` names. NextIds is called after only once plain draws gave out.
+  int64_t GivePlainNamesOnTeam(ThreadTeam& team, int64_t wanted,
+                               const std::function<bool(const FullNameIds*, int64_t)>& take);
+  // Whether the plain draws have given out.
+  bool plain_draws_gave_out() const { return plain_draws_gave_out_; }
 
   // For a run whose names are spelled and written on another thread: plain
   // lines are then drawn on a second thread too, a block ahead of their

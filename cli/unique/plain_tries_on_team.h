@@ -1,0 +1,61 @@
+// The plain draws of a --unique run tried on a team of threads, a stretch
+// of lines at a time, giving the names that trying the lines one after
+// another gives.
+//
+// A line gives a name when it is not empty and no line before it had the
+// same name, so which lines give names can be found out of order: each
+// member draws a slice of the stretch's lines, the table of names given is
+// split among the members by its words, and each member tries, in line
+// order, the lines whose words it owns. The lines that gave names are then
+// handed out in order, up to the run's count or to the line where plain
+// draws give out (a given number of misses in a row), whichever comes
+// first. Lines past that leave the table as they found it, and their
+// random values to what follows.
+
+#ifndef OSTRELLE_CLI_UNIQUE_PLAIN_TRIES_ON_TEAM_H_
+#define OSTRELLE_CLI_UNIQUE_PLAIN_TRIES_ON_TEAM_H_
+
+#include <cstdint>
+#include <functional>
+
+#include "cli/thread_team.h"
+#include "cli/unique/distinct_names.h"
+#include "cli/unique/full_name_bits.h"
+#include "cli/unique/plain_line_ids.h"
+#include "core/random_draws.h"
+
+namespace ostrelle {
+
+struct PlainTries {
+  const PlainLineIds* line_ids = nullptr;
+  // Where line 0 takes its first value.
+  RandomSequence lines_start{0.0f};
+  // The names given, which gains the names the lines give. REQUIRES: the
+  // dense layout, whose words the members can own apart.
+  FullNameBits* given = nullptr;
+  // The names to give before the tries stop; at least 1.
+  int64_t wanted = 0;
+  // Misses in a row at which plain draws give out; at least 1.
+  int32_t misses_to_give_out = 0;
+  // Takes the names the next stretch of lines gave, in order; false ends
+  // the tries there. Called on the calling thread, between stretches, and
+  // free to use the team itself.
+  std::function<bool(const FullNameIds* names, int64_t count)> take;
+};
+
+struct PlainTriesOutcome {
+  int64_t names = 0;        // handed to take
+  // The lines tried, up to the one that gave the last name or made the
+  // last miss: the lines after them are left untried.
+  int64_t lines_tried = 0;
+  bool gave_out = false;    // plain draws gave out
+  bool stopped = false;     // take said to stop
+};
+
+// Tries lines from line 0 until `tries.wanted` names are given or plain
+// draws give out. Throws std::bad_alloc when memory runs out.
+PlainTriesOutcome TryPlainLinesOnTeam(const PlainTries& tries, ThreadTeam& team);
+
+}  // namespace ostrelle
+
+#endif  // OSTRELLE_CLI_UNIQUE_PLAIN_TRIES_ON_TEAM_H_
