@@ -34,35 +34,33 @@ void WriteRecord(NameRecordWriter& records, const FullName& name, bool sex_field
 }
 
 // The names plain draws give, their lines tried on the team's threads and
-// their records made there too, a share of each stretch's names a member,
+// their records made there too, each member the names of its own lines,
 // then written in order. Returns the names written.
 int64_t WritePlainDrawsOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t name_count,
                               const NameStyle& style, bool sex_field, OutputBuffer& buffer,
                               RunProgress* progress) {
   std::vector<GrowingBuffer> shares(static_cast<size_t>(team.size()));
   int64_t names_written = 0;
-  const auto take = [&](const FullNameIds* names, int64_t count) {
-    team.Run([&](int member) {
-      const int64_t begin = count * member / team.size();
-      const int64_t end = count * (member + 1) / team.size();
-      GrowingBuffer& share = shares[static_cast<size_t>(member)];
-      share.Clear();
-      NameRecordWriter records(share, style.format, sex_field,
-                               /*after_records=*/names_written + begin > 0);
-      // A name's spellings are seldom in the caches: those of a name a few
-      // ahead are fetched while this one is written.
-      constexpr int64_t kSpellingsAhead = 8;
-      for (int64_t i = begin; i < end; ++i) {
-        if (i + kSpellingsAhead < end) draws.PrefetchSpellings(names[i + kSpellingsAhead]);
-        WriteRecord(records, draws.Spelled(names[i]), sex_field);
-      }
-    });
+  const auto make = [&](int member, const FullNameIds* names, int64_t count,
+                        int64_t names_before) {
+    GrowingBuffer& share = shares[static_cast<size_t>(member)];
+    share.Clear();
+    NameRecordWriter records(share, style.format, sex_field, /*after_records=*/names_before > 0);
+    // A name's spellings are seldom in the caches: those of a name a few
+    // ahead are fetched while this one is written.
+    constexpr int64_t kSpellingsAhead = 16;
+    for (int64_t i = 0; i < count; ++i) {
+      if (i + kSpellingsAhead < count) draws.PrefetchSpellings(names[i + kSpellingsAhead]);
+      WriteRecord(records, draws.Spelled(names[i]), sex_field);
+    }
+  };
+  const auto write = [&](int64_t names) {
     for (const GrowingBuffer& share : shares) buffer.Append(share.bytes());
-    names_written += count;
+    names_written += names;
     if (progress != nullptr) progress->Update(names_written);
     return buffer.ok();
   };
-  return draws.GivePlainNamesOnTeam(team, name_count, take);
+  return draws.GivePlainNamesOnTeam(team, name_count, make, write);
 }
 
 // Names without repeats, streamed: records are collected a buffer's worth

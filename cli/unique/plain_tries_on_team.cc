@@ -68,14 +68,20 @@ class StretchTrier {
       team_.Run([this](int member) { TryOwnedWords(member); });
       team_.Run([this](int slice) { MarkAndSumUp(slice); });
       const int64_t tried = FindWhereTriesEnd();
-      team_.Run([this](int slice) { CollectNames(slice); });
-      LeaveUntried(tried);
       const int64_t names = names_before_[static_cast<size_t>(slices_ - 1)] +
                             CountNames(slices_ - 1, lines_taken_.back());
+      team_.Run([this, names](int slice) {
+        const int64_t before = names_before_[static_cast<size_t>(slice)];
+        const int64_t count =
+            (slice + 1 < slices_ ? names_before_[static_cast<size_t>(slice + 1)] : names) - before;
+        CollectNames(slice);
+        tries_.make(slice, names_.get() + before, count, outcome_.names + before);
+      });
+      LeaveUntried(tried);
       outcome_.names += names;
       outcome_.lines_tried = stretch_begin_ + tried;
       stretch_begin_ += kStretchLines;
-      if (names > 0 && !tries_.take(names_.get(), names)) {
+      if (!tries_.write(names)) {
         outcome_.stopped = true;
         break;
       }

@@ -37,10 +37,15 @@ struct PlainTries {
   int64_t wanted = 0;
   // Misses in a row at which plain draws give out; at least 1.
   int32_t misses_to_give_out = 0;
-  // Takes the names the next stretch of lines gave, in order; false ends
-  // the tries there. Called on the calling thread, between stretches, and
-  // free to use the team itself.
-  std::function<bool(const FullNameIds* names, int64_t count)> take;
+  // Makes what the names of member `member`'s slice of a stretch come to:
+  // `count` names, in order, after `names_before` names of the tries.
+  // Called for every member each stretch, on the member's own thread, where
+  // the slice's lines are in the caches. May throw only std::bad_alloc.
+  std::function<void(int member, const FullNameIds* names, int64_t count, int64_t names_before)>
+      make;
+  // Then writes what the members made, in the members' order: `names` in
+  // all. False ends the tries there. Called on the calling thread.
+  std::function<bool(int64_t names)> write;
 };
 
 struct PlainTriesOutcome {
@@ -49,7 +54,7 @@ struct PlainTriesOutcome {
   // last miss: the lines after them are left untried.
   int64_t lines_tried = 0;
   bool gave_out = false;    // plain draws gave out
-  bool stopped = false;     // take said to stop
+  bool stopped = false;     // write said to stop
 };
 
 // Tries lines from line 0 until `tries.wanted` names are given or plain

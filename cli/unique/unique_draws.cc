@@ -207,14 +207,16 @@ bool UniqueNameDraws::can_try_plain_draws_on_team() const {
 
 int64_t UniqueNameDraws::GivePlainNamesOnTeam(
     ThreadTeam& team, int64_t wanted,
-    const std::function<bool(const FullNameIds*, int64_t)>& take) {
+    const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
+    const std::function<bool(int64_t)>& write) {
   PlainTries tries;
   tries.line_ids = &*line_ids_;
   tries.lines_start = ProcessRandomSequence();
   tries.given = &by_id_->given;
   tries.wanted = wanted;
   tries.misses_to_give_out = kPlainDrawsPerName;
-  tries.take = take;
+  tries.make = make;
+  tries.write = write;
   const PlainTriesOutcome outcome = TryPlainLinesOnTeam(tries, team);
   names_given_ = outcome.names;
   if (outcome.gave_out) {

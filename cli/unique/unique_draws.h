@@ -136,14 +136,16 @@ class UniqueNameDraws {
   // layout, whose words a team's members can own apart.
   bool can_try_plain_draws_on_team() const;
   // Hands out the names plain draws give, the names NextIds would, with the
-  // lines tried on `team` a stretch at a time: to take(names, count), in
-  // order, until `wanted` names are out or plain draws give out, when
-  // NextIds goes on with the names after them. Returns the names handed
-  // out; fewer when take said to stop.
+  // lines tried on `team` a stretch at a time (see PlainTries for `make`
+  // and `write`), until `wanted` names are out or plain draws give out,
+  // when NextIds goes on with the names after them. Returns the names
+  // handed out; fewer when `write` said to stop.
   // REQUIRES: can_try_plain_draws_on_team(), and what Next requires of the
   // `wanted` names. NextIds is called after only once plain draws gave out.
-  int64_t GivePlainNamesOnTeam(ThreadTeam& team, int64_t wanted,
-                               const std::function<bool(const FullNameIds*, int64_t)>& take);
+  int64_t GivePlainNamesOnTeam(
+      ThreadTeam& team, int64_t wanted,
+      const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
+      const std::function<bool(int64_t)>& write);
   // Whether the plain draws have given out.
   bool plain_draws_gave_out() const { return plain_draws_gave_out_; }
 

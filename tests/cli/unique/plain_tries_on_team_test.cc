@@ -96,9 +96,25 @@ Tried TriedOnTeam(const PlainLineIds& line_ids, RandomSequence start, int64_t wa
   tries.given = &given;
   tries.wanted = wanted;
   tries.misses_to_give_out = misses_to_give_out;
+  struct Share {
+    int64_t names_before = 0;
+    std::vector<FullNameIds> names;
+  };
+  std::vector<Share> made(static_cast<size_t>(team.size()));
+  tries.make = [&made](int member, const FullNameIds* names, int64_t count, int64_t names_before) {
+    Share& share = made[static_cast<size_t>(member)];
+    share.names_before = names_before;
+    share.names.assign(names, names + count);
+  };
   int64_t stretches = 0;
-  tries.take = [&](const FullNameIds* names, int64_t count) {
-    tried.names.insert(tried.names.end(), names, names + count);
+  tries.write = [&](int64_t names) {
+    const size_t before = tried.names.size();
+    for (const Share& share : made) {
+      // Each member's share follows the shares before it.
+      EXPECT_EQ(share.names_before, static_cast<int64_t>(tried.names.size()));
+      tried.names.insert(tried.names.end(), share.names.begin(), share.names.end());
+    }
+    EXPECT_EQ(static_cast<int64_t>(tried.names.size() - before), names);
     return ++stretches != stretches_to_take;
   };
   tried.outcome = TryPlainLinesOnTeam(tries, team);
