@@ -1,5 +1,6 @@
-// --unique runs as a whole: a long one is drawn on one thread and written on
-// a second, which must change no byte and lose no failure.
+// --unique runs as a whole: a long one tries its plain draws on a team of
+// threads, then draws the rest on one and writes them on a second, which
+// must change no byte and lose no failure.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ class UniqueRunsTest : public ::testing::Test {
   }
 };
 
-TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnTwo) {
+TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnMore) {
   struct Case {
     int64_t count;
     OutputFormat format;
@@ -71,20 +72,23 @@ TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnTwo) {
     style.format = c.format;
     style.name_case = c.name_case;
     MemoryOutputFile one_thread;
-    MemoryOutputFile two_threads;
     ASSERT_TRUE(Run(c.count, style, c.either_sex, 1, one_thread).complete);
-    ASSERT_TRUE(Run(c.count, style, c.either_sex, 2, two_threads).complete);
-    EXPECT_TRUE(two_threads.bytes() == one_thread.bytes());
     // A line for each record, and csv's header or json's two brackets.
     const size_t framing = c.format == OutputFormat::kCsv    ? 1
                            : c.format == OutputFormat::kJson ? 2
                                                              : 0;
     const size_t lines = static_cast<size_t>(c.count) + framing;
     size_t line_ends = 0;
-    for (size_t at = 0; (at = two_threads.bytes().find("\r\n", at)) != std::string::npos; at += 2) {
+    for (size_t at = 0; (at = one_thread.bytes().find("\r\n", at)) != std::string::npos; at += 2) {
       ++line_ends;
     }
     EXPECT_EQ(line_ends, lines);
+    for (const int threads : {2, 3, 7}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      MemoryOutputFile more_threads;
+      ASSERT_TRUE(Run(c.count, style, c.either_sex, threads, more_threads).complete);
+      EXPECT_TRUE(more_threads.bytes() == one_thread.bytes());
+    }
   }
 }
 
