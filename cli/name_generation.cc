@@ -39,11 +39,17 @@ void WriteRecord(NameRecordWriter& records, const FullName& name, bool sex_field
 int64_t WritePlainDrawsOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t name_count,
                               const NameStyle& style, bool sex_field, OutputBuffer& buffer,
                               RunProgress* progress) {
-  std::vector<GrowingBuffer> shares(static_cast<size_t>(team.size()));
+  // Each member's records on cache lines of their own: a buffer's count of
+  // bytes changes with every record, and members sharing a line would pass
+  // it back and forth between their processors for each one.
+  struct alignas(64) Share {
+    GrowingBuffer records;
+  };
+  std::vector<Share> shares(static_cast<size_t>(team.size()));
   int64_t names_written = 0;
   const auto make = [&](int member, const FullNameIds* names, int64_t count,
                         int64_t names_before) {
-    GrowingBuffer& share = shares[static_cast<size_t>(member)];
+    GrowingBuffer& share = shares[static_cast<size_t>(member)].records;
     share.Clear();
     NameRecordWriter records(share, style.format, sex_field, /*after_records=*/names_before > 0);
     // A name's spellings are seldom in the caches: those of a name a few
@@ -55,7 +61,7 @@ int64_t WritePlainDrawsOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t 
     }
   };
   const auto write = [&](int64_t names) {
-    for (const GrowingBuffer& share : shares) buffer.Append(share.bytes());
+    for (const Share& share : shares) buffer.Append(share.records.bytes());
     names_written += names;
     if (progress != nullptr) progress->Update(names_written);
     return buffer.ok();

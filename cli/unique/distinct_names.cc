@@ -39,6 +39,13 @@ int64_t SortedDistinct(std::vector<std::string_view>& names) {
 DistinctNames FindDistinctNames(const NameTable& table, const NameSpelling& spelling) {
   DistinctNames names;
   names.slot_ids.assign(static_cast<size_t>(DrawnSlotCount(table)), kNoName);
+  // Room for every run at once: growing the index as names come in would
+  // move every name already in it several times over.
+  size_t runs = 0;
+  ForEachRun(table, [&runs](std::string_view, int32_t, int32_t) { return ++runs > 0; });
+  names.index_of.reserve(runs);
+  names.spellings.reserve(runs);
+  names.weights.reserve(runs);
   ForEachRun(table, [&](std::string_view text, int32_t first_slot, int32_t slots) {
     std::string spelled = SpelledName(text, spelling);
     const auto [entry, added] = names.index_of.try_emplace(spelled, names.size());
