@@ -22,7 +22,9 @@
 //
 // Each class draws from its own stretch of one SplitMix64 sequence, and
 // where bands end is fixed by the seed and the lists: how the work is done
-// changes no name.
+// changes no name. So a band's classes may tick on several threads, each
+// stretch of classes writing its rings apart, as long as the rings are put
+// together in the order of the classes before they are sorted.
 
 #ifndef OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
 #define OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
@@ -36,6 +38,8 @@
 #include "cli/unique/full_name_bits.h"
 
 namespace ostrelle {
+
+class ThreadTeam;
 
 struct ClockDrawnName {
   int32_t first_id;
@@ -55,6 +59,13 @@ class ClockDraws {
   ~ClockDraws();
   ClockDraws(const ClockDraws&) = delete;
   ClockDraws& operator=(const ClockDraws&) = delete;
+
+  // Runs the bands' clocks on `team`'s members from the next band on, or on
+  // the calling thread alone when it is null or of one member; `given` is
+  // then only set from those threads. The names are the same either way.
+  // The team must outlive this object or the next call. A sparse `given`
+  // grows as it is set, so its clocks run on the calling thread anyway.
+  void RunBandsOn(ThreadTeam* team);
 
   // The next name to ring. REQUIRES: names_left() > 0.
   ClockDrawnName Next();
@@ -79,17 +90,50 @@ class ClockDraws {
   static constexpr int32_t kFemaleBit = int32_t{1} << 30;
   static ClockDrawnName NameOf(const Ring& ring);
 
+  // Room for rings that is not cleared before they are written: a band's
+  // memory is written once, and only as far as the band goes.
+  struct Rings {
+    std::unique_ptr<Ring[]> rings;
+    size_t capacity = 0;
+    size_t size = 0;  // rings written
+    Ring& operator[](size_t i) { return rings[i]; }
+    const Ring& operator[](size_t i) const { return rings[i]; }
+    // Keeps the rings written.
+    void Grow(size_t new_capacity);
+    // Forgets the rings written and makes room for at least `room`.
+    void Restart(size_t room);
+    // Writes a ring after the first `written` and returns their new count.
+    // The count is the caller's, in a register: one in memory would be read
+    // again after every write of a random state, which might be it.
+    inline size_t Add(size_t written, double time, int32_t first_id, int32_t surname_id_and_sex);
+  };
+  // The classes first up to last, not including it, of a band run on a
+  // team: they write their rings to a part of their own.
+  struct Stretch {
+    size_t first;
+    size_t last;
+    double rate;  // the stretch's ticks' rate
+    Rings rings;
+  };
+
   // Runs every class's clock to the end of the next band and sorts what
   // rang.
   void RunBand();
-  void TickUnlisted(Class& ticking, double band_end);
-  void TickListed(Class& ticking, double band_end);
-  // Writes a ring at the band's end, field by field: GCC builds a ring
-  // passed whole on the stack and reads it back, which stalls every tick.
-  void AddRing(double time, int32_t first_id, int32_t surname_id_and_sex);
+  // Cuts the classes into stretches of like rates, runs them on the team,
+  // and puts their rings in the band in the order of the classes.
+  void RunStretchesOnTeam(double band_start, double rate, size_t room);
+  // Ticks the classes first up to last to the band's end, writing to
+  // `rings`. kShared when other threads tick other classes at the same time.
+  template <bool kShared>
+  void RunClasses(size_t first, size_t last, double band_start, Rings& rings);
+  template <bool kShared>
+  void TickUnlisted(Class& ticking, double band_end, Rings& rings);
+  template <bool kShared>
+  void TickListed(Class& ticking, double band_end, Rings& rings);
   // Tosses the coin of a tick on a name of `weight`: whether it rings.
   bool CoinComesUp(Class& ticking, double weight);
   // Lists a class's free names and ticks it at their rate from `now` on.
+  template <bool kShared>
   void ListFreeNames(Class& ticking, double now);
   // The ring's table for a run of two, drawn from the class's stream.
   int32_t SexBit(Class& ticking, int32_t first_id);
@@ -108,21 +152,13 @@ class ClockDraws {
   int64_t names_left_ = 0;
   double band_end_ = 0;
   int64_t band_ticks_;  // how many ticks the next band expects
-  // Room for rings that is not cleared before they are written: a band's
-  // memory is written once, and only as far as the band goes.
-  struct Rings {
-    std::unique_ptr<Ring[]> rings;
-    size_t capacity = 0;
-    Ring& operator[](size_t i) { return rings[i]; }
-    const Ring& operator[](size_t i) const { return rings[i]; }
-    // Keeps the first `count` rings.
-    void Grow(size_t count, size_t new_capacity);
-  };
-  // The band's rings are its first band_size_, sorted by time.
+  ThreadTeam* team_ = nullptr;
+  // The band's rings, sorted by time.
   Rings band_;
   Rings sorting_;
-  size_t band_size_ = 0;
   size_t next_in_band_ = 0;
+  // Kept from band to band for their room.
+  std::vector<Stretch> stretches_;
 };
 
 }  // namespace ostrelle
