@@ -161,24 +161,15 @@ ClockDraws::~ClockDraws() = default;
 
 void ClockDraws::RunBandsOn(ThreadTeam* team) { team_ = team; }
 
-ClockDrawnName ClockDraws::Next() {
-  while (next_in_band_ == band_.size) {
-    RunBand();
-    next_in_band_ = 0;
-  }
-  --names_left_;
-  return NameOf(band_[next_in_band_++]);
+void ClockDraws::NextBand() {
+  RunBand();
+  next_in_band_ = 0;
 }
 
 bool ClockDraws::Ahead(size_t ahead, ClockDrawnName& name) const {
   if (band_.size - next_in_band_ <= ahead) return false;
   name = NameOf(band_[next_in_band_ + ahead]);
   return true;
-}
-
-ClockDrawnName ClockDraws::NameOf(const Ring& ring) {
-  return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
-                        (ring.surname_id_and_sex & kFemaleBit) != 0};
 }
 
 size_t ClockDraws::bytes() const {

@@ -67,8 +67,14 @@ class ClockDraws {
   // grows as it is set, so its clocks run on the calling thread anyway.
   void RunBandsOn(ThreadTeam* team);
 
-  // The next name to ring. REQUIRES: names_left() > 0.
-  ClockDrawnName Next();
+  // The next name to ring. REQUIRES: names_left() > 0. Inline: called for
+  // every name, and a name returned from a call is built on the stack and
+  // read back in a way that stalls the processor.
+  ClockDrawnName Next() {
+    while (next_in_band_ == band_.size) NextBand();
+    --names_left_;
+    return NameOf(band_[next_in_band_++]);
+  }
   // Sets `name` to the one `ahead` names after the next, when it is known
   // already: its spelling can then be fetched early.
   bool Ahead(size_t ahead, ClockDrawnName& name) const;
@@ -88,7 +94,10 @@ class ClockDraws {
     int32_t surname_id_and_sex;  // the surname's id, and kFemaleBit for the female table
   };
   static constexpr int32_t kFemaleBit = int32_t{1} << 30;
-  static ClockDrawnName NameOf(const Ring& ring);
+  static ClockDrawnName NameOf(const Ring& ring) {
+    return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
+                          (ring.surname_id_and_sex & kFemaleBit) != 0};
+  }
 
   // Room for rings that is not cleared before they are written: a band's
   // memory is written once, and only as far as the band goes.
@@ -119,6 +128,8 @@ class ClockDraws {
   // Runs every class's clock to the end of the next band and sorts what
   // rang.
   void RunBand();
+  // RunBand, with the band's names handed out from its first.
+  void NextBand();
   // Cuts the classes into stretches of like rates, runs them on the team,
   // and puts their rings in the band in the order of the classes.
   void RunStretchesOnTeam(double band_start, double rate, size_t room);
