@@ -35,6 +35,13 @@ constexpr int64_t kLargestBandTicks = int64_t{1} << 18;
 // slowed by a heavy class leaves the rest to the others.
 constexpr int kStretchesPerMember = 4;
 
+// A band sorted on a team is first cut by the top bits of its rings' times
+// into this many buckets, which the members then sort a piece at a time,
+// this many pieces for each member.
+constexpr int kTopBucketBits = 11;
+constexpr uint32_t kTopBuckets = uint32_t{1} << kTopBucketBits;
+constexpr int kPiecesPerMember = 4;
+
 // How far apart the classes' stretches of the sequence start: further than
 // any class draws.
 constexpr uint64_t kClassStretch = uint64_t{1} << 40;
@@ -43,6 +50,25 @@ constexpr uint64_t kClassStretch = uint64_t{1} << 40;
 double UnitInterval(uint64_t bits) {
   return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);
 }
+
+// Where a time falls in a band, as a 32-bit fraction of it. Never smaller
+// for a later time, so that sorting by fractions and then, where they are
+// equal, by the times themselves sorts by the times.
+class BandFraction {
+ public:
+  BandFraction(double band_start, double band_end)
+      : start_(band_start), scale_(4294967296.0 / (band_end - band_start)) {}
+  uint32_t operator()(double time) const {
+    const double scaled = (time - start_) * scale_;
+    return scaled >= 4294967295.0 ? uint32_t{0xFFFFFFFFu} : static_cast<uint32_t>(scaled);
+  }
+
+ private:
+  double start_;
+  double scale_;
+};
+
+uint32_t TopBucket(uint32_t fraction) { return fraction >> (32 - kTopBucketBits); }
 
 }  // namespace
 
@@ -182,7 +208,11 @@ size_t ClockDraws::bytes() const {
   }
   for (const Class& ticking : classes_) total += ticking.free_names.capacity() * sizeof(uint64_t);
   total += stretches_.capacity() * sizeof(Stretch);
-  for (const Stretch& stretch : stretches_) total += stretch.rings.capacity * sizeof(Ring);
+  for (const Stretch& stretch : stretches_) {
+    total += stretch.rings.capacity * sizeof(Ring) +
+             stretch.bucket_places.capacity() * sizeof(uint32_t);
+  }
+  total += bucket_starts_.capacity() * sizeof(uint32_t) + pieces_.capacity() * sizeof(Piece);
   return total;
 }
 
@@ -239,8 +269,8 @@ void ClockDraws::RunBand() {
   } else {
     band_.Restart(room);
     RunClasses<false>(0, classes_.size(), band_start, band_);
+    SortBand(band_start, band_end_);
   }
-  SortBand(band_start, band_end_);
 }
 
 void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room) {
@@ -274,19 +304,114 @@ void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room)
   std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
     return stretches_[a].rate > stretches_[b].rate;
   });
+  const BandFraction fraction(band_start, band_end_);
   team_->ForEach(static_cast<int64_t>(used), [&](int64_t index, int) {
     Stretch& stretch = stretches_[order[static_cast<size_t>(index)]];
     const double share = stretch.rate / rate;
     stretch.rings.Restart(static_cast<size_t>(share * static_cast<double>(room)) + 1024);
     RunClasses<true>(stretch.first, stretch.last, band_start, stretch.rings);
+    stretch.bucket_places.assign(kTopBuckets, 0);
+    for (size_t i = 0; i < stretch.rings.size; ++i) {
+      ++stretch.bucket_places[TopBucket(fraction(stretch.rings[i].time))];
+    }
   });
-  size_t total = 0;
-  for (size_t index = 0; index < used; ++index) total += stretches_[index].rings.size;
+  PlaceBuckets(used);
+  const size_t total = bucket_starts_[kTopBuckets];
   band_.Restart(std::max(total, room));
-  for (size_t index = 0; index < used; ++index) {
-    const Rings& rings = stretches_[index].rings;
-    std::copy(rings.rings.get(), rings.rings.get() + rings.size, band_.rings.get() + band_.size);
-    band_.size += rings.size;
+  band_.size = total;
+  sorting_.Restart(band_.capacity);
+  // Within a bucket the rings keep the order of the stretches, and so of
+  // the classes, as the one-thread band has them before its sort.
+  team_->ForEach(static_cast<int64_t>(used), [&](int64_t index, int) {
+    Stretch& stretch = stretches_[static_cast<size_t>(index)];
+    for (size_t i = 0; i < stretch.rings.size; ++i) {
+      const Ring& ring = stretch.rings[i];
+      band_[stretch.bucket_places[TopBucket(fraction(ring.time))]++] = ring;
+    }
+  });
+  CutPieces();
+  team_->ForEach(static_cast<int64_t>(pieces_.size()), [&](int64_t index, int) {
+    SortPiece(pieces_[static_cast<size_t>(index)], band_start);
+  });
+}
+
+void ClockDraws::PlaceBuckets(size_t stretches) {
+  bucket_starts_.resize(kTopBuckets + 1);
+  // Each member adds up a range of buckets across the stretches, leaving
+  // each stretch its place within the bucket.
+  const auto members = static_cast<uint32_t>(team_->size());
+  team_->Run([&](int member) {
+    const uint32_t first = kTopBuckets * static_cast<uint32_t>(member) / members;
+    const uint32_t last = kTopBuckets * (static_cast<uint32_t>(member) + 1) / members;
+    for (uint32_t bucket = first; bucket < last; ++bucket) {
+      uint32_t size = 0;
+      for (size_t index = 0; index < stretches; ++index) {
+        uint32_t& place = stretches_[index].bucket_places[bucket];
+        const uint32_t count = place;
+        place = size;
+        size += count;
+      }
+      bucket_starts_[bucket + 1] = size;
+    }
+  });
+  bucket_starts_[0] = 0;
+  for (uint32_t bucket = 0; bucket < kTopBuckets; ++bucket) {
+    bucket_starts_[bucket + 1] += bucket_starts_[bucket];
+  }
+  for (size_t index = 0; index < stretches; ++index) {
+    std::vector<uint32_t>& places = stretches_[index].bucket_places;
+    for (uint32_t bucket = 0; bucket < kTopBuckets; ++bucket) places[bucket] += bucket_starts_[bucket];
+  }
+}
+
+void ClockDraws::CutPieces() {
+  const uint32_t total = bucket_starts_[kTopBuckets];
+  const uint32_t piece_size =
+      total / static_cast<uint32_t>(team_->size() * kPiecesPerMember) + 1;
+  pieces_.clear();
+  uint32_t first = 0;
+  for (uint32_t bucket = 1; bucket <= kTopBuckets; ++bucket) {
+    if (bucket_starts_[bucket] - bucket_starts_[first] >= piece_size || bucket == kTopBuckets) {
+      pieces_.push_back(Piece{first, bucket});
+      first = bucket;
+    }
+  }
+}
+
+void ClockDraws::SortPiece(const Piece& piece, double band_start) {
+  const size_t begin = bucket_starts_[piece.first_bucket];
+  const size_t end = bucket_starts_[piece.last_bucket];
+  // The rings' fractions within the piece's buckets, cut to 22 bits and
+  // sorted by in two passes of counting: still never smaller for a later
+  // time.
+  constexpr int kDigitBits = 11;
+  constexpr size_t kDigits = size_t{1} << kDigitBits;
+  const BandFraction fraction(band_start, band_end_);
+  const uint32_t base = piece.first_bucket << (32 - kTopBucketBits);
+  const uint64_t span = uint64_t{piece.last_bucket - piece.first_bucket} << (32 - kTopBucketBits);
+  const int span_bits = 64 - __builtin_clzll(span - 1);
+  const int cut = span_bits > 2 * kDigitBits ? span_bits - 2 * kDigitBits : 0;
+  const auto key = [&fraction, base, cut](const Ring& ring) {
+    return (fraction(ring.time) - base) >> cut;
+  };
+  Rings* from = &band_;
+  Rings* to = &sorting_;
+  for (int shift = 0; shift < 2 * kDigitBits; shift += kDigitBits) {
+    size_t starts[kDigits + 1] = {};
+    for (size_t i = begin; i < end; ++i) ++starts[((key((*from)[i]) >> shift) & (kDigits - 1)) + 1];
+    starts[0] = begin;
+    for (size_t digit = 1; digit <= kDigits; ++digit) starts[digit] += starts[digit - 1];
+    for (size_t i = begin; i < end; ++i) {
+      const Ring& ring = (*from)[i];
+      (*to)[starts[(key(ring) >> shift) & (kDigits - 1)]++] = ring;
+    }
+    std::swap(from, to);
+  }
+  for (size_t i = begin + 1; i < end; ++i) {
+    const Ring ring = band_[i];
+    size_t j = i;
+    for (; j > begin && band_[j - 1].time > ring.time; --j) band_[j] = band_[j - 1];
+    band_[j] = ring;
   }
 }
 
@@ -420,11 +545,8 @@ void ClockDraws::SortBand(double band_start, double band_end) {
   const size_t count = band_.size;
   // Times as 32-bit fractions of the band, sorted by those in three passes
   // of counting, then by the times themselves where fractions are equal.
-  const double scale = 4294967296.0 / (band_end - band_start);
-  const auto fraction = [band_start, scale](const Ring& ring) {
-    const double scaled = (ring.time - band_start) * scale;
-    return scaled >= 4294967295.0 ? uint32_t{0xFFFFFFFFu} : static_cast<uint32_t>(scaled);
-  };
+  const BandFraction band_fraction(band_start, band_end);
+  const auto fraction = [&band_fraction](const Ring& ring) { return band_fraction(ring.time); };
   constexpr int kDigitBits = 11;
   constexpr size_t kDigits = size_t{1} << kDigitBits;
   sorting_.Restart(band_.capacity);

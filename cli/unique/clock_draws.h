@@ -123,6 +123,15 @@ class ClockDraws {
     size_t last;
     double rate;  // the stretch's ticks' rate
     Rings rings;
+    // For each top bucket of the band's time, how many of the rings fall
+    // in it; then where in the band the next of them goes.
+    std::vector<uint32_t> bucket_places;
+  };
+  // A stretch of the band's top buckets, first up to last, sorted by one
+  // member.
+  struct Piece {
+    uint32_t first_bucket;
+    uint32_t last_bucket;
   };
 
   // Runs every class's clock to the end of the next band and sorts what
@@ -132,7 +141,16 @@ class ClockDraws {
   void NextBand();
   // Cuts the classes into stretches of like rates, runs them on the team,
   // and puts their rings in the band in the order of the classes.
+  // The band is sorted there too: each stretch's rings are counted by top
+  // bucket and moved to their bucket's place in the band, in the order of
+  // the stretches, and pieces of buckets are sorted apart.
   void RunStretchesOnTeam(double band_start, double rate, size_t room);
+  // Where each bucket's rings start in the band, and each stretch's part of
+  // them, from the stretches' counts.
+  void PlaceBuckets(size_t stretches);
+  // Cuts the buckets into pieces of like sizes.
+  void CutPieces();
+  void SortPiece(const Piece& piece, double band_start);
   // Ticks the classes first up to last to the band's end, writing to
   // `rings`. kShared when other threads tick other classes at the same time.
   template <bool kShared>
@@ -170,6 +188,8 @@ class ClockDraws {
   size_t next_in_band_ = 0;
   // Kept from band to band for their room.
   std::vector<Stretch> stretches_;
+  std::vector<uint32_t> bucket_starts_;  // and the band's size last
+  std::vector<Piece> pieces_;
 };
 
 }  // namespace ostrelle
