@@ -35,13 +35,6 @@ constexpr int64_t kLargestBandTicks = int64_t{1} << 18;
 // slowed by a heavy class leaves the rest to the others.
 constexpr int kStretchesPerMember = 4;
 
-// A band sorted on a team is first cut by the top bits of its rings' times
-// into this many buckets, which the members then sort a piece at a time,
-// this many pieces for each member.
-constexpr int kTopBucketBits = 11;
-constexpr uint32_t kTopBuckets = uint32_t{1} << kTopBucketBits;
-constexpr int kPiecesPerMember = 4;
-
 // How far apart the classes' stretches of the sequence start: further than
 // any class draws.
 constexpr uint64_t kClassStretch = uint64_t{1} << 40;
@@ -51,24 +44,6 @@ double UnitInterval(uint64_t bits) {
   return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);
 }
 
-// Where a time falls in a band, as a 32-bit fraction of it. Never smaller
-// for a later time, so that sorting by fractions and then, where they are
-// equal, by the times themselves sorts by the times.
-class BandFraction {
- public:
-  BandFraction(double band_start, double band_end)
-      : start_(band_start), scale_(4294967296.0 / (band_end - band_start)) {}
-  uint32_t operator()(double time) const {
-    const double scaled = (time - start_) * scale_;
-    return scaled >= 4294967295.0 ? uint32_t{0xFFFFFFFFu} : static_cast<uint32_t>(scaled);
-  }
-
- private:
-  double start_;
-  double scale_;
-};
-
-uint32_t TopBucket(uint32_t fraction) { return fraction >> (32 - kTopBucketBits); }
 
 }  // namespace
 
@@ -200,7 +175,7 @@ bool ClockDraws::Ahead(size_t ahead, ClockDrawnName& name) const {
 
 size_t ClockDraws::bytes() const {
   size_t total =
-      (band_.capacity + sorting_.capacity) * sizeof(Ring) + classes_.capacity() * sizeof(Class);
+      (band_.capacity + sorting_.capacity) * sizeof(ClockRing) + classes_.capacity() * sizeof(Class);
   for (const std::vector<Group>* groups : {&first_groups_, &surname_groups_}) {
     for (const Group& group : *groups) {
       total += group.members.capacity() * sizeof(Group::Member);
@@ -208,44 +183,14 @@ size_t ClockDraws::bytes() const {
   }
   for (const Class& ticking : classes_) total += ticking.free_names.capacity() * sizeof(uint64_t);
   total += stretches_.capacity() * sizeof(Stretch);
-  for (const Stretch& stretch : stretches_) {
-    total += stretch.rings.capacity * sizeof(Ring) +
-             stretch.bucket_places.capacity() * sizeof(uint32_t);
-  }
-  total += bucket_starts_.capacity() * sizeof(uint32_t) + pieces_.capacity() * sizeof(Piece);
+  for (const ClockRings& rings : stretch_rings_) total += rings.capacity * sizeof(ClockRing);
+  total += stretch_rings_.capacity() * sizeof(ClockRings) + team_sort_.bytes();
   return total;
-}
-
-// Writes a ring at the end, field by field: GCC builds a ring passed whole
-// on the stack and reads it back, which stalls every tick.
-size_t ClockDraws::Rings::Add(size_t written, double time, int32_t first_id,
-                              int32_t surname_id_and_sex) {
-  if (written == capacity) {
-    size = written;
-    Grow(2 * capacity);
-  }
-  Ring& ring = rings[written];
-  ring.time = time;
-  ring.first_id = first_id;
-  ring.surname_id_and_sex = surname_id_and_sex;
-  return written + 1;
 }
 
 bool ClockDraws::CoinComesUp(Class& ticking, double weight) {
   return ticking.alike ||
          UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight < weight;
-}
-
-void ClockDraws::Rings::Grow(size_t new_capacity) {
-  std::unique_ptr<Ring[]> grown(new Ring[new_capacity]);
-  std::copy(rings.get(), rings.get() + size, grown.get());
-  rings = std::move(grown);
-  capacity = new_capacity;
-}
-
-void ClockDraws::Rings::Restart(size_t room) {
-  size = 0;
-  if (capacity < room) Grow(room);
 }
 
 void ClockDraws::RunBand() {
@@ -269,7 +214,7 @@ void ClockDraws::RunBand() {
   } else {
     band_.Restart(room);
     RunClasses<false>(0, classes_.size(), band_start, band_);
-    SortBand(band_start, band_end_);
+    SortRingsByTime(band_start, band_end_, band_, sorting_);
   }
 }
 
@@ -304,119 +249,22 @@ void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room)
   std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
     return stretches_[a].rate > stretches_[b].rate;
   });
-  const BandFraction fraction(band_start, band_end_);
+  if (stretch_rings_.size() < used) stretch_rings_.resize(used);
+  team_sort_.Begin(used, band_start, band_end_);
   team_->ForEach(static_cast<int64_t>(used), [&](int64_t index, int) {
-    Stretch& stretch = stretches_[order[static_cast<size_t>(index)]];
+    const size_t stretch_index = order[static_cast<size_t>(index)];
+    const Stretch& stretch = stretches_[stretch_index];
+    ClockRings& rings = stretch_rings_[stretch_index];
     const double share = stretch.rate / rate;
-    stretch.rings.Restart(static_cast<size_t>(share * static_cast<double>(room)) + 1024);
-    RunClasses<true>(stretch.first, stretch.last, band_start, stretch.rings);
-    stretch.bucket_places.assign(kTopBuckets, 0);
-    for (size_t i = 0; i < stretch.rings.size; ++i) {
-      ++stretch.bucket_places[TopBucket(fraction(stretch.rings[i].time))];
-    }
+    rings.Restart(static_cast<size_t>(share * static_cast<double>(room)) + 1024);
+    RunClasses<true>(stretch.first, stretch.last, band_start, rings);
+    team_sort_.Count(stretch_index, rings);
   });
-  PlaceBuckets(used);
-  const size_t total = bucket_starts_[kTopBuckets];
-  band_.Restart(std::max(total, room));
-  band_.size = total;
-  sorting_.Restart(band_.capacity);
-  // Within a bucket the rings keep the order of the stretches, and so of
-  // the classes, as the one-thread band has them before its sort.
-  team_->ForEach(static_cast<int64_t>(used), [&](int64_t index, int) {
-    Stretch& stretch = stretches_[static_cast<size_t>(index)];
-    for (size_t i = 0; i < stretch.rings.size; ++i) {
-      const Ring& ring = stretch.rings[i];
-      band_[stretch.bucket_places[TopBucket(fraction(ring.time))]++] = ring;
-    }
-  });
-  CutPieces();
-  team_->ForEach(static_cast<int64_t>(pieces_.size()), [&](int64_t index, int) {
-    SortPiece(pieces_[static_cast<size_t>(index)], band_start);
-  });
-}
-
-void ClockDraws::PlaceBuckets(size_t stretches) {
-  bucket_starts_.resize(kTopBuckets + 1);
-  // Each member adds up a range of buckets across the stretches, leaving
-  // each stretch its place within the bucket.
-  const auto members = static_cast<uint32_t>(team_->size());
-  team_->Run([&](int member) {
-    const uint32_t first = kTopBuckets * static_cast<uint32_t>(member) / members;
-    const uint32_t last = kTopBuckets * (static_cast<uint32_t>(member) + 1) / members;
-    for (uint32_t bucket = first; bucket < last; ++bucket) {
-      uint32_t size = 0;
-      for (size_t index = 0; index < stretches; ++index) {
-        uint32_t& place = stretches_[index].bucket_places[bucket];
-        const uint32_t count = place;
-        place = size;
-        size += count;
-      }
-      bucket_starts_[bucket + 1] = size;
-    }
-  });
-  bucket_starts_[0] = 0;
-  for (uint32_t bucket = 0; bucket < kTopBuckets; ++bucket) {
-    bucket_starts_[bucket + 1] += bucket_starts_[bucket];
-  }
-  for (size_t index = 0; index < stretches; ++index) {
-    std::vector<uint32_t>& places = stretches_[index].bucket_places;
-    for (uint32_t bucket = 0; bucket < kTopBuckets; ++bucket) places[bucket] += bucket_starts_[bucket];
-  }
-}
-
-void ClockDraws::CutPieces() {
-  const uint32_t total = bucket_starts_[kTopBuckets];
-  const uint32_t piece_size =
-      total / static_cast<uint32_t>(team_->size() * kPiecesPerMember) + 1;
-  pieces_.clear();
-  uint32_t first = 0;
-  for (uint32_t bucket = 1; bucket <= kTopBuckets; ++bucket) {
-    if (bucket_starts_[bucket] - bucket_starts_[first] >= piece_size || bucket == kTopBuckets) {
-      pieces_.push_back(Piece{first, bucket});
-      first = bucket;
-    }
-  }
-}
-
-void ClockDraws::SortPiece(const Piece& piece, double band_start) {
-  const size_t begin = bucket_starts_[piece.first_bucket];
-  const size_t end = bucket_starts_[piece.last_bucket];
-  // The rings' fractions within the piece's buckets, cut to 22 bits and
-  // sorted by in two passes of counting: still never smaller for a later
-  // time.
-  constexpr int kDigitBits = 11;
-  constexpr size_t kDigits = size_t{1} << kDigitBits;
-  const BandFraction fraction(band_start, band_end_);
-  const uint32_t base = piece.first_bucket << (32 - kTopBucketBits);
-  const uint64_t span = uint64_t{piece.last_bucket - piece.first_bucket} << (32 - kTopBucketBits);
-  const int span_bits = 64 - __builtin_clzll(span - 1);
-  const int cut = span_bits > 2 * kDigitBits ? span_bits - 2 * kDigitBits : 0;
-  const auto key = [&fraction, base, cut](const Ring& ring) {
-    return (fraction(ring.time) - base) >> cut;
-  };
-  Rings* from = &band_;
-  Rings* to = &sorting_;
-  for (int shift = 0; shift < 2 * kDigitBits; shift += kDigitBits) {
-    size_t starts[kDigits + 1] = {};
-    for (size_t i = begin; i < end; ++i) ++starts[((key((*from)[i]) >> shift) & (kDigits - 1)) + 1];
-    starts[0] = begin;
-    for (size_t digit = 1; digit <= kDigits; ++digit) starts[digit] += starts[digit - 1];
-    for (size_t i = begin; i < end; ++i) {
-      const Ring& ring = (*from)[i];
-      (*to)[starts[(key(ring) >> shift) & (kDigits - 1)]++] = ring;
-    }
-    std::swap(from, to);
-  }
-  for (size_t i = begin + 1; i < end; ++i) {
-    const Ring ring = band_[i];
-    size_t j = i;
-    for (; j > begin && band_[j - 1].time > ring.time; --j) band_[j] = band_[j - 1];
-    band_[j] = ring;
-  }
+  team_sort_.Sort(*team_, stretch_rings_, room, band_, sorting_);
 }
 
 template <bool kShared>
-void ClockDraws::RunClasses(size_t first, size_t last, double band_start, Rings& rings) {
+void ClockDraws::RunClasses(size_t first, size_t last, double band_start, ClockRings& rings) {
   for (size_t index = first; index < last; ++index) {
     Class& ticking = classes_[index];
     if (ticking.left == 0) continue;
@@ -433,7 +281,7 @@ void ClockDraws::RunClasses(size_t first, size_t last, double band_start, Rings&
 }
 
 template <bool kShared>
-void ClockDraws::TickUnlisted(Class& ticking, double band_end, Rings& rings) {
+void ClockDraws::TickUnlisted(Class& ticking, double band_end, ClockRings& rings) {
   const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
   const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
   const auto first_count = static_cast<uint32_t>(firsts.members.size());
@@ -447,7 +295,7 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end, Rings& rings) {
   size_t tested = begin;
   size_t kept = begin;
   const auto test_next = [this, &rings, &tested, &kept] {
-    const Ring ring = rings[tested++];
+    const ClockRing ring = rings[tested++];
     const int32_t surname_id = ring.surname_id_and_sex & ~kFemaleBit;
     const bool free = kShared ? given_.AddShared(ring.first_id, surname_id)
                               : given_.Add(ring.first_id, surname_id);
@@ -477,7 +325,7 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end, Rings& rings) {
 }
 
 template <bool kShared>
-void ClockDraws::TickListed(Class& ticking, double band_end, Rings& rings) {
+void ClockDraws::TickListed(Class& ticking, double band_end, ClockRings& rings) {
   const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
   const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
   while (ticking.next_tick <= band_end) {
@@ -539,36 +387,6 @@ int32_t ClockDraws::SexBit(Class& ticking, int32_t first_id) {
       UnitInterval(NextSplitMix64(ticking.random_state)) * static_cast<double>(weight) <
       static_cast<double>(female);
   return from_female ? kFemaleBit : 0;
-}
-
-void ClockDraws::SortBand(double band_start, double band_end) {
-  const size_t count = band_.size;
-  // Times as 32-bit fractions of the band, sorted by those in three passes
-  // of counting, then by the times themselves where fractions are equal.
-  const BandFraction band_fraction(band_start, band_end);
-  const auto fraction = [&band_fraction](const Ring& ring) { return band_fraction(ring.time); };
-  constexpr int kDigitBits = 11;
-  constexpr size_t kDigits = size_t{1} << kDigitBits;
-  sorting_.Restart(band_.capacity);
-  for (int shift = 0; shift < 32; shift += kDigitBits) {
-    size_t starts[kDigits + 1] = {};
-    for (size_t i = 0; i < count; ++i) {
-      ++starts[((fraction(band_[i]) >> shift) & (kDigits - 1)) + 1];
-    }
-    for (size_t digit = 1; digit <= kDigits; ++digit) starts[digit] += starts[digit - 1];
-    for (size_t i = 0; i < count; ++i) {
-      const Ring& ring = band_[i];
-      sorting_[starts[(fraction(ring) >> shift) & (kDigits - 1)]++] = ring;
-    }
-    sorting_.size = count;
-    std::swap(band_, sorting_);
-  }
-  for (size_t i = 1; i < count; ++i) {
-    const Ring ring = band_[i];
-    size_t j = i;
-    for (; j > 0 && band_[j - 1].time > ring.time; --j) band_[j] = band_[j - 1];
-    band_[j] = ring;
-  }
 }
 
 }  // namespace ostrelle

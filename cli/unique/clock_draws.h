@@ -34,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+#include "cli/unique/clock_rings.h"
 #include "cli/unique/exponential_wait.h"
 #include "cli/unique/full_name_bits.h"
 
@@ -87,51 +88,18 @@ class ClockDraws {
  private:
   struct Group;
   struct Class;
-  // A name that rang, and when.
-  struct Ring {
-    double time;
-    int32_t first_id;
-    int32_t surname_id_and_sex;  // the surname's id, and kFemaleBit for the female table
-  };
   static constexpr int32_t kFemaleBit = int32_t{1} << 30;
-  static ClockDrawnName NameOf(const Ring& ring) {
+  static ClockDrawnName NameOf(const ClockRing& ring) {
     return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
                           (ring.surname_id_and_sex & kFemaleBit) != 0};
   }
 
-  // Room for rings that is not cleared before they are written: a band's
-  // memory is written once, and only as far as the band goes.
-  struct Rings {
-    std::unique_ptr<Ring[]> rings;
-    size_t capacity = 0;
-    size_t size = 0;  // rings written
-    Ring& operator[](size_t i) { return rings[i]; }
-    const Ring& operator[](size_t i) const { return rings[i]; }
-    // Keeps the rings written.
-    void Grow(size_t new_capacity);
-    // Forgets the rings written and makes room for at least `room`.
-    void Restart(size_t room);
-    // Writes a ring after the first `written` and returns their new count.
-    // The count is the caller's, in a register: one in memory would be read
-    // again after every write of a random state, which might be it.
-    inline size_t Add(size_t written, double time, int32_t first_id, int32_t surname_id_and_sex);
-  };
   // The classes first up to last, not including it, of a band run on a
   // team: they write their rings to a part of their own.
   struct Stretch {
     size_t first;
     size_t last;
     double rate;  // the stretch's ticks' rate
-    Rings rings;
-    // For each top bucket of the band's time, how many of the rings fall
-    // in it; then where in the band the next of them goes.
-    std::vector<uint32_t> bucket_places;
-  };
-  // A stretch of the band's top buckets, first up to last, sorted by one
-  // member.
-  struct Piece {
-    uint32_t first_bucket;
-    uint32_t last_bucket;
   };
 
   // Runs every class's clock to the end of the next band and sorts what
@@ -140,25 +108,17 @@ class ClockDraws {
   // RunBand, with the band's names handed out from its first.
   void NextBand();
   // Cuts the classes into stretches of like rates, runs them on the team,
-  // and puts their rings in the band in the order of the classes.
-  // The band is sorted there too: each stretch's rings are counted by top
-  // bucket and moved to their bucket's place in the band, in the order of
-  // the stretches, and pieces of buckets are sorted apart.
+  // and sorts their rings into the band there too, as one thread sorts them
+  // put one after another in the order of the classes.
   void RunStretchesOnTeam(double band_start, double rate, size_t room);
-  // Where each bucket's rings start in the band, and each stretch's part of
-  // them, from the stretches' counts.
-  void PlaceBuckets(size_t stretches);
-  // Cuts the buckets into pieces of like sizes.
-  void CutPieces();
-  void SortPiece(const Piece& piece, double band_start);
   // Ticks the classes first up to last to the band's end, writing to
   // `rings`. kShared when other threads tick other classes at the same time.
   template <bool kShared>
-  void RunClasses(size_t first, size_t last, double band_start, Rings& rings);
+  void RunClasses(size_t first, size_t last, double band_start, ClockRings& rings);
   template <bool kShared>
-  void TickUnlisted(Class& ticking, double band_end, Rings& rings);
+  void TickUnlisted(Class& ticking, double band_end, ClockRings& rings);
   template <bool kShared>
-  void TickListed(Class& ticking, double band_end, Rings& rings);
+  void TickListed(Class& ticking, double band_end, ClockRings& rings);
   // Tosses the coin of a tick on a name of `weight`: whether it rings.
   bool CoinComesUp(Class& ticking, double weight);
   // Lists a class's free names and ticks it at their rate from `now` on.
@@ -166,7 +126,6 @@ class ClockDraws {
   void ListFreeNames(Class& ticking, double now);
   // The ring's table for a run of two, drawn from the class's stream.
   int32_t SexBit(Class& ticking, int32_t first_id);
-  void SortBand(double band_start, double band_end);
 
   // Copies, for the table a ring's first name came from: they are small,
   // and a caller's temporary would not outlive this object. The surnames'
@@ -183,13 +142,13 @@ class ClockDraws {
   int64_t band_ticks_;  // how many ticks the next band expects
   ThreadTeam* team_ = nullptr;
   // The band's rings, sorted by time.
-  Rings band_;
-  Rings sorting_;
+  ClockRings band_;
+  ClockRings sorting_;
   size_t next_in_band_ = 0;
   // Kept from band to band for their room.
   std::vector<Stretch> stretches_;
-  std::vector<uint32_t> bucket_starts_;  // and the band's size last
-  std::vector<Piece> pieces_;
+  std::vector<ClockRings> stretch_rings_;
+  TeamRingSort team_sort_;
 };
 
 }  // namespace ostrelle
