@@ -16,13 +16,17 @@ namespace {
 constexpr double kBandStart = 10.0;
 constexpr double kBandEnd = 11.0;
 
-// Rings whose ids say where they were written: part, and place in it.
+// Rings whose ids say where they were written: part, and place in it. From
+// room for one, so that they grow as they are written, their count kept
+// apart as the clocks keep it.
 ClockRings PartOfRings(int32_t part, const std::vector<double>& times) {
   ClockRings rings;
   rings.Restart(1);
+  size_t written = 0;
   for (size_t i = 0; i < times.size(); ++i) {
-    rings.size = rings.Add(rings.size, times[i], part, static_cast<int32_t>(i));
+    written = rings.Add(written, times[i], part, static_cast<int32_t>(i));
   }
+  rings.size = written;
   return rings;
 }
 
@@ -101,12 +105,13 @@ TEST(ClockRingsTest, OneThreadSortsByTimeKeepingTiesInTheirOrder) {
     const std::vector<ClockRings> parts = PartsOf(band, 1);
     ClockRings rings;
     rings.Restart(1);
+    size_t written = 0;
     for (const ClockRings& part : parts) {
       for (size_t i = 0; i < part.size; ++i) {
-        rings.size = rings.Add(rings.size, part[i].time, part[i].first_id,
-                               part[i].surname_id_and_sex);
+        written = rings.Add(written, part[i].time, part[i].first_id, part[i].surname_id_and_sex);
       }
     }
+    rings.size = written;
     ClockRings spare;
     SortRingsByTime(kBandStart, kBandEnd, rings, spare);
     EXPECT_EQ(WrittenOf(rings), StablySortedByTime(parts));
