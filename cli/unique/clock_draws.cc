@@ -183,8 +183,9 @@ size_t ClockDraws::bytes() const {
   }
   for (const Class& ticking : classes_) total += ticking.free_names.capacity() * sizeof(uint64_t);
   total += stretches_.capacity() * sizeof(Stretch);
-  for (const ClockRings& rings : stretch_rings_) total += rings.capacity * sizeof(ClockRing);
-  total += stretch_rings_.capacity() * sizeof(ClockRings) + team_sort_.bytes();
+  for (const ClockRings& rings : rings_by_rank_) total += rings.capacity * sizeof(ClockRing);
+  total += rings_by_rank_.capacity() * sizeof(ClockRings) +
+           stretch_rings_.capacity() * sizeof(ClockRings*) + team_sort_.bytes();
   return total;
 }
 
@@ -249,12 +250,16 @@ void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room)
   std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
     return stretches_[a].rate > stretches_[b].rate;
   });
-  if (stretch_rings_.size() < used) stretch_rings_.resize(used);
+  // Room by rank of rate, not by place: a place's share changes from band
+  // to band, and each would come to keep room for the largest.
+  if (rings_by_rank_.size() < used) rings_by_rank_.resize(used);
+  stretch_rings_.resize(used);
   team_sort_.Begin(used, band_start, band_end_);
   team_->ForEach(static_cast<int64_t>(used), [&](int64_t index, int) {
     const size_t stretch_index = order[static_cast<size_t>(index)];
     const Stretch& stretch = stretches_[stretch_index];
-    ClockRings& rings = stretch_rings_[stretch_index];
+    ClockRings& rings = rings_by_rank_[static_cast<size_t>(index)];
+    stretch_rings_[stretch_index] = &rings;
     const double share = stretch.rate / rate;
     rings.Restart(static_cast<size_t>(share * static_cast<double>(room)) + 1024);
     RunClasses<true>(stretch.first, stretch.last, band_start, rings);

@@ -147,7 +147,8 @@ class ClockDraws {
   size_t next_in_band_ = 0;
   // Kept from band to band for their room.
   std::vector<Stretch> stretches_;
-  std::vector<ClockRings> stretch_rings_;
+  std::vector<ClockRings> rings_by_rank_;  // the heaviest stretch's first
+  std::vector<const ClockRings*> stretch_rings_;  // in the stretches' order
   TeamRingSort team_sort_;
 };
 

@@ -114,8 +114,8 @@ void TeamRingSort::Count(size_t part, const ClockRings& rings) {
   for (size_t i = 0; i < rings.size; ++i) ++counts[TopBucket(fraction(rings[i].time))];
 }
 
-void TeamRingSort::Sort(ThreadTeam& team, const std::vector<ClockRings>& parts, size_t room,
-                        ClockRings& band, ClockRings& spare) {
+void TeamRingSort::Sort(ThreadTeam& team, const std::vector<const ClockRings*>& parts,
+                        size_t room, ClockRings& band, ClockRings& spare) {
   PlaceBuckets(team);
   const size_t total = bucket_starts_[kTopBuckets];
   band.Restart(std::max(total, room));
@@ -125,7 +125,7 @@ void TeamRingSort::Sort(ThreadTeam& team, const std::vector<ClockRings>& parts, 
   // Within a bucket the rings keep the order of the parts, as one thread's
   // sort of the parts one after another would.
   team.ForEach(static_cast<int64_t>(parts_), [&](int64_t index, int) {
-    const ClockRings& rings = parts[static_cast<size_t>(index)];
+    const ClockRings& rings = *parts[static_cast<size_t>(index)];
     std::vector<uint32_t>& places = places_[static_cast<size_t>(index)];
     for (size_t i = 0; i < rings.size; ++i) {
       const ClockRing& ring = rings[i];

@@ -72,8 +72,8 @@ class TeamRingSort {
   // Sets `band` to the rings of `parts`, each counted, in the order that
   // SortRingsByTime gives them put one after another; `band` keeps room for
   // at least `room`. `spare` is used.
-  void Sort(ThreadTeam& team, const std::vector<ClockRings>& parts, size_t room, ClockRings& band,
-            ClockRings& spare);
+  void Sort(ThreadTeam& team, const std::vector<const ClockRings*>& parts, size_t room,
+            ClockRings& band, ClockRings& spare);
   // The memory this keeps.
   size_t bytes() const;
 

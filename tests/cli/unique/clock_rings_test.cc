@@ -136,7 +136,9 @@ TEST(ClockRingsTeamTest, ATeamSortsThePartsAsOneThreadSortsThemPutTogether) {
         team.ForEach(static_cast<int64_t>(parts.size()), [&](int64_t part, int) {
           sort.Count(static_cast<size_t>(part), parts[static_cast<size_t>(part)]);
         });
-        sort.Sort(team, parts, 1024, band, spare);
+        std::vector<const ClockRings*> in_order;
+        for (const ClockRings& part : parts) in_order.push_back(&part);
+        sort.Sort(team, in_order, 1024, band, spare);
         EXPECT_EQ(WrittenOf(band), StablySortedByTime(parts));
         EXPECT_GE(band.capacity, size_t{1024});
       }
