@@ -44,7 +44,6 @@ double UnitInterval(uint64_t bits) {
   return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);
 }
 
-
 }  // namespace
 
 struct ClockDraws::Group {
@@ -162,6 +161,11 @@ ClockDraws::~ClockDraws() = default;
 
 void ClockDraws::RunBandsOn(ThreadTeam* team) { team_ = team; }
 
+double ClockDraws::TickRate(const Class& ticking) {
+  const bool listed = ticking.listed || ticking.lists_this_band;
+  return static_cast<double>(listed ? ticking.left : ticking.size) * ticking.top_weight;
+}
+
 void ClockDraws::NextBand() {
   RunBand();
   next_in_band_ = 0;
@@ -174,8 +178,8 @@ bool ClockDraws::Ahead(size_t ahead, ClockDrawnName& name) const {
 }
 
 size_t ClockDraws::bytes() const {
-  size_t total =
-      (band_.capacity + sorting_.capacity) * sizeof(ClockRing) + classes_.capacity() * sizeof(Class);
+  size_t total = (band_.capacity + sorting_.capacity) * sizeof(ClockRing) +
+                 classes_.capacity() * sizeof(Class);
   for (const std::vector<Group>* groups : {&first_groups_, &surname_groups_}) {
     for (const Group& group : *groups) {
       total += group.members.capacity() * sizeof(Group::Member);
@@ -204,8 +208,7 @@ void ClockDraws::RunBand() {
     if (ticking.left == 0) continue;
     ticking.lists_this_band = !ticking.listed && ticking.left * kListWhenOneFreeIn < ticking.size &&
                               ticking.left < kMostListed;
-    const bool ticks_listed = ticking.listed || ticking.lists_this_band;
-    rate += static_cast<double>(ticks_listed ? ticking.left : ticking.size) * ticking.top_weight;
+    rate += TickRate(ticking);
   }
   band_end_ = band_start + static_cast<double>(band_ticks_) / rate;
   band_ticks_ = std::min(2 * band_ticks_, kLargestBandTicks);
@@ -230,9 +233,7 @@ void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room)
   for (size_t index = 0; index < classes_.size(); ++index) {
     const Class& ticking = classes_[index];
     if (ticking.left == 0) continue;
-    const bool ticks_listed = ticking.listed || ticking.lists_this_band;
-    const double class_rate =
-        static_cast<double>(ticks_listed ? ticking.left : ticking.size) * ticking.top_weight;
+    const double class_rate = TickRate(ticking);
     if (stretches_[cut].rate > 0 && cut + 1 < stretch_count &&
         stretches_[cut].rate + class_rate > stretch_rate) {
       stretches_[cut].last = index;

@@ -105,6 +105,9 @@ class ClockDraws {
   // Runs every class's clock to the end of the next band and sorts what
   // rang.
   void RunBand();
+  // The rate of a class's ticks in the band about to run: of its free
+  // names once it is listed, or is to be listed, else of all of them.
+  static double TickRate(const Class& ticking);
   // RunBand, with the band's names handed out from its first.
   void NextBand();
   // Cuts the classes into stretches of like rates, runs them on the team,

@@ -170,7 +170,9 @@ void TeamRingSort::PlaceBuckets(ThreadTeam& team) {
   }
   for (size_t part = 0; part < parts_; ++part) {
     std::vector<uint32_t>& places = places_[part];
-    for (uint32_t bucket = 0; bucket < kTopBuckets; ++bucket) places[bucket] += bucket_starts_[bucket];
+    for (uint32_t bucket = 0; bucket < kTopBuckets; ++bucket) {
+      places[bucket] += bucket_starts_[bucket];
+    }
   }
 }
 

@@ -50,7 +50,9 @@ std::vector<Lists> AllLists() {
   // and are listed at once.
   for (int32_t surname = 0; surname < 250; ++surname) given.given_before.push_back({3, surname});
   for (int32_t first = 0; first < 25; ++first) {
-    for (int32_t surname = 64; surname < 128; ++surname) given.given_before.push_back({first, surname});
+    for (int32_t surname = 64; surname < 128; ++surname) {
+      given.given_before.push_back({first, surname});
+    }
   }
   lists.push_back(given);
   return lists;

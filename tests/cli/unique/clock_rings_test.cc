@@ -82,7 +82,8 @@ const BandCase kBands[] = {
 std::vector<double> TimesOf(const BandCase& band, size_t count, uint64_t seed) {
   std::vector<double> times;
   uint64_t state = seed;
-  const double step = (kBandEnd - kBandStart) * band.width / static_cast<double>(band.distinct_times);
+  const double step =
+      (kBandEnd - kBandStart) * band.width / static_cast<double>(band.distinct_times);
   for (size_t i = 0; i < count; ++i) {
     const uint64_t value = NextSplitMix64(state) % (band.distinct_times + 1);
     times.push_back(kBandStart + step * static_cast<double>(value));
