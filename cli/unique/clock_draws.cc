@@ -67,7 +67,7 @@ struct ClockDraws::Class {
   double inverse_rate;  // of the unlisted ticks
   bool alike;           // every full name weighs the top weight: no coin
   bool listed = false;
-  bool lists_this_band = false;  // to be listed before its next ticks
+  bool lists_this_band = false;  // listed before its ticks in the band about to run
   double next_tick = 0;
   uint64_t random_state;
   // Once listed, the free names, each as the index of its first name in
@@ -274,10 +274,7 @@ void ClockDraws::RunClasses(size_t first, size_t last, double band_start, ClockR
   for (size_t index = first; index < last; ++index) {
     Class& ticking = classes_[index];
     if (ticking.left == 0) continue;
-    if (ticking.lists_this_band) {
-      ListFreeNames<kShared>(ticking, band_start);
-      ticking.lists_this_band = false;
-    }
+    if (ticking.lists_this_band) ListFreeNames<kShared>(ticking, band_start);
     if (ticking.listed) {
       TickListed<kShared>(ticking, band_end_, rings);
     } else {
