@@ -71,8 +71,9 @@ int64_t WritePlainDrawsOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t 
 
 // Names without repeats, streamed: records are collected a buffer's worth
 // at a time and written out. A long run tries its plain draws on a team of
-// threads; the names after them each wait on the draws before, so they are
-// drawn on one thread, and spelled and written on a second.
+// threads; the names after them are handed out one after another, on the
+// calling thread while a second spells and writes them, and their clocks
+// run each band on the team.
 WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
                                const FirstNameTables& first_names, const NameTable& last_names,
                                RunProgress* progress) {
@@ -83,12 +84,13 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
   NameRecordWriter(records_made, style.format, sex_field).Begin();
   buffer.Append(records_made.bytes());
   records_made.Clear();
-  UniqueNameDraws draws(first_names, last_names, spelling, name_count);
   // A run this long numbers its names, and can spell them on other threads.
   static_assert(kWrittenBesideNames > kFewNames, "names of a long run are kept by id");
   const bool long_run = style.threads > 1 && name_count >= kWrittenBesideNames;
+  // Made before the draws, whose clocks may run on it, so that it outlives them.
   std::optional<ThreadTeam> team;
   if (long_run) team.emplace(style.threads);
+  UniqueNameDraws draws(first_names, last_names, spelling, name_count);
   int64_t names_written = 0;
   if (team && team->size() > 1 && draws.can_try_plain_draws_on_team()) {
     names_written =
@@ -108,6 +110,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
   const int64_t names_left = name_count - names_written;
   if (long_run && names_left > 0 && buffer.ok()) {
     draws.DrawLinesBesideAndSpellElsewhere();
+    if (team && team->size() > 1) draws.RunClocksOn(&*team);
     WorkBeside<std::vector<FullNameIds>> work;
     work.block_count = (names_left + kNamesPerBlock - 1) / kNamesPerBlock;
     work.make = [&draws, names_left](int64_t index, std::vector<FullNameIds>& block) {

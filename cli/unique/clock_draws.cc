@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "cli/thread_team.h"
 #include "cli/unique/exponential_wait.h"
 #include "cli/unique/uniform_below.h"
 #include "core/split_mix64.h"
@@ -28,6 +29,11 @@ constexpr int64_t kMostListed = int64_t{1} << 32;
 // up to a band whose names still fit well within a run's memory bound.
 constexpr int64_t kFirstBandTicks = int64_t{1} << 12;
 constexpr int64_t kLargestBandTicks = int64_t{1} << 18;
+
+// A band run on a team is cut into this many stretches of classes for each
+// member, of like rates: a member that is done takes the next, so a member
+// slowed by a heavy class leaves the rest to the others.
+constexpr int kStretchesPerMember = 4;
 
 // How far apart the classes' stretches of the sequence start: further than
 // any class draws.
@@ -61,6 +67,7 @@ struct ClockDraws::Class {
   double inverse_rate;  // of the unlisted ticks
   bool alike;           // every full name weighs the top weight: no coin
   bool listed = false;
+  bool lists_this_band = false;  // listed before its ticks in the band about to run
   double next_tick = 0;
   uint64_t random_state;
   // Once listed, the free names, each as the index of its first name in
@@ -152,44 +159,38 @@ ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
 
 ClockDraws::~ClockDraws() = default;
 
-ClockDrawnName ClockDraws::Next() {
-  while (next_in_band_ == band_size_) {
-    RunBand();
-    next_in_band_ = 0;
-  }
-  --names_left_;
-  return NameOf(band_[next_in_band_++]);
+void ClockDraws::RunBandsOn(ThreadTeam* team) { team_ = team; }
+
+double ClockDraws::TickRate(const Class& ticking) {
+  const bool listed = ticking.listed || ticking.lists_this_band;
+  return static_cast<double>(listed ? ticking.left : ticking.size) * ticking.top_weight;
+}
+
+void ClockDraws::NextBand() {
+  RunBand();
+  next_in_band_ = 0;
 }
 
 bool ClockDraws::Ahead(size_t ahead, ClockDrawnName& name) const {
-  if (band_size_ - next_in_band_ <= ahead) return false;
+  if (band_.size - next_in_band_ <= ahead) return false;
   name = NameOf(band_[next_in_band_ + ahead]);
   return true;
 }
 
-ClockDrawnName ClockDraws::NameOf(const Ring& ring) {
-  return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
-                        (ring.surname_id_and_sex & kFemaleBit) != 0};
-}
-
 size_t ClockDraws::bytes() const {
-  size_t total =
-      (band_.capacity + sorting_.capacity) * sizeof(Ring) + classes_.capacity() * sizeof(Class);
+  size_t total = (band_.capacity + sorting_.capacity) * sizeof(ClockRing) +
+                 classes_.capacity() * sizeof(Class);
   for (const std::vector<Group>* groups : {&first_groups_, &surname_groups_}) {
     for (const Group& group : *groups) {
       total += group.members.capacity() * sizeof(Group::Member);
     }
   }
   for (const Class& ticking : classes_) total += ticking.free_names.capacity() * sizeof(uint64_t);
+  total += stretches_.capacity() * sizeof(Stretch);
+  for (const ClockRings& rings : rings_by_rank_) total += rings.capacity * sizeof(ClockRing);
+  total += rings_by_rank_.capacity() * sizeof(ClockRings) +
+           stretch_rings_.capacity() * sizeof(ClockRings*) + team_sort_.bytes();
   return total;
-}
-
-void ClockDraws::AddRing(double time, int32_t first_id, int32_t surname_id_and_sex) {
-  if (band_size_ == band_.capacity) band_.Grow(band_size_, 2 * band_.capacity);
-  Ring& ring = band_[band_size_++];
-  ring.time = time;
-  ring.first_id = first_id;
-  ring.surname_id_and_sex = surname_id_and_sex;
 }
 
 bool ClockDraws::CoinComesUp(Class& ticking, double weight) {
@@ -197,58 +198,111 @@ bool ClockDraws::CoinComesUp(Class& ticking, double weight) {
          UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight < weight;
 }
 
-void ClockDraws::Rings::Grow(size_t count, size_t new_capacity) {
-  std::unique_ptr<Ring[]> grown(new Ring[new_capacity]);
-  std::copy(rings.get(), rings.get() + count, grown.get());
-  rings = std::move(grown);
-  capacity = new_capacity;
-}
-
 void ClockDraws::RunBand() {
-  band_size_ = 0;
   // Room for the ticks the band expects and more: a band that outgrows it
   // (the ticks are random) is moved to room twice as large.
   const auto room = static_cast<size_t>(band_ticks_ + band_ticks_ / 4 + 1024);
-  if (band_.capacity < room) band_.Grow(0, room);
   const double band_start = band_end_;
   double rate = 0;
   for (Class& ticking : classes_) {
     if (ticking.left == 0) continue;
-    if (!ticking.listed && ticking.left * kListWhenOneFreeIn < ticking.size &&
-        ticking.left < kMostListed) {
-      ListFreeNames(ticking, band_start);
-    }
-    rate += static_cast<double>(ticking.listed ? ticking.left : ticking.size) * ticking.top_weight;
+    ticking.lists_this_band = !ticking.listed && ticking.left * kListWhenOneFreeIn < ticking.size &&
+                              ticking.left < kMostListed;
+    rate += TickRate(ticking);
   }
   band_end_ = band_start + static_cast<double>(band_ticks_) / rate;
   band_ticks_ = std::min(2 * band_ticks_, kLargestBandTicks);
-  for (Class& ticking : classes_) {
-    if (ticking.left == 0) continue;
-    if (ticking.listed) {
-      TickListed(ticking, band_end_);
-    } else {
-      TickUnlisted(ticking, band_end_);
-    }
+  if (team_ != nullptr && team_->size() > 1 &&
+      given_.layout() == FullNameBits::Layout::kDense) {
+    RunStretchesOnTeam(band_start, rate, room);
+  } else {
+    band_.Restart(room);
+    RunClasses<false>(0, classes_.size(), band_start, band_);
+    SortRingsByTime(band_start, band_end_, band_, sorting_);
   }
-  SortBand(band_start, band_end_);
 }
 
-void ClockDraws::TickUnlisted(Class& ticking, double band_end) {
+void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room) {
+  const size_t stretch_count = static_cast<size_t>(team_->size()) * kStretchesPerMember;
+  if (stretches_.size() < stretch_count) stretches_.resize(stretch_count);
+  // Cut where the rate so far passes the next stretch's share of the whole.
+  const double stretch_rate = rate / static_cast<double>(stretch_count);
+  size_t cut = 0;
+  stretches_[0].first = 0;
+  stretches_[0].rate = 0;
+  for (size_t index = 0; index < classes_.size(); ++index) {
+    const Class& ticking = classes_[index];
+    if (ticking.left == 0) continue;
+    const double class_rate = TickRate(ticking);
+    if (stretches_[cut].rate > 0 && cut + 1 < stretch_count &&
+        stretches_[cut].rate + class_rate > stretch_rate) {
+      stretches_[cut].last = index;
+      ++cut;
+      stretches_[cut].first = index;
+      stretches_[cut].rate = 0;
+    }
+    stretches_[cut].rate += class_rate;
+  }
+  stretches_[cut].last = classes_.size();
+  const size_t used = cut + 1;
+  // The heaviest stretches first, so that none is left to start last.
+  std::vector<size_t> order(used);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    return stretches_[a].rate > stretches_[b].rate;
+  });
+  // Room by rank of rate, not by place: a place's share changes from band
+  // to band, and each would come to keep room for the largest.
+  if (rings_by_rank_.size() < used) rings_by_rank_.resize(used);
+  stretch_rings_.resize(used);
+  team_sort_.Begin(used, band_start, band_end_);
+  team_->ForEach(static_cast<int64_t>(used), [&](int64_t index, int) {
+    const size_t stretch_index = order[static_cast<size_t>(index)];
+    const Stretch& stretch = stretches_[stretch_index];
+    ClockRings& rings = rings_by_rank_[static_cast<size_t>(index)];
+    stretch_rings_[stretch_index] = &rings;
+    const double share = stretch.rate / rate;
+    rings.Restart(static_cast<size_t>(share * static_cast<double>(room)) + 1024);
+    RunClasses<true>(stretch.first, stretch.last, band_start, rings);
+    team_sort_.Count(stretch_index, rings);
+  });
+  team_sort_.Sort(*team_, stretch_rings_, room, band_, sorting_);
+}
+
+template <bool kShared>
+void ClockDraws::RunClasses(size_t first, size_t last, double band_start, ClockRings& rings) {
+  for (size_t index = first; index < last; ++index) {
+    Class& ticking = classes_[index];
+    if (ticking.left == 0) continue;
+    if (ticking.lists_this_band) ListFreeNames<kShared>(ticking, band_start);
+    if (ticking.listed) {
+      TickListed<kShared>(ticking, band_end_, rings);
+    } else {
+      TickUnlisted<kShared>(ticking, band_end_, rings);
+    }
+  }
+}
+
+template <bool kShared>
+void ClockDraws::TickUnlisted(Class& ticking, double band_end, ClockRings& rings) {
   const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
   const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
   const auto first_count = static_cast<uint32_t>(firsts.members.size());
   const auto surname_count = static_cast<uint32_t>(surnames.members.size());
-  const size_t begin = band_size_;
+  const size_t begin = rings.size;
+  size_t written = begin;
   // Each tick's bit is fetched when it is drawn and tested a few ticks
   // later, in the order of the ticks, so that a name picked twice rings at
   // its first tick; a name given before does not ring at all.
   constexpr size_t kTestedBehind = 16;
   size_t tested = begin;
   size_t kept = begin;
-  const auto test_next = [this, &tested, &kept] {
-    const Ring ring = band_[tested++];
-    const bool free = given_.Add(ring.first_id, ring.surname_id_and_sex & ~kFemaleBit);
-    band_[kept] = ring;
+  const auto test_next = [this, &rings, &tested, &kept] {
+    const ClockRing ring = rings[tested++];
+    const int32_t surname_id = ring.surname_id_and_sex & ~kFemaleBit;
+    const bool free = kShared ? given_.AddShared(ring.first_id, surname_id)
+                              : given_.Add(ring.first_id, surname_id);
+    rings[kept] = ring;
     kept += free ? 1 : 0;
   };
   while (ticking.next_tick <= band_end) {
@@ -261,19 +315,20 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end) {
     const Group::Member& surname = surnames.members[surname_index];
     // The coin's outcome is a toss-up for the processor: the ring is
     // written either way and kept only when it comes up, with no branch.
-    const bool rings = CoinComesUp(ticking, first.weight * surname.weight);
+    const bool rang = CoinComesUp(ticking, first.weight * surname.weight);
     const int32_t sex = SexBit(ticking, first.id);
     given_.Prefetch(first.id, surname.id);
-    AddRing(time, first.id, surname.id | sex);
-    band_size_ -= rings ? 0 : 1;
-    if (band_size_ - tested > kTestedBehind) test_next();
+    written = rings.Add(written, time, first.id, surname.id | sex);
+    written -= rang ? 0 : 1;
+    if (written - tested > kTestedBehind) test_next();
   }
-  while (tested < band_size_) test_next();
+  while (tested < written) test_next();
   ticking.left -= static_cast<int64_t>(kept - begin);
-  band_size_ = kept;
+  rings.size = kept;
 }
 
-void ClockDraws::TickListed(Class& ticking, double band_end) {
+template <bool kShared>
+void ClockDraws::TickListed(Class& ticking, double band_end, ClockRings& rings) {
   const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
   const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
   while (ticking.next_tick <= band_end) {
@@ -284,8 +339,12 @@ void ClockDraws::TickListed(Class& ticking, double band_end) {
     const Group::Member& first = firsts.members[static_cast<size_t>(name >> 32)];
     const Group::Member& surname = surnames.members[static_cast<size_t>(name & 0xFFFFFFFFu)];
     if (CoinComesUp(ticking, first.weight * surname.weight)) {
-      AddRing(time, first.id, surname.id | SexBit(ticking, first.id));
-      given_.Add(first.id, surname.id);
+      rings.size = rings.Add(rings.size, time, first.id, surname.id | SexBit(ticking, first.id));
+      if (kShared) {
+        given_.AddShared(first.id, surname.id);
+      } else {
+        given_.Add(first.id, surname.id);
+      }
       ticking.free_names[index] = ticking.free_names.back();
       ticking.free_names.pop_back();
       --ticking.left;
@@ -296,13 +355,18 @@ void ClockDraws::TickListed(Class& ticking, double band_end) {
   }
 }
 
+template <bool kShared>
 void ClockDraws::ListFreeNames(Class& ticking, double now) {
   const Group& firsts = first_groups_[static_cast<size_t>(ticking.first_group)];
   const Group& surnames = surname_groups_[static_cast<size_t>(ticking.surname_group)];
   ticking.free_names.reserve(static_cast<size_t>(ticking.left));
   for (size_t first = 0; first < firsts.members.size(); ++first) {
     for (size_t surname = 0; surname < surnames.members.size(); ++surname) {
-      if (!given_.Has(firsts.members[first].id, surnames.members[surname].id)) {
+      const int32_t first_id = firsts.members[first].id;
+      const int32_t surname_id = surnames.members[surname].id;
+      const bool has = kShared ? given_.HasShared(first_id, surname_id)
+                               : given_.Has(first_id, surname_id);
+      if (!has) {
         ticking.free_names.push_back(static_cast<uint64_t>(first) << 32 |
                                      static_cast<uint64_t>(surname));
       }
@@ -326,38 +390,6 @@ int32_t ClockDraws::SexBit(Class& ticking, int32_t first_id) {
       UnitInterval(NextSplitMix64(ticking.random_state)) * static_cast<double>(weight) <
       static_cast<double>(female);
   return from_female ? kFemaleBit : 0;
-}
-
-void ClockDraws::SortBand(double band_start, double band_end) {
-  const size_t count = band_size_;
-  // Times as 32-bit fractions of the band, sorted by those in three passes
-  // of counting, then by the times themselves where fractions are equal.
-  const double scale = 4294967296.0 / (band_end - band_start);
-  const auto fraction = [band_start, scale](const Ring& ring) {
-    const double scaled = (ring.time - band_start) * scale;
-    return scaled >= 4294967295.0 ? uint32_t{0xFFFFFFFFu} : static_cast<uint32_t>(scaled);
-  };
-  constexpr int kDigitBits = 11;
-  constexpr size_t kDigits = size_t{1} << kDigitBits;
-  if (sorting_.capacity < band_.capacity) sorting_.Grow(0, band_.capacity);
-  for (int shift = 0; shift < 32; shift += kDigitBits) {
-    size_t starts[kDigits + 1] = {};
-    for (size_t i = 0; i < count; ++i) {
-      ++starts[((fraction(band_[i]) >> shift) & (kDigits - 1)) + 1];
-    }
-    for (size_t digit = 1; digit <= kDigits; ++digit) starts[digit] += starts[digit - 1];
-    for (size_t i = 0; i < count; ++i) {
-      const Ring& ring = band_[i];
-      sorting_[starts[(fraction(ring) >> shift) & (kDigits - 1)]++] = ring;
-    }
-    std::swap(band_, sorting_);
-  }
-  for (size_t i = 1; i < count; ++i) {
-    const Ring ring = band_[i];
-    size_t j = i;
-    for (; j > 0 && band_[j - 1].time > ring.time; --j) band_[j] = band_[j - 1];
-    band_[j] = ring;
-  }
 }
 
 }  // namespace ostrelle

@@ -22,7 +22,9 @@
 //
 // Each class draws from its own stretch of one SplitMix64 sequence, and
 // where bands end is fixed by the seed and the lists: how the work is done
-// changes no name.
+// changes no name. So a band's classes may tick on several threads, each
+// stretch of classes writing its rings apart, as long as the rings are put
+// together in the order of the classes before they are sorted.
 
 #ifndef OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
 #define OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
@@ -32,10 +34,13 @@
 #include <memory>
 #include <vector>
 
+#include "cli/unique/clock_rings.h"
 #include "cli/unique/exponential_wait.h"
 #include "cli/unique/full_name_bits.h"
 
 namespace ostrelle {
+
+class ThreadTeam;
 
 struct ClockDrawnName {
   int32_t first_id;
@@ -56,8 +61,21 @@ class ClockDraws {
   ClockDraws(const ClockDraws&) = delete;
   ClockDraws& operator=(const ClockDraws&) = delete;
 
-  // The next name to ring. REQUIRES: names_left() > 0.
-  ClockDrawnName Next();
+  // Runs the bands' clocks on `team`'s members from the next band on, or on
+  // the calling thread alone when it is null or of one member; `given` is
+  // then only set from those threads. The names are the same either way.
+  // The team must outlive this object or the next call. A sparse `given`
+  // grows as it is set, so its clocks run on the calling thread anyway.
+  void RunBandsOn(ThreadTeam* team);
+
+  // The next name to ring. REQUIRES: names_left() > 0. Inline: called for
+  // every name, and a name returned from a call is built on the stack and
+  // read back in a way that stalls the processor.
+  ClockDrawnName Next() {
+    while (next_in_band_ == band_.size) NextBand();
+    --names_left_;
+    return NameOf(band_[next_in_band_++]);
+  }
   // Sets `name` to the one `ahead` names after the next, when it is known
   // already: its spelling can then be fetched early.
   bool Ahead(size_t ahead, ClockDrawnName& name) const;
@@ -70,30 +88,47 @@ class ClockDraws {
  private:
   struct Group;
   struct Class;
-  // A name that rang, and when.
-  struct Ring {
-    double time;
-    int32_t first_id;
-    int32_t surname_id_and_sex;  // the surname's id, and kFemaleBit for the female table
-  };
   static constexpr int32_t kFemaleBit = int32_t{1} << 30;
-  static ClockDrawnName NameOf(const Ring& ring);
+  static ClockDrawnName NameOf(const ClockRing& ring) {
+    return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
+                          (ring.surname_id_and_sex & kFemaleBit) != 0};
+  }
+
+  // The classes first up to last, not including it, of a band run on a
+  // team: they write their rings to a part of their own.
+  struct Stretch {
+    size_t first;
+    size_t last;
+    double rate;  // the stretch's ticks' rate
+  };
 
   // Runs every class's clock to the end of the next band and sorts what
   // rang.
   void RunBand();
-  void TickUnlisted(Class& ticking, double band_end);
-  void TickListed(Class& ticking, double band_end);
-  // Writes a ring at the band's end, field by field: GCC builds a ring
-  // passed whole on the stack and reads it back, which stalls every tick.
-  void AddRing(double time, int32_t first_id, int32_t surname_id_and_sex);
+  // The rate of a class's ticks in the band about to run: of its free
+  // names once it is listed, or is to be listed, else of all of them.
+  static double TickRate(const Class& ticking);
+  // RunBand, with the band's names handed out from its first.
+  void NextBand();
+  // Cuts the classes into stretches of like rates, runs them on the team,
+  // and sorts their rings into the band there too, as one thread sorts them
+  // put one after another in the order of the classes.
+  void RunStretchesOnTeam(double band_start, double rate, size_t room);
+  // Ticks the classes first up to last to the band's end, writing to
+  // `rings`. kShared when other threads tick other classes at the same time.
+  template <bool kShared>
+  void RunClasses(size_t first, size_t last, double band_start, ClockRings& rings);
+  template <bool kShared>
+  void TickUnlisted(Class& ticking, double band_end, ClockRings& rings);
+  template <bool kShared>
+  void TickListed(Class& ticking, double band_end, ClockRings& rings);
   // Tosses the coin of a tick on a name of `weight`: whether it rings.
   bool CoinComesUp(Class& ticking, double weight);
   // Lists a class's free names and ticks it at their rate from `now` on.
+  template <bool kShared>
   void ListFreeNames(Class& ticking, double now);
   // The ring's table for a run of two, drawn from the class's stream.
   int32_t SexBit(Class& ticking, int32_t first_id);
-  void SortBand(double band_start, double band_end);
 
   // Copies, for the table a ring's first name came from: they are small,
   // and a caller's temporary would not outlive this object. The surnames'
@@ -108,21 +143,16 @@ class ClockDraws {
   int64_t names_left_ = 0;
   double band_end_ = 0;
   int64_t band_ticks_;  // how many ticks the next band expects
-  // Room for rings that is not cleared before they are written: a band's
-  // memory is written once, and only as far as the band goes.
-  struct Rings {
-    std::unique_ptr<Ring[]> rings;
-    size_t capacity = 0;
-    Ring& operator[](size_t i) { return rings[i]; }
-    const Ring& operator[](size_t i) const { return rings[i]; }
-    // Keeps the first `count` rings.
-    void Grow(size_t count, size_t new_capacity);
-  };
-  // The band's rings are its first band_size_, sorted by time.
-  Rings band_;
-  Rings sorting_;
-  size_t band_size_ = 0;
+  ThreadTeam* team_ = nullptr;
+  // The band's rings, sorted by time.
+  ClockRings band_;
+  ClockRings sorting_;
   size_t next_in_band_ = 0;
+  // Kept from band to band for their room.
+  std::vector<Stretch> stretches_;
+  std::vector<ClockRings> rings_by_rank_;  // the heaviest stretch's first
+  std::vector<const ClockRings*> stretch_rings_;  // in the stretches' order
+  TeamRingSort team_sort_;
 };
 
 }  // namespace ostrelle

@@ -83,6 +83,23 @@ class FullNameBits {
     __builtin_prefetch(words_ + word);
   }
 
+  // Add and Has for a dense table whose bits several threads set at once,
+  // each thread only the bits of its own pairs: pairs of different threads
+  // share words, so a word is set with one atomic OR and read with one
+  // atomic load, and a thread's answers about its own pairs are exact.
+  // Relaxed: the threads share no other memory through these bits, and
+  // whoever reads them afterwards has waited for the threads to finish.
+  // REQUIRES: layout() == Layout::kDense.
+  bool AddShared(int32_t first_id, int32_t surname_id) {
+    const uint64_t bit = uint64_t{1} << (surname_id % kSurnamesPerWord);
+    uint64_t* word = words_ + WordIndex(first_id, surname_id / kSurnamesPerWord);
+    return (__atomic_fetch_or(word, bit, __ATOMIC_RELAXED) & bit) == 0;
+  }
+  bool HasShared(int32_t first_id, int32_t surname_id) const {
+    const uint64_t* word = words_ + WordIndex(first_id, surname_id / kSurnamesPerWord);
+    return (__atomic_load_n(word, __ATOMIC_RELAXED) >> (surname_id % kSurnamesPerWord) & 1) != 0;
+  }
+
   // Asks the processor to fetch the pair's bit ahead of Add. Always
   // inlined: GCC splits a function whose only effect is a prefetch behind a
   // test into a part of its own, takes that part for one without effects

@@ -422,6 +422,7 @@ void UniqueNameDraws::StartClockDraws() {
       RandomBelow(int64_t{1} << 62, [] { return NextRandomValue(); }));
   clocks_ = std::make_unique<ClockDraws>(ids.first.weights, ids.last.weights, ids.female_weights,
                                          ids.given, seed);
+  clocks_->RunBandsOn(clock_team_);
 }
 
 FullNameIds UniqueNameDraws::DrawExactly() {

@@ -154,6 +154,10 @@ class UniqueNameDraws {
   // tries, and no name's spelling is fetched here. The names are the same.
   void DrawLinesBesideAndSpellElsewhere() { lines_beside_asked_ = true; }
 
+  // Runs the clocks, once they start, on `team`, which must outlive this
+  // object; null: on the calling thread. The names are the same.
+  void RunClocksOn(ThreadTeam* team) { clock_team_ = team; }
+
   // Whether the run has turned to exact draws, and not to the clocks.
   bool drawing_exactly() const;
   // Whether plain lines are being drawn on a second thread.
@@ -211,6 +215,7 @@ class UniqueNameDraws {
   std::optional<FullNameDraws> second_plain_draws_;
   std::optional<GivenFullNames> given_by_spelling_;  // while the names are few
   std::unique_ptr<NamesById> by_id_;                 // after that
+  ThreadTeam* clock_team_ = nullptr;
   std::unique_ptr<ClockDraws> clocks_;
   // Names handed out, with the one being drawn.
   int64_t names_given_ = 0;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/thread_team.h"
+
 namespace ostrelle {
 namespace {
 
@@ -130,6 +132,55 @@ TEST(FullNameBitsTest, TheLayoutFollowsTheCountAgainstTheTable) {
     SCOPED_TRACE(std::to_string(c.first_names) + " x " + std::to_string(c.surnames) + ", " +
                  std::to_string(c.expected) + " names");
     EXPECT_EQ(FullNameBits::ChooseLayout(c.first_names, c.surnames, c.expected), c.layout);
+  }
+}
+
+// Threads that each set their own pairs, side by side in every word: the
+// table ends with exactly the pairs set, each thread told each pair new
+// once, as one thread's table would.
+TEST(FullNameBitsFromThreadsTest, ThreadsSettingWordsAtOnceLoseNoBit) {
+  constexpr int kMembers = 7;
+  constexpr int32_t kFirstNames = 64;
+  constexpr int32_t kSurnames = 130;  // words of every fill, the last a short one
+  ThreadTeam team(kMembers);
+  const auto is_set = [](int32_t first_id, int32_t surname_id) {
+    return (first_id * 7 + surname_id) % 5 != 0;
+  };
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    FullNameBits bits(kFirstNames, kSurnames);
+    std::vector<int> told_new(static_cast<size_t>(team.size()), 0);
+    std::vector<int> told_again(static_cast<size_t>(team.size()), 0);
+    std::vector<int> seen_set(static_cast<size_t>(team.size()), 0);
+    const int32_t members = team.size();
+    team.Run([&](int member) {
+      // Member m owns the surnames m, m + members, ...: every word is set by
+      // all members at once.
+      for (int32_t first = 0; first < kFirstNames; ++first) {
+        for (int32_t surname = member; surname < kSurnames; surname += members) {
+          if (!is_set(first, surname)) continue;
+          told_new[static_cast<size_t>(member)] += bits.AddShared(first, surname);
+          told_again[static_cast<size_t>(member)] += bits.AddShared(first, surname);
+          seen_set[static_cast<size_t>(member)] += bits.HasShared(first, surname);
+        }
+      }
+    });
+    Pairs expected;
+    for (int32_t first = 0; first < kFirstNames; ++first) {
+      for (int32_t surname = 0; surname < kSurnames; ++surname) {
+        if (is_set(first, surname)) expected.insert({first, surname});
+      }
+    }
+    Pairs set;
+    bits.ForEach([&set](int32_t first, int32_t surname) { set.insert({first, surname}); });
+    EXPECT_EQ(set, expected);
+    int new_total = 0;
+    for (int member = 0; member < members; ++member) {
+      new_total += told_new[static_cast<size_t>(member)];
+      EXPECT_EQ(told_again[static_cast<size_t>(member)], 0);
+      EXPECT_EQ(seen_set[static_cast<size_t>(member)], told_new[static_cast<size_t>(member)]);
+    }
+    EXPECT_EQ(new_total, static_cast<int>(expected.size()));
   }
 }
 
