@@ -1,10 +1,9 @@
 // Threads that do one piece of work together, round after round: for work
 // cut into stages that each need every thread and wait on the one before,
 // such as trying a stretch of lines and then writing the names they gave.
-// The threads are started once and wait between rounds: for a while by
-// watching for the next round, since waking a thread that sleeps takes
-// longer than many short stages last, then asleep, so that a team left idle
-// takes no processor time.
+// The threads are started once and sleep between rounds, so a round costs
+// a few wake-ups rather than a thread's start, and a team left idle takes
+// no processor time.
 
 #ifndef OSTRELLE_CLI_THREAD_TEAM_H_
 #define OSTRELLE_CLI_THREAD_TEAM_H_
@@ -58,7 +57,6 @@ class ThreadTeam {
   // Given by the member that finishes a round last.
   std::unique_ptr<ThreadSignal> done_;
   const std::function<void(int)>* work_ = nullptr;
-  std::atomic<uint64_t> round_{0};
   std::atomic<int> working_{0};  // members yet to finish this round
   std::atomic<bool> ending_{false};
   std::atomic<bool> out_of_memory_{false};
