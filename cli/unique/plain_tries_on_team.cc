@@ -29,8 +29,8 @@ struct OwnedLine {
            static_cast<uint64_t>(bit);
   }
   static size_t Word(uint64_t line) { return static_cast<size_t>(line >> 32); }
-  static int64_t Place(uint64_t line) {
-    return static_cast<int64_t>((line & 0xFFFFFFFFu) >> kPlaceShift);
+  static size_t Place(uint64_t line) {
+    return static_cast<size_t>((line & 0xFFFFFFFFu) >> kPlaceShift);
   }
   static int Bit(uint64_t line) { return static_cast<int>(line & kBits); }
 };
@@ -114,7 +114,7 @@ class StretchTrier {
     std::memset(marks_.get() + begin, 0, static_cast<size_t>(size));
     for (int owner = 0; owner < slices_; ++owner) OwnedLines(slice, owner).clear();
     for (int64_t place = begin; place < begin + size; ++place) {
-      const FullNameIds& line = lines_[place];
+      const FullNameIds& line = lines_[static_cast<size_t>(place)];
       if (line.first_id == kNoName || line.surname_id == kNoName) continue;
       const size_t word = tries_.given->DenseWordOf(line.first_id, line.surname_id);
       OwnedLines(slice, OwnerOf(word))
@@ -234,14 +234,14 @@ class StretchTrier {
   }
 
   void CollectNames(int slice) {
-    const int64_t begin = SliceBegin(slice);
-    int64_t end = begin + lines_taken_[static_cast<size_t>(slice)];
+    const auto begin = static_cast<size_t>(SliceBegin(slice));
+    auto end = begin + static_cast<size_t>(lines_taken_[static_cast<size_t>(slice)]);
     // Every line is copied and only a name's kept, which spares a branch
     // that would guess wrong half the time; the copies stop at the last
     // name, since the next place is the next slice's.
     while (end > begin && marks_[end - 1] == 0) --end;
     FullNameIds* out = names_.get() + names_before_[static_cast<size_t>(slice)];
-    for (int64_t line = begin; line < end; ++line) {
+    for (size_t line = begin; line < end; ++line) {
       *out = lines_[line];
       out += marks_[line];
     }
@@ -250,7 +250,7 @@ class StretchTrier {
   // The lines after the last one tried gave their names out of turn: those
   // names are taken back.
   void LeaveUntried(int64_t tried) {
-    for (int64_t line = tried; line < kStretchLines; ++line) {
+    for (auto line = static_cast<size_t>(tried); line < static_cast<size_t>(kStretchLines); ++line) {
       if (marks_[line] != 0) tries_.given->Remove(lines_[line].first_id, lines_[line].surname_id);
     }
   }
