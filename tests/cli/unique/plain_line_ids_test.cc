@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/unique/distinct_names.h"
+#include "tests/cli/unique/names_by_id_fixtures.h"
 #include "cli/unique/lines_drawn_beside.h"
 #include "core/full_name_draws.h"
 #include "tests/test_lists.h"
@@ -14,19 +15,10 @@
 namespace ostrelle {
 namespace {
 
-// Uneven weights and an empty name, so that a slot taken from the wrong
-// table, or a value taken out of turn, shows.
-NameTable Table(const std::string& stem, int names) {
-  std::vector<std::pair<std::string, int>> lines;
-  for (int i = 0; i < names; ++i) lines.push_back({stem + std::to_string(i), 1 + (i * 7) % 11});
-  lines.push_back({"", 5});
-  return TableOf(lines);
-}
-
 struct Lists {
-  NameTable surnames = Table("S", 300);
-  NameTable female = Table("F", 40);
-  NameTable male = Table("M", 60);
+  NameTable surnames = UnevenTable("S", 300);
+  NameTable female = UnevenTable("F", 40);
+  NameTable male = UnevenTable("M", 60);
   DistinctNames surname_ids = FindDistinctNames(surnames, {});
   DistinctNames female_ids = FindDistinctNames(female, {});
   DistinctNames male_ids = FindDistinctNames(male, {});
@@ -61,16 +53,6 @@ struct Lists {
   }
 };
 
-void ExpectSameLines(const std::vector<FullNameIds>& got,
-                     const std::vector<FullNameIds>& expected) {
-  ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    ASSERT_EQ(got[i].first_id, expected[i].first_id) << "line " << i;
-    ASSERT_EQ(got[i].surname_id, expected[i].surname_id) << "line " << i;
-    ASSERT_EQ(got[i].sex, expected[i].sex) << "line " << i;
-  }
-}
-
 TEST(PlainLineIdsTest, TheLinesArePlainRunLinesByTheirIdsInAnyStretches) {
   const Lists lists;
   for (const bool either : {false, true}) {
@@ -88,7 +70,7 @@ TEST(PlainLineIdsTest, TheLinesArePlainRunLinesByTheirIdsInAnyStretches) {
         drawn += stretch;
       }
       ASSERT_EQ(drawn, 1000);
-      ExpectSameLines(got, lists.PlainRunLines(seed, either, 1000));
+      ExpectSameFullNameIds(got, lists.PlainRunLines(seed, either, 1000), "line");
     }
   }
 }
@@ -110,7 +92,7 @@ TEST(LinesDrawnBesideTest, TheBlocksAreTheLinesInOrder) {
       const FullNameIds* taken = beside.NextBlock();
       got.insert(got.end(), taken, taken + LinesDrawnBeside::kBlockLines);
     }
-    ExpectSameLines(got, expected);
+    ExpectSameFullNameIds(got, expected, "line");
   }
 }
 

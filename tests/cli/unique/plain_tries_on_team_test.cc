@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/unique/distinct_names.h"
+#include "tests/cli/unique/names_by_id_fixtures.h"
 #include "core/full_name_draws.h"
 #include "tests/test_lists.h"
 
@@ -18,19 +19,11 @@ namespace {
 // crosses from one stretch to the next.
 constexpr int64_t kStretchLines = int64_t{1} << 18;
 
-// Uneven weights and an empty name, whose lines give no name.
-NameTable Table(const std::string& stem, int names) {
-  std::vector<std::pair<std::string, int>> lines;
-  for (int i = 0; i < names; ++i) lines.push_back({stem + std::to_string(i), 1 + (i * 7) % 11});
-  lines.push_back({"", 5});
-  return TableOf(lines);
-}
-
 struct Lists {
   Lists(int first_names, int surname_count)
-      : surnames(Table("S", surname_count)),
-        female(Table("F", first_names)),
-        male(Table("M", first_names + 7)),
+      : surnames(UnevenTable("S", surname_count)),
+        female(UnevenTable("F", first_names)),
+        male(UnevenTable("M", first_names + 7)),
         surname_ids(FindDistinctNames(surnames, {})),
         female_ids(FindDistinctNames(female, {})),
         male_ids(FindDistinctNames(male, {})) {}
@@ -121,16 +114,6 @@ Tried TriedOnTeam(const PlainLineIds& line_ids, RandomSequence start, int64_t wa
   return tried;
 }
 
-void ExpectSameNames(const std::vector<FullNameIds>& got,
-                     const std::vector<FullNameIds>& expected) {
-  ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    ASSERT_EQ(got[i].first_id, expected[i].first_id) << "name " << i;
-    ASSERT_EQ(got[i].surname_id, expected[i].surname_id) << "name " << i;
-    ASSERT_EQ(got[i].sex, expected[i].sex) << "name " << i;
-  }
-}
-
 std::set<std::pair<int32_t, int32_t>> PairsOf(const std::vector<FullNameIds>& names) {
   std::set<std::pair<int32_t, int32_t>> pairs;
   for (const FullNameIds& name : names) pairs.insert({name.first_id, name.surname_id});
@@ -182,7 +165,7 @@ TEST(PlainTriesOnTeamTest, TheNamesAndTheEndAreThoseOfTryingTheLinesInTurn) {
         ThreadTeam team(members);
         FullNameBits given = lists.EmptyTable();
         const Tried tried = TriedOnTeam(line_ids, start, c.wanted, c.misses, given, team);
-        ExpectSameNames(tried.names, expected.names);
+        ExpectSameFullNameIds(tried.names, expected.names, "name");
         EXPECT_EQ(tried.outcome.names, expected.outcome.names);
         EXPECT_EQ(tried.outcome.lines_tried, expected.outcome.lines_tried);
         EXPECT_EQ(tried.outcome.gave_out, expected.outcome.gave_out);
@@ -204,7 +187,7 @@ TEST(PlainTriesOnTeamTest, NamesGivenBeforeAreMisses) {
   FullNameBits given = lists.EmptyTable();
   for (const FullNameIds& name : before.names) given.Add(name.first_id, name.surname_id);
   const Tried tried = TriedOnTeam(line_ids, start, 5000, 32, given, team);
-  ExpectSameNames(tried.names, expected.names);
+  ExpectSameFullNameIds(tried.names, expected.names, "name");
   EXPECT_EQ(tried.outcome.lines_tried, expected.outcome.lines_tried);
 }
 
@@ -220,7 +203,7 @@ TEST(PlainTriesOnTeamTest, ATakeThatSaysStopEndsTheTriesAfterItsStretch) {
   EXPECT_FALSE(tried.outcome.gave_out);
   EXPECT_EQ(tried.outcome.lines_tried, kStretchLines);
   const Tried expected = TriedInTurn(line_ids, start, tried.outcome.names, 32);
-  ExpectSameNames(tried.names, expected.names);
+  ExpectSameFullNameIds(tried.names, expected.names, "name");
 }
 
 }  // namespace
