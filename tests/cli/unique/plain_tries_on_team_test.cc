@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/unique/distinct_names.h"
-#include "tests/cli/unique/names_by_id_fixtures.h"
 #include "core/full_name_draws.h"
+#include "tests/cli/unique/names_by_id_fixtures.h"
 #include "tests/test_lists.h"
 
 namespace ostrelle {
