@@ -484,53 +484,91 @@ TEST(UniqueDrawsTest, PastTheWindowsCountTheClocksTakeOverToTheLastName) {
 // Names handed out a block at a time by their ids, with the plain lines
 // drawn on a second thread, are the names Next gives one at a time: through
 // plain draws, exact draws and the clocks, for one table and for two.
-TEST(UniqueDrawsTest, NamesByIdsWithLinesDrawnBesideAreTheNamesOfNext) {
-  std::vector<std::pair<std::string, int>> firsts;
-  std::vector<std::pair<std::string, int>> females;
-  std::vector<std::pair<std::string, int>> lasts;
-  for (int i = 0; i < 300; ++i) {
-    firsts.push_back({"F" + std::to_string(i), 1 + i % 2});
-    females.push_back({i % 3 == 0 ? "F" + std::to_string(i) : "W" + std::to_string(i), 1 + i % 5});
-    if (i < 250) lasts.push_back({"L" + std::to_string(i), 2 + i % 3});
-  }
-  const NameTable first = TableOf(firsts);
-  const NameTable female = TableOf(females);
-  const NameTable last = TableOf(lasts);
-  // ANN takes nearly every plain draw: once her names are given, plain
-  // draws give out well before the 32,767th name.
-  const NameTable heavy_first = TableOf({{"ANN", 30000}, {"BOB", 1}});
-  std::vector<std::pair<std::string, int>> flat;
-  for (int i = 0; i < 20000; ++i) flat.push_back({"S" + std::to_string(i), 1});
-  const NameTable flat_last = TableOf(flat);
-  const struct {
+// Lists whose long runs go each way after plain draws, and the names a run
+// of each gives one by one through Next.
+class LongRuns {
+ public:
+  struct Case {
     const char* what;
     FirstNameTables first_names;
-    const NameTable& last_names;
+    const NameTable* last_names;
     int64_t count;
     bool plain_to_the_end;
-  } cases[] = {
-      {"plain draws only", {nullptr, &first}, last, 40000, true},
-      {"plain draws, then the clocks", {nullptr, &first}, last, 75000, false},
-      {"exact draws, then the clocks", {nullptr, &heavy_first}, flat_last, 40000, false},
-      {"two tables to the last name", {&female, &first}, last, 125000, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const int64_t expected = kFewNames + 1;  // numbered from the start
-    SeedNameDrawsWith(4.0f);
-    UniqueNameDraws one_by_one(c.first_names, c.last_names, {}, expected);
-    Names reference;
+  struct Given {
+    Names names;
     std::vector<Sex> sexes;
+  };
+
+  LongRuns() {
+    std::vector<std::pair<std::string, int>> firsts;
+    std::vector<std::pair<std::string, int>> females;
+    std::vector<std::pair<std::string, int>> lasts;
+    for (int i = 0; i < 300; ++i) {
+      firsts.push_back({"F" + std::to_string(i), 1 + i % 2});
+      females.push_back({i % 3 == 0 ? "F" + std::to_string(i) : "W" + std::to_string(i), 1 + i % 5});
+      if (i < 250) lasts.push_back({"L" + std::to_string(i), 2 + i % 3});
+    }
+    first_ = TableOf(firsts);
+    female_ = TableOf(females);
+    last_ = TableOf(lasts);
+    std::vector<std::pair<std::string, int>> flat;
+    for (int i = 0; i < 20000; ++i) flat.push_back({"S" + std::to_string(i), 1});
+    flat_last_ = TableOf(flat);
+  }
+
+  std::vector<Case> Cases() const {
+    return {
+        {"plain draws only", {nullptr, &first_}, &last_, 40000, true},
+        {"plain draws, then the clocks", {nullptr, &first_}, &last_, 75000, false},
+        {"exact draws, then the clocks", {nullptr, &heavy_first_}, &flat_last_, 40000, false},
+        {"two tables to the last name", {&female_, &first_}, &last_, 125000, false},
+    };
+  }
+
+  // Numbered from the start, as every long run is.
+  static constexpr int64_t kExpected = kFewNames + 1;
+  static constexpr float kSeed = 4.0f;
+
+  static Given OneByOne(const Case& c) {
+    SeedNameDrawsWith(kSeed);
+    UniqueNameDraws draws(c.first_names, *c.last_names, {}, kExpected);
+    Given given;
     for (int64_t i = 0; i < c.count; ++i) {
-      const FullName& name = one_by_one.Next();
-      reference.emplace_back(name.first, name.last);
-      sexes.push_back(name.sex);
+      const FullName& name = draws.Next();
+      given.names.emplace_back(name.first, name.last);
+      given.sexes.push_back(name.sex);
     }
     // Lines are drawn beside only when asked: the run that spells its own
     // names draws them itself.
-    EXPECT_FALSE(one_by_one.drawing_lines_beside());
-    SeedNameDrawsWith(4.0f);
-    UniqueNameDraws by_ids(c.first_names, c.last_names, {}, expected);
+    EXPECT_FALSE(draws.drawing_lines_beside());
+    return given;
+  }
+
+  static void ExpectNameAt(const FullName& name, const Given& given, int64_t at) {
+    const auto place = static_cast<size_t>(at);
+    ASSERT_EQ(std::make_pair(std::string(name.first), std::string(name.last)), given.names[place])
+        << "name " << at;
+    ASSERT_EQ(name.sex, given.sexes[place]) << "name " << at;
+  }
+
+ private:
+  NameTable first_{1};
+  NameTable female_{1};
+  NameTable last_{1};
+  // ANN takes nearly every plain draw: once her names are given, plain
+  // draws give out well before the 32,767th name.
+  NameTable heavy_first_ = TableOf({{"ANN", 30000}, {"BOB", 1}});
+  NameTable flat_last_{1};
+};
+
+TEST(UniqueDrawsTest, NamesByIdsWithLinesDrawnBesideAreTheNamesOfNext) {
+  const LongRuns runs;
+  for (const LongRuns::Case& c : runs.Cases()) {
+    SCOPED_TRACE(c.what);
+    const LongRuns::Given reference = LongRuns::OneByOne(c);
+    SeedNameDrawsWith(LongRuns::kSeed);
+    UniqueNameDraws by_ids(c.first_names, *c.last_names, {}, LongRuns::kExpected);
     by_ids.DrawLinesBesideAndSpellElsewhere();
     std::vector<FullNameIds> block(1000);
     int64_t given = 0;
@@ -542,11 +580,7 @@ TEST(UniqueDrawsTest, NamesByIdsWithLinesDrawnBesideAreTheNamesOfNext) {
         EXPECT_TRUE(by_ids.drawing_lines_beside());
       }
       for (int64_t i = 0; i < now; ++i) {
-        const FullName name = by_ids.Spelled(block[static_cast<size_t>(i)]);
-        const auto at = static_cast<size_t>(given + i);
-        ASSERT_EQ(std::make_pair(std::string(name.first), std::string(name.last)), reference[at])
-            << "name " << at;
-        ASSERT_EQ(name.sex, sexes[at]) << "name " << at;
+        LongRuns::ExpectNameAt(by_ids.Spelled(block[static_cast<size_t>(i)]), reference, given + i);
       }
       given += now;
     }
@@ -554,6 +588,65 @@ TEST(UniqueDrawsTest, NamesByIdsWithLinesDrawnBesideAreTheNamesOfNext) {
     EXPECT_EQ(by_ids.drawing_lines_beside(), c.plain_to_the_end);
     EXPECT_EQ(by_ids.drawing_by_clocks(), !c.plain_to_the_end);
   }
+}
+
+// The plain names a team hands out, then NextIds for the rest, are the
+// names of Next: the team leaves the bits, the random source and the count
+// of names as trying the lines in turn leaves them, for exact draws and the
+// clocks to go on from.
+TEST(UniqueDrawsTest, PlainNamesOnATeamThenNextIdsAreTheNamesOfNext) {
+  const LongRuns runs;
+  for (const int members : {2, 5}) {
+    ThreadTeam team(members);
+    for (const LongRuns::Case& c : runs.Cases()) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(members) + " members");
+      const LongRuns::Given reference = LongRuns::OneByOne(c);
+      SeedNameDrawsWith(LongRuns::kSeed);
+      UniqueNameDraws draws(c.first_names, *c.last_names, {}, LongRuns::kExpected);
+      ASSERT_TRUE(draws.can_try_plain_draws_on_team());
+      std::vector<std::vector<FullNameIds>> made(static_cast<size_t>(team.size()));
+      int64_t given = 0;
+      const auto make = [&made](int member, const FullNameIds* names, int64_t count, int64_t) {
+        made[static_cast<size_t>(member)].assign(names, names + count);
+      };
+      const auto write = [&](int64_t) {
+        for (const std::vector<FullNameIds>& share : made) {
+          for (const FullNameIds& ids : share) {
+            LongRuns::ExpectNameAt(draws.Spelled(ids), reference, given++);
+          }
+        }
+        return !::testing::Test::HasFatalFailure();
+      };
+      EXPECT_EQ(draws.GivePlainNamesOnTeam(team, c.count, make, write), given);
+      EXPECT_EQ(given == c.count, c.plain_to_the_end);
+      EXPECT_EQ(draws.plain_draws_gave_out(), !c.plain_to_the_end);
+      EXPECT_FALSE(draws.can_try_plain_draws_on_team());
+      for (; given < c.count; ++given) {
+        LongRuns::ExpectNameAt(draws.Spelled(draws.NextIds()), reference, given);
+      }
+    }
+  }
+}
+
+// Only a run whose names are kept in the dense layout, and none handed out
+// yet, can try its plain draws on a team.
+TEST(UniqueDrawsTest, OnlyADenseRunNotYetBegunTriesOnATeam) {
+  const NameTable first = TableOf({{"ANN", 2}, {"BOB", 1}});
+  std::vector<std::pair<std::string, int>> many;
+  for (int i = 0; i < 100000; ++i) many.push_back({"S" + std::to_string(i), 1});
+  const NameTable last = TableOf(many);
+  SeedNameDrawsWith(1.0f);
+  // 200,000 full names: dense for a run of most of them, sparse for a few.
+  UniqueNameDraws dense(first, last, {}, 150000);
+  EXPECT_TRUE(dense.can_try_plain_draws_on_team());
+  dense.NextIds();
+  EXPECT_FALSE(dense.can_try_plain_draws_on_team());
+  const NameTable wide_first = TableOf(many);
+  UniqueNameDraws sparse(wide_first, last, {}, kFewNames + 1);
+  EXPECT_TRUE(sparse.numbering_names());
+  EXPECT_FALSE(sparse.can_try_plain_draws_on_team());
+  UniqueNameDraws by_spelling(first, last, {}, 1000);
+  EXPECT_FALSE(by_spelling.can_try_plain_draws_on_team());
 }
 
 }  // namespace
