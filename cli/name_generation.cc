@@ -39,11 +39,14 @@ void WriteRecord(NameRecordWriter& records, const FullName& name, bool sex_field
 int64_t WritePlainDrawsOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t name_count,
                               const NameStyle& style, bool sex_field, OutputBuffer& buffer,
                               RunProgress* progress) {
-  // Each member's records on cache lines of their own: a buffer's count of
-  // bytes changes with every record, and members sharing a line would pass
-  // it back and forth between their processors for each one.
-  struct alignas(64) Share {
+  // Each member's records a cache line apart from the next member's: a
+  // buffer's count of bytes changes with every record, and members sharing
+  // a line would pass it back and forth between their processors for each
+  // one. Padded rather than aligned, since aligned allocation needs a
+  // runtime function the oldest Windows the program runs on lacks.
+  struct Share {
     GrowingBuffer records;
+    char apart[64];
   };
   std::vector<Share> shares(static_cast<size_t>(team.size()));
   int64_t names_written = 0;
