@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "cli/unique/slice_of_tries.h"
+
 namespace ostrelle {
 namespace {
 
@@ -36,17 +38,6 @@ struct OwnedLine {
 };
 static_assert(kStretchLines <= int64_t{1} << (32 - OwnedLine::kPlaceShift),
               "a place fits beside its bit");
-
-// What trying a slice's lines in order says, whatever came before it.
-struct SliceSummary {
-  int64_t names = 0;
-  int64_t first_name = -1;  // the slice's first line that gave a name; -1: none
-  int64_t last_name = -1;
-  // The first line that makes the misses to give out after a line that
-  // gave a name (-1: none), and the names before it.
-  int64_t give_out = -1;
-  int64_t names_before_give_out = 0;
-};
 
 class StretchTrier {
  public:
@@ -147,85 +138,32 @@ class StretchTrier {
         marks_[OwnedLine::Place(line)] = (line & OwnedLine::kGaveName) != 0 ? 1 : 0;
       }
     }
-    summaries_[static_cast<size_t>(slice)] = SumUp(slice);
+    summaries_[static_cast<size_t>(slice)] =
+        SumUpSlice(marks_.get() + SliceBegin(slice), SliceSize(slice), tries_.misses_to_give_out);
   }
 
-  // Whether a line gave a name is a coin toss for much of a run, so the
-  // slice is summed up without a branch on it; only the rare line that
-  // makes the misses to give out branches.
-  SliceSummary SumUp(int slice) const {
-    const uint8_t* marks = marks_.get() + SliceBegin(slice);
-    const int64_t size = SliceSize(slice);
-    SliceSummary summary;
-    int64_t last_name = -1;
-    int64_t names = 0;
-    for (int64_t line = 0; line < size; ++line) {
-      const int64_t gave = marks[line];
-      names += gave;
-      last_name = gave != 0 ? line : last_name;
-      if (line - last_name == tries_.misses_to_give_out && last_name >= 0 &&
-          summary.give_out < 0) {
-        summary.give_out = line;
-        summary.names_before_give_out = names;
-      }
-    }
-    summary.names = names;
-    summary.last_name = last_name;
-    if (names > 0) {
-      summary.first_name = std::find(marks, marks + size, uint8_t{1}) - marks;
-    }
-    return summary;
-  }
-
-  // Walks the slices' summaries in order, with the misses and names before
-  // them, to the line where the tries end; sets how many lines of each
-  // slice are taken and the names before each. Returns the lines tried.
+  // Walks the slices in order, with the misses and names before them, to
+  // the line where the tries end; sets how many lines of each slice are
+  // taken and the names before each. Returns the lines tried.
   int64_t FindWhereTriesEnd() {
     int64_t names = outcome_.names;
-    for (int slice = 0; slice < slices_; ++slice) {
-      const SliceSummary& summary = summaries_[static_cast<size_t>(slice)];
-      const int64_t size = SliceSize(slice);
-      names_before_[static_cast<size_t>(slice)] = names - outcome_.names;
-      lines_taken_[static_cast<size_t>(slice)] = 0;
-      if (outcome_.gave_out || names == tries_.wanted) continue;
-      const int64_t misses_left = tries_.misses_to_give_out - misses_;
-      const int64_t leading_misses = summary.first_name >= 0 ? summary.first_name : size;
-      int64_t give_out = -1;
-      int64_t names_before_give_out = 0;
-      if (leading_misses >= misses_left) {
-        give_out = misses_left - 1;
-      } else if (summary.give_out >= 0) {
-        give_out = summary.give_out;
-        names_before_give_out = summary.names_before_give_out;
-      }
-      const int64_t names_to_give = give_out >= 0 ? names_before_give_out : summary.names;
-      if (names + names_to_give >= tries_.wanted) {
-        lines_taken_[static_cast<size_t>(slice)] = LineOfName(slice, tries_.wanted - names) + 1;
-        names = tries_.wanted;
-      } else if (give_out >= 0) {
-        lines_taken_[static_cast<size_t>(slice)] = give_out + 1;
-        names += names_before_give_out;
-        outcome_.gave_out = true;
-      } else {
-        lines_taken_[static_cast<size_t>(slice)] = size;
-        names += summary.names;
-        misses_ = summary.names > 0 ? size - 1 - summary.last_name : misses_ + size;
-      }
-    }
+    bool ended = false;
     int64_t tried = 0;
     for (int slice = 0; slice < slices_; ++slice) {
-      tried += lines_taken_[static_cast<size_t>(slice)];
+      names_before_[static_cast<size_t>(slice)] = names - outcome_.names;
+      lines_taken_[static_cast<size_t>(slice)] = 0;
+      if (ended) continue;
+      const SliceEnd end = EndOfSlice(marks_.get() + SliceBegin(slice),
+                                      summaries_[static_cast<size_t>(slice)], misses_,
+                                      tries_.wanted - names, tries_.misses_to_give_out);
+      lines_taken_[static_cast<size_t>(slice)] = end.lines_taken;
+      tried += end.lines_taken;
+      names += end.names;
+      misses_ = end.misses_after;
+      outcome_.gave_out = end.gave_out;
+      ended = end.gave_out || end.count_reached;
     }
     return tried;
-  }
-
-  // The line of the slice that gives its nth name, counting from 1.
-  int64_t LineOfName(int slice, int64_t nth) const {
-    const uint8_t* marks = marks_.get() + SliceBegin(slice);
-    for (int64_t line = 0;; ++line) {
-      nth -= marks[line];
-      if (nth == 0) return line;
-    }
   }
 
   int64_t CountNames(int slice, int64_t lines) const {
