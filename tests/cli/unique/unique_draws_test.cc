@@ -617,7 +617,8 @@ TEST(UniqueDrawsTest, PlainNamesOnATeamThenNextIdsAreTheNamesOfNext) {
         }
         return !::testing::Test::HasFatalFailure();
       };
-      EXPECT_EQ(draws.GivePlainNamesOnTeam(team, c.count, make, write), given);
+      const int64_t handed_out = draws.GivePlainNamesOnTeam(team, c.count, make, write);
+      EXPECT_EQ(handed_out, given);
       EXPECT_EQ(given == c.count, c.plain_to_the_end);
       EXPECT_EQ(draws.plain_draws_gave_out(), !c.plain_to_the_end);
       EXPECT_FALSE(draws.can_try_plain_draws_on_team());
