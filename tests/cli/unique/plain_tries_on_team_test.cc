@@ -138,18 +138,21 @@ TEST(PlainTriesOnTeamTest, TheNamesAndTheEndAreThoseOfTryingTheLinesInTurn) {
     bool either;
     int64_t wanted;
     int32_t misses;
-    int64_t lines_at_least;  // how far the case must go to show what it is for
+    // What the case must come to, to show what it is for: whether plain
+    // draws give out or the count is reached, and how far that is.
+    bool gives_out;
+    int64_t lines_at_least;
   };
   const Case cases[] = {
-      {"one name", 40, 300, false, 1, 32, 1},
-      {"the count in the first slice", 60, 300, false, 5000, 32, 5000},
-      {"giving out on small lists", 40, 300, false, 1000000, 32, 1},
-      {"giving out on small lists, either sex", 40, 300, true, 1000000, 32, 1},
-      {"giving out at the first miss", 300, 300, false, 1000000, 1, 1},
+      {"one name", 40, 300, false, 1, 32, false, 1},
+      {"the count in the first slice", 60, 300, false, 5000, 32, false, 5000},
+      {"giving out on small lists", 40, 300, false, 1000000, 32, true, 1},
+      {"giving out on small lists, either sex", 40, 300, true, 1000000, 32, true, 1},
+      {"giving out at the first miss", 300, 300, false, 1000000, 1, true, 1},
       {"giving out after a few misses, past the first slice", 500, 1500, false, 1000000, 6,
-       40000},
-      {"the count in a later stretch", 700, 700, false, 300000, 32, kStretchLines},
-      {"giving out in a later stretch", 700, 700, true, 1000000, 20, kStretchLines},
+       true, 40000},
+      {"the count in a later stretch", 700, 700, false, 200000, 32, false, kStretchLines},
+      {"giving out in a later stretch", 700, 700, true, 1000000, 20, true, kStretchLines},
   };
   const int team_sizes[] = {1, 2, 3, 7};
   for (const Case& c : cases) {
@@ -158,6 +161,7 @@ TEST(PlainTriesOnTeamTest, TheNamesAndTheEndAreThoseOfTryingTheLinesInTurn) {
     for (const float seed : {1.0f, 4711.25f}) {
       const RandomSequence start(seed);
       const Tried expected = TriedInTurn(line_ids, start, c.wanted, c.misses);
+      ASSERT_EQ(expected.outcome.gave_out, c.gives_out) << c.what;
       ASSERT_GE(expected.outcome.lines_tried, c.lines_at_least) << c.what;
       for (const int members : team_sizes) {
         SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed) + ", " +
