@@ -93,11 +93,13 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
   // Made before the draws, whose clocks may run on it, so that it outlives them.
   std::optional<ThreadTeam> team;
   if (long_run) team.emplace(style.threads);
+  // Null when the system gave no thread beyond the calling one.
+  ThreadTeam* const threads = team && team->size() > 1 ? &*team : nullptr;
   UniqueNameDraws draws(first_names, last_names, spelling, name_count);
   int64_t names_written = 0;
-  if (team && team->size() > 1 && draws.can_try_plain_draws_on_team()) {
+  if (threads != nullptr && draws.can_try_plain_draws_on_team()) {
     names_written =
-        WritePlainDrawsOnTeam(draws, *team, name_count, style, sex_field, buffer, progress);
+        WritePlainDrawsOnTeam(draws, *threads, name_count, style, sex_field, buffer, progress);
   }
   NameRecordWriter records(records_made, style.format, sex_field,
                            /*after_records=*/names_written > 0);
@@ -113,7 +115,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
   const int64_t names_left = name_count - names_written;
   if (long_run && names_left > 0 && buffer.ok()) {
     draws.DrawLinesBesideAndSpellElsewhere();
-    if (team && team->size() > 1) draws.RunClocksOn(&*team);
+    draws.RunClocksOn(threads);
     WorkBeside<std::vector<FullNameIds>> work;
     work.block_count = (names_left + kNamesPerBlock - 1) / kNamesPerBlock;
     work.make = [&draws, names_left](int64_t index, std::vector<FullNameIds>& block) {
@@ -122,6 +124,8 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
       draws.NextIds(block.data(), size);
     };
     work.write = [&draws, &write_name, &buffer](int64_t, std::vector<FullNameIds>& block) {
+      // A name's spellings are seldom in the caches: those of a name a few
+      // ahead are fetched while this one is written.
       constexpr size_t kSpellingsAhead = 8;
       for (size_t i = 0; i < block.size(); ++i) {
         if (i + kSpellingsAhead < block.size()) draws.PrefetchSpellings(block[i + kSpellingsAhead]);

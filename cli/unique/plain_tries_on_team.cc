@@ -50,7 +50,7 @@ class StretchTrier {
         names_(new FullNameIds[kStretchLines]),
         owned_lines_(static_cast<size_t>(slices_) * static_cast<size_t>(slices_)),
         summaries_(static_cast<size_t>(slices_)),
-        names_before_(static_cast<size_t>(slices_)),
+        names_before_(static_cast<size_t>(slices_) + 1),
         lines_taken_(static_cast<size_t>(slices_)) {}
 
   PlainTriesOutcome Run() {
@@ -59,12 +59,10 @@ class StretchTrier {
       team_.Run([this](int member) { TryOwnedWords(member); });
       team_.Run([this](int slice) { MarkAndSumUp(slice); });
       const int64_t tried = FindWhereTriesEnd();
-      const int64_t names = names_before_[static_cast<size_t>(slices_ - 1)] +
-                            CountNames(slices_ - 1, lines_taken_.back());
-      team_.Run([this, names](int slice) {
+      const int64_t names = names_before_[static_cast<size_t>(slices_)];
+      team_.Run([this](int slice) {
         const int64_t before = names_before_[static_cast<size_t>(slice)];
-        const int64_t count =
-            (slice + 1 < slices_ ? names_before_[static_cast<size_t>(slice + 1)] : names) - before;
+        const int64_t count = names_before_[static_cast<size_t>(slice) + 1] - before;
         CollectNames(slice);
         tries_.make(slice, names_.get() + before, count, outcome_.names + before);
       });
@@ -144,18 +142,20 @@ class StretchTrier {
 
   // Walks the slices in order, with the misses and names before them, to
   // the line where the tries end; sets how many lines of each slice are
-  // taken and the names before each. Returns the lines tried.
+  // taken and the names before each, and after the last. Returns the lines
+  // tried.
   int64_t FindWhereTriesEnd() {
-    int64_t names = outcome_.names;
+    int64_t names = 0;  // in the stretch
     bool ended = false;
     int64_t tried = 0;
     for (int slice = 0; slice < slices_; ++slice) {
-      names_before_[static_cast<size_t>(slice)] = names - outcome_.names;
+      names_before_[static_cast<size_t>(slice)] = names;
       lines_taken_[static_cast<size_t>(slice)] = 0;
       if (ended) continue;
       const SliceEnd end = EndOfSlice(marks_.get() + SliceBegin(slice),
                                       summaries_[static_cast<size_t>(slice)], misses_,
-                                      tries_.wanted - names, tries_.misses_to_give_out);
+                                      tries_.wanted - outcome_.names - names,
+                                      tries_.misses_to_give_out);
       lines_taken_[static_cast<size_t>(slice)] = end.lines_taken;
       tried += end.lines_taken;
       names += end.names;
@@ -163,12 +163,8 @@ class StretchTrier {
       outcome_.gave_out = end.gave_out;
       ended = end.gave_out || end.count_reached;
     }
+    names_before_[static_cast<size_t>(slices_)] = names;
     return tried;
-  }
-
-  int64_t CountNames(int slice, int64_t lines) const {
-    const uint8_t* marks = marks_.get() + SliceBegin(slice);
-    return std::count(marks, marks + lines, uint8_t{1});
   }
 
   void CollectNames(int slice) {
@@ -206,7 +202,7 @@ class StretchTrier {
   // the owner tries.
   std::vector<std::vector<uint64_t>> owned_lines_;
   std::vector<SliceSummary> summaries_;
-  std::vector<int64_t> names_before_;  // in the stretch
+  std::vector<int64_t> names_before_;  // in the stretch, of each slice and after the last
   std::vector<int64_t> lines_taken_;   // of each slice
 };
 

@@ -31,7 +31,8 @@ struct PlainTries {
   // Where line 0 takes its first value.
   RandomSequence lines_start{0.0f};
   // The names given, which gains the names the lines give. REQUIRES: the
-  // dense layout, whose words the members can own apart.
+  // dense layout, whose words the members can own apart, of fewer than
+  // 2^32 words: a line keeps its word's index in 32 bits.
   FullNameBits* given = nullptr;
   // The names to give before the tries stop; at least 1.
   int64_t wanted = 0;
@@ -49,7 +50,7 @@ struct PlainTries {
 };
 
 struct PlainTriesOutcome {
-  int64_t names = 0;        // handed to take
+  int64_t names = 0;        // handed to make and written
   // The lines tried, up to the one that gave the last name or made the
   // last miss: the lines after them are left untried.
   int64_t lines_tried = 0;

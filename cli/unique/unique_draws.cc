@@ -201,8 +201,11 @@ void UniqueNameDraws::NextIds(FullNameIds* names, int64_t count) {
 }
 
 bool UniqueNameDraws::can_try_plain_draws_on_team() const {
-  return by_id_ != nullptr && names_given_ == 0 && lines_drawn_ == 0 &&
-         by_id_->given.layout() == FullNameBits::Layout::kDense;
+  // A line's word is kept in 32 bits while the team tries it.
+  constexpr size_t kMostWords = size_t{0xFFFFFFFFu};
+  return by_id_ != nullptr && names_given_ == 0 &&
+         by_id_->given.layout() == FullNameBits::Layout::kDense &&
+         by_id_->given.dense_word_count() <= kMostWords;
 }
 
 int64_t UniqueNameDraws::GivePlainNamesOnTeam(
