@@ -33,12 +33,56 @@ void WriteRecord(NameRecordWriter& records, const FullName& name, bool sex_field
   }
 }
 
-// The names plain draws give, their lines tried on the team's threads and
-// their records made there too, each member the names of its own lines,
-// then written in order. Returns the names written.
-int64_t WritePlainDrawsOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t name_count,
-                              const NameStyle& style, bool sex_field, OutputBuffer& buffer,
-                              RunProgress* progress) {
+// The records of names handed out on a team of threads: each member makes
+// those of its share of the names, while they are in its caches, and the
+// calling thread then writes the members' records in order.
+class RecordsMadeOnTeam {
+ public:
+  RecordsMadeOnTeam(const UniqueNameDraws& draws, const ThreadTeam& team, const NameStyle& style,
+                    bool sex_field, OutputBuffer& buffer, RunProgress* progress)
+      : draws_(draws),
+        style_(style),
+        sex_field_(sex_field),
+        buffer_(buffer),
+        progress_(progress),
+        shares_(static_cast<size_t>(team.size())) {}
+
+  // UniqueNameDraws' make: the records of `count` names after
+  // `names_before` of the run.
+  void Make(int member, const FullNameIds* names, int64_t count, int64_t names_before) {
+    GrowingBuffer& share = shares_[static_cast<size_t>(member)].records;
+    share.Clear();
+    NameRecordWriter records(share, style_.format, sex_field_,
+                             /*after_records=*/names_before > 0);
+    // A name's spellings are seldom in the caches: those of a name a few
+    // ahead are fetched while this one is written.
+    constexpr int64_t kSpellingsAhead = 16;
+    for (int64_t i = 0; i < count; ++i) {
+      if (i + kSpellingsAhead < count) draws_.PrefetchSpellings(names[i + kSpellingsAhead]);
+      WriteRecord(records, draws_.Spelled(names[i]), sex_field_);
+    }
+  }
+  // UniqueNameDraws' write: false once the output failed.
+  bool Write(int64_t names) {
+    for (const Share& share : shares_) buffer_.Append(share.records.bytes());
+    names_written_ += names;
+    if (progress_ != nullptr) progress_->Update(names_written_);
+    return buffer_.ok();
+  }
+  // Makes and writes names handed out on the calling thread.
+  bool WriteHere(const FullNameIds* names, int64_t count, int64_t names_before) {
+    for (Share& share : shares_) share.records.Clear();
+    Make(0, names, count, names_before);
+    return Write(count);
+  }
+
+  const std::function<void(int, const FullNameIds*, int64_t, int64_t)> make =
+      [this](int member, const FullNameIds* names, int64_t count, int64_t names_before) {
+        Make(member, names, count, names_before);
+      };
+  const std::function<bool(int64_t)> write = [this](int64_t names) { return Write(names); };
+
+ private:
   // Each member's records a cache line apart from the next member's: a
   // buffer's count of bytes changes with every record, and members sharing
   // a line would pass it back and forth between their processors for each
@@ -48,28 +92,43 @@ int64_t WritePlainDrawsOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t 
     GrowingBuffer records;
     char apart[64];
   };
-  std::vector<Share> shares(static_cast<size_t>(team.size()));
-  int64_t names_written = 0;
-  const auto make = [&](int member, const FullNameIds* names, int64_t count,
-                        int64_t names_before) {
-    GrowingBuffer& share = shares[static_cast<size_t>(member)].records;
-    share.Clear();
-    NameRecordWriter records(share, style.format, sex_field, /*after_records=*/names_before > 0);
-    // A name's spellings are seldom in the caches: those of a name a few
-    // ahead are fetched while this one is written.
-    constexpr int64_t kSpellingsAhead = 16;
-    for (int64_t i = 0; i < count; ++i) {
-      if (i + kSpellingsAhead < count) draws.PrefetchSpellings(names[i + kSpellingsAhead]);
-      WriteRecord(records, draws.Spelled(names[i]), sex_field);
-    }
-  };
-  const auto write = [&](int64_t names) {
-    for (const Share& share : shares) buffer.Append(share.records.bytes());
-    names_written += names;
-    if (progress != nullptr) progress->Update(names_written);
-    return buffer.ok();
-  };
-  return draws.GivePlainNamesOnTeam(team, name_count, make, write);
+
+  const UniqueNameDraws& draws_;
+  const NameStyle& style_;
+  const bool sex_field_;
+  OutputBuffer& buffer_;
+  RunProgress* const progress_;
+  std::vector<Share> shares_;
+  int64_t names_written_ = 0;
+};
+
+// The names of a run whose plain draws are tried on the team, and the
+// clocks' names after them made there too; the few exact draws in between,
+// when plain draws give out early, are made on the calling thread. Returns
+// the names written: all of them, unless the output failed or the names
+// are not kept in a way the team can share (the rest are then the
+// caller's to write).
+int64_t WriteUniqueNamesOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t name_count,
+                               const NameStyle& style, bool sex_field, OutputBuffer& buffer,
+                               RunProgress* progress) {
+  RecordsMadeOnTeam on_team(draws, team, style, sex_field, buffer, progress);
+  int64_t names_written = draws.GivePlainNamesOnTeam(team, name_count, on_team.make, on_team.write);
+  if (names_written == name_count || !buffer.ok() || !draws.plain_draws_gave_out()) {
+    return names_written;
+  }
+  const int64_t exact = std::min(name_count, kClockDrawsAfter) - names_written;
+  if (exact > 0) {
+    std::vector<FullNameIds> names(static_cast<size_t>(exact));
+    draws.NextIds(names.data(), exact);
+    const bool written = on_team.WriteHere(names.data(), exact, names_written);
+    names_written += exact;
+    if (!written) return names_written;
+  }
+  if (names_written < name_count && draws.can_give_clock_names_on_team()) {
+    names_written += draws.GiveClockNamesOnTeam(team, name_count - names_written, on_team.make,
+                                                on_team.write);
+  }
+  return names_written;
 }
 
 // Names without repeats, streamed: records are collected a buffer's worth
@@ -99,7 +158,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
   int64_t names_written = 0;
   if (threads != nullptr && draws.can_try_plain_draws_on_team()) {
     names_written =
-        WritePlainDrawsOnTeam(draws, *threads, name_count, style, sex_field, buffer, progress);
+        WriteUniqueNamesOnTeam(draws, *threads, name_count, style, sex_field, buffer, progress);
   }
   NameRecordWriter records(records_made, style.format, sex_field,
                            /*after_records=*/names_written > 0);

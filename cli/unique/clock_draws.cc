@@ -82,9 +82,14 @@ template <typename Group>
 std::vector<Group> GroupByWeight(const std::vector<int64_t>& weights) {
   std::vector<int32_t> order(weights.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&weights](int32_t a, int32_t b) {
+  const auto heavier = [&weights](int32_t a, int32_t b) {
     return weights[static_cast<size_t>(a)] > weights[static_cast<size_t>(b)];
-  });
+  };
+  // Lists mostly run from the most frequent name down, and sorting a long
+  // one that needs no sorting would cost more than the rest of setting up.
+  if (!std::is_sorted(order.begin(), order.end(), heavier)) {
+    std::stable_sort(order.begin(), order.end(), heavier);
+  }
   std::vector<Group> groups;
   for (const int32_t id : order) {
     const int64_t weight = weights[static_cast<size_t>(id)];
@@ -111,18 +116,61 @@ std::vector<int32_t> GroupOfEach(const std::vector<Group>& groups, size_t ids) {
   return group_of;
 }
 
+// The surnames of each word of a first name's row of FullNameBits, cut
+// into runs of one group: the group and the word's bits for its surnames.
+// A list that runs from its most frequent name down puts each word's
+// surnames in one group or two, so the names given are counted off their
+// classes a word at a time instead of a bit at a time.
+class SurnameGroupsByWord {
+ public:
+  SurnameGroupsByWord(const std::vector<int32_t>& group_of) {
+    const size_t surnames = group_of.size();
+    const size_t words = (surnames + FullNameBits::kSurnamesPerWord - 1) /
+                         FullNameBits::kSurnamesPerWord;
+    runs_begin_.reserve(words + 1);
+    for (size_t surname = 0; surname < surnames; ++surname) {
+      const size_t bit = surname % FullNameBits::kSurnamesPerWord;
+      const int32_t group = group_of[surname];
+      if (bit == 0) runs_begin_.push_back(runs_.size());
+      if (bit == 0 || runs_.back().group != group) runs_.push_back(Run{group, 0});
+      runs_.back().bits |= uint64_t{1} << bit;
+    }
+    runs_begin_.push_back(runs_.size());
+  }
+
+  // Calls count(group, names) for each group of the word's surnames with
+  // names given among `bits`, bit i the word's ith surname.
+  template <typename Count>
+  void ForEachGroup(int32_t word, uint64_t bits, Count count) const {
+    const auto index = static_cast<size_t>(word);
+    for (size_t run = runs_begin_[index]; run < runs_begin_[index + 1]; ++run) {
+      const uint64_t given = bits & runs_[run].bits;
+      if (given != 0) count(runs_[run].group, __builtin_popcountll(given));
+    }
+  }
+
+ private:
+  struct Run {
+    int32_t group;
+    uint64_t bits;
+  };
+  std::vector<Run> runs_;
+  std::vector<size_t> runs_begin_;  // of each word, and the end of the last
+};
+
 }  // namespace
 
 ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
                        const std::vector<int64_t>& surname_weights,
                        const std::vector<int64_t>& female_weights, FullNameBits& given,
-                       uint64_t seed)
+                       uint64_t seed, ThreadTeam* team)
     : first_weights_(first_weights),
       female_weights_(female_weights),
       given_(given),
       first_groups_(GroupByWeight<Group>(first_weights)),
       surname_groups_(GroupByWeight<Group>(surname_weights)),
-      band_ticks_(kFirstBandTicks) {
+      band_ticks_(kFirstBandTicks),
+      team_(team) {
   for (size_t first = 0; first < first_groups_.size(); ++first) {
     for (size_t surname = 0; surname < surname_groups_.size(); ++surname) {
       const Group& firsts = first_groups_[first];
@@ -143,14 +191,7 @@ ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
     }
   }
   const std::vector<int32_t> first_group_of = GroupOfEach(first_groups_, first_weights.size());
-  const std::vector<int32_t> surname_group_of =
-      GroupOfEach(surname_groups_, surname_weights.size());
-  const size_t surname_groups = surname_groups_.size();
-  given_.ForEach([&](int32_t first_id, int32_t surname_id) {
-    const auto first = static_cast<size_t>(first_group_of[static_cast<size_t>(first_id)]);
-    const auto surname = static_cast<size_t>(surname_group_of[static_cast<size_t>(surname_id)]);
-    --classes_[first * surname_groups + surname].left;
-  });
+  CountOffNamesGiven(first_weights.size(), surname_weights.size());
   for (Class& ticking : classes_) {
     names_left_ += ticking.left;
     ticking.next_tick = waits_(NextSplitMix64(ticking.random_state)) * ticking.inverse_rate;
@@ -159,7 +200,48 @@ ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
 
 ClockDraws::~ClockDraws() = default;
 
-void ClockDraws::RunBandsOn(ThreadTeam* team) { team_ = team; }
+bool ClockDraws::OnTeam() const {
+  return team_ != nullptr && team_->size() > 1 && given_.layout() == FullNameBits::Layout::kDense;
+}
+
+void ClockDraws::CountOffNamesGiven(size_t first_names, size_t surnames) {
+  const std::vector<int32_t> first_group_of = GroupOfEach(first_groups_, first_names);
+  const SurnameGroupsByWord surname_groups_by_word(GroupOfEach(surname_groups_, surnames));
+  const size_t surname_groups = surname_groups_.size();
+  // Counts a word's names into `given_by_class`, each class's names given.
+  const auto count_word = [&](int64_t* given_by_class, int32_t first_id, int32_t word,
+                              uint64_t bits) {
+    int64_t* const row =
+        given_by_class +
+        static_cast<size_t>(first_group_of[static_cast<size_t>(first_id)]) * surname_groups;
+    surname_groups_by_word.ForEachGroup(word, bits,
+                                        [row](int32_t group, int names) { row[group] += names; });
+  };
+  const int members = OnTeam() ? team_->size() : 1;
+  // Each member counts into a classes' worth of its own.
+  std::vector<int64_t> given_by_class(static_cast<size_t>(members) * classes_.size(), 0);
+  if (members > 1) {
+    // More pieces than members, of a few rows each: a member that is done
+    // takes the next piece, so one slowed down leaves the rest to others.
+    const int64_t rows = given_.first_name_count();
+    const int64_t pieces = std::min<int64_t>(rows, int64_t{8} * members);
+    team_->ForEach(pieces, [&](int64_t piece, int member) {
+      int64_t* const counts = given_by_class.data() + static_cast<size_t>(member) * classes_.size();
+      given_.ForEachWordOfRows(static_cast<int32_t>(rows * piece / pieces),
+                               static_cast<int32_t>(rows * (piece + 1) / pieces),
+                               [&](int32_t first_id, int32_t word, uint64_t bits) {
+                                 count_word(counts, first_id, word, bits);
+                               });
+    });
+  } else {
+    given_.ForEachWord([&](int32_t first_id, int32_t word, uint64_t bits) {
+      count_word(given_by_class.data(), first_id, word, bits);
+    });
+  }
+  for (size_t index = 0; index < given_by_class.size(); ++index) {
+    classes_[index % classes_.size()].left -= given_by_class[index];
+  }
+}
 
 double ClockDraws::TickRate(const Class& ticking) {
   const bool listed = ticking.listed || ticking.lists_this_band;
@@ -212,8 +294,7 @@ void ClockDraws::RunBand() {
   }
   band_end_ = band_start + static_cast<double>(band_ticks_) / rate;
   band_ticks_ = std::min(2 * band_ticks_, kLargestBandTicks);
-  if (team_ != nullptr && team_->size() > 1 &&
-      given_.layout() == FullNameBits::Layout::kDense) {
+  if (OnTeam()) {
     RunStretchesOnTeam(band_start, rate, room);
   } else {
     band_.Restart(room);

@@ -29,6 +29,7 @@
 #ifndef OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
 #define OSTRELLE_CLI_UNIQUE_CLOCK_DRAWS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,18 +56,19 @@ class ClockDraws {
   // weight from the female table of a run of two. `given` holds the names
   // given so far and gains each name drawn; it must outlive this object.
   // The weights need not.
+  //
+  // With a `team` of more than one member and a dense `given`, the names
+  // given so far are counted and the bands' clocks run on the team's
+  // members, `given` then only set from those threads; else all runs on the
+  // calling thread. The names are the same either way. The team must
+  // outlive this object. (A sparse `given` grows as it is set, so its
+  // clocks run on the calling thread.)
   ClockDraws(const std::vector<int64_t>& first_weights, const std::vector<int64_t>& surname_weights,
-             const std::vector<int64_t>& female_weights, FullNameBits& given, uint64_t seed);
+             const std::vector<int64_t>& female_weights, FullNameBits& given, uint64_t seed,
+             ThreadTeam* team = nullptr);
   ~ClockDraws();
   ClockDraws(const ClockDraws&) = delete;
   ClockDraws& operator=(const ClockDraws&) = delete;
-
-  // Runs the bands' clocks on `team`'s members from the next band on, or on
-  // the calling thread alone when it is null or of one member; `given` is
-  // then only set from those threads. The names are the same either way.
-  // The team must outlive this object or the next call. A sparse `given`
-  // grows as it is set, so its clocks run on the calling thread anyway.
-  void RunBandsOn(ThreadTeam* team);
 
   // The next name to ring. REQUIRES: names_left() > 0. Inline: called for
   // every name, and a name returned from a call is built on the stack and
@@ -75,6 +77,23 @@ class ClockDraws {
     while (next_in_band_ == band_.size) NextBand();
     --names_left_;
     return NameOf(band_[next_in_band_++]);
+  }
+  // The next names, up to `most` of them and to the end of the band they
+  // are in, for a caller that hands out many at once: ring i's name is
+  // NameOf(rings[i]). Returns how many, which Next goes on after; the rings
+  // stay valid until a call of Next or NextRings needs a new band.
+  // REQUIRES: names_left() > 0, most >= 1.
+  size_t NextRings(size_t most, const ClockRing*& rings) {
+    while (next_in_band_ == band_.size) NextBand();
+    const size_t count = std::min(most, band_.size - next_in_band_);
+    rings = &band_[next_in_band_];
+    next_in_band_ += count;
+    names_left_ -= static_cast<int64_t>(count);
+    return count;
+  }
+  static ClockDrawnName NameOf(const ClockRing& ring) {
+    return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
+                          (ring.surname_id_and_sex & kFemaleBit) != 0};
   }
   // Sets `name` to the one `ahead` names after the next, when it is known
   // already: its spelling can then be fetched early.
@@ -89,10 +108,6 @@ class ClockDraws {
   struct Group;
   struct Class;
   static constexpr int32_t kFemaleBit = int32_t{1} << 30;
-  static ClockDrawnName NameOf(const ClockRing& ring) {
-    return ClockDrawnName{ring.first_id, ring.surname_id_and_sex & ~kFemaleBit,
-                          (ring.surname_id_and_sex & kFemaleBit) != 0};
-  }
 
   // The classes first up to last, not including it, of a band run on a
   // team: they write their rings to a part of their own.
@@ -102,6 +117,10 @@ class ClockDraws {
     double rate;  // the stretch's ticks' rate
   };
 
+  // Whether the work is done on the team.
+  bool OnTeam() const;
+  // Takes the names given before from their classes' names left.
+  void CountOffNamesGiven(size_t first_names, size_t surnames);
   // Runs every class's clock to the end of the next band and sorts what
   // rang.
   void RunBand();
@@ -143,7 +162,7 @@ class ClockDraws {
   int64_t names_left_ = 0;
   double band_end_ = 0;
   int64_t band_ticks_;  // how many ticks the next band expects
-  ThreadTeam* team_ = nullptr;
+  ThreadTeam* const team_;
   // The band's rings, sorted by time.
   ClockRings band_;
   ClockRings sorting_;

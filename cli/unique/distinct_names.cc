@@ -1,6 +1,7 @@
 #include "cli/unique/distinct_names.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <unordered_set>
 
@@ -43,22 +44,62 @@ DistinctNames FindDistinctNames(const NameTable& table, const NameSpelling& spel
   // move every name already in it several times over.
   size_t runs = 0;
   ForEachRun(table, [&runs](std::string_view, int32_t, int32_t) { return ++runs > 0; });
-  names.index_of.reserve(runs);
-  names.spellings.reserve(runs);
-  names.weights.reserve(runs);
+  names.Reserve(runs);
   ForEachRun(table, [&](std::string_view text, int32_t first_slot, int32_t slots) {
-    std::string spelled = SpelledName(text, spelling);
-    const auto [entry, added] = names.index_of.try_emplace(spelled, names.size());
-    if (added) {
-      names.spellings.push_back(std::move(spelled));
-      names.weights.push_back(0);
-    }
-    const int32_t id = entry->second;
+    const int32_t id = names.Add(SpelledName(text, spelling)).first;
     names.weights[static_cast<size_t>(id)] += slots;
     std::fill_n(names.slot_ids.begin() + (first_slot - 1), slots, id);
     return true;
   });
   return names;
+}
+
+namespace {
+
+size_t HashOf(std::string_view spelled) { return std::hash<std::string_view>()(spelled); }
+
+}  // namespace
+
+void DistinctNames::Reserve(size_t names) {
+  spellings.reserve(names);
+  weights.reserve(names);
+  size_t places = 16;
+  while (places < 2 * names) places *= 2;
+  if (places <= places_.size()) return;
+  places_.assign(places, Place{0, kNoName});
+  for (size_t id = 0; id < spellings.size(); ++id) {
+    const size_t hash = HashOf(spellings[id]);
+    places_[PlaceOf(spellings[id], hash)] = Place{static_cast<uint32_t>(hash), static_cast<int32_t>(id)};
+  }
+}
+
+std::pair<int32_t, bool> DistinctNames::Add(std::string spelled) {
+  if (2 * (spellings.size() + 1) > places_.size()) Reserve(2 * spellings.size() + 1);
+  const size_t hash = HashOf(spelled);
+  Place& place = places_[PlaceOf(spelled, hash)];
+  if (place.id != kNoName) return {place.id, false};
+  place = Place{static_cast<uint32_t>(hash), size()};
+  spellings.push_back(std::move(spelled));
+  weights.push_back(0);
+  return {place.id, true};
+}
+
+int32_t DistinctNames::IdOf(std::string_view spelled) const {
+  return places_.empty() ? kNoName : places_[PlaceOf(spelled, HashOf(spelled))].id;
+}
+
+size_t DistinctNames::PlaceOf(std::string_view spelled, size_t hash) const {
+  const size_t mask = places_.size() - 1;
+  // The low bits pick the place and the hash kept is the low 32, so a
+  // spelling is compared only when all of them match.
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Place& place = places_[at];
+    if (place.id == kNoName) return at;
+    if (place.hash == static_cast<uint32_t>(hash) &&
+        spellings[static_cast<size_t>(place.id)] == spelled) {
+      return at;
+    }
+  }
 }
 
 int64_t CountDistinctNames(const NameTable& table, const NameSpelling& spelling, int64_t enough) {

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/name_spelling.h"
@@ -25,12 +26,33 @@ struct DistinctNames {
   // id is its index here.
   std::vector<std::string> spellings;
   std::vector<int64_t> weights;  // slots within DrawnSlotCount(table), per name
-  std::unordered_map<std::string, int32_t> index_of;
   // The id of each slot's name, from slot 1 to DrawnSlotCount(table);
   // kNoName for an empty one. A draw finds its name's id without spelling it.
   std::vector<int32_t> slot_ids;
 
   int32_t size() const { return static_cast<int32_t>(spellings.size()); }
+
+  // Makes room for `names` names without growing again.
+  void Reserve(size_t names);
+  // The id of `spelled`, a new one with no weight when it is new, and
+  // whether it was.
+  std::pair<int32_t, bool> Add(std::string spelled);
+  // The id of `spelled`; kNoName when it is none of these names.
+  int32_t IdOf(std::string_view spelled) const;
+
+ private:
+  struct Place {
+    uint32_t hash;  // of the id's spelling, which is compared only when this matches
+    int32_t id;     // kNoName where free
+  };
+
+  // Where `spelled`, whose hash is `hash`, is or would go among places_.
+  size_t PlaceOf(std::string_view spelled, size_t hash) const;
+
+  // The ids by their spellings' hash, open addressing over a power of two
+  // of places: ids rather than keys, so that each spelling is kept once
+  // and a long list costs no allocation per name.
+  std::vector<Place> places_;
 };
 
 DistinctNames FindDistinctNames(const NameTable& table, const NameSpelling& spelling);

@@ -79,6 +79,8 @@ class FullNameBits {
     words_[word] = before | mask;
     return (before & mask) == 0;
   }
+  // Remove for the pair of bit `bit` of word `word`.
+  void RemoveFromDenseWord(size_t word, int bit) { words_[word] &= ~(uint64_t{1} << bit); }
   [[gnu::always_inline]] void PrefetchDenseWord(size_t word) const {
     __builtin_prefetch(words_ + word);
   }
@@ -147,20 +149,40 @@ class FullNameBits {
   // particular order.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    const auto visit_word = [this, &visit](uint64_t index, uint64_t bits) {
-      const auto row = static_cast<uint64_t>(words_per_first_name_);
-      const auto first = static_cast<int32_t>(index / row);
-      const auto base = static_cast<int32_t>(index % row) * kSurnamesPerWord;
-      for (; bits != 0; bits &= bits - 1) visit(first, base + __builtin_ctzll(bits));
-    };
+    ForEachWord([&visit](int32_t first_id, int32_t word, uint64_t bits) {
+      const int32_t base = word * kSurnamesPerWord;
+      for (; bits != 0; bits &= bits - 1) visit(first_id, base + __builtin_ctzll(bits));
+    });
+  }
+
+  // Calls visit(first_id, word, bits) for every word with a pair given, in
+  // no particular order: bit i of `bits` is the pair of the first name and
+  // surname kSurnamesPerWord × word + i.
+  template <typename Visit>
+  void ForEachWord(Visit visit) const {
     if (dense_) {
-      const size_t words = WordIndex(first_name_count_, 0);
-      for (size_t i = 0; i < words; ++i) {
-        if (words_[i] != 0) visit_word(i, words_[i]);
-      }
-    } else {
-      for (const SparseEntry& entry : entries_) {
-        if (entry.key_plus_one != 0) visit_word(entry.key_plus_one - 1, entry.word);
+      ForEachWordOfRows(0, first_name_count_, visit);
+      return;
+    }
+    const auto row = static_cast<uint64_t>(words_per_first_name_);
+    for (const SparseEntry& entry : entries_) {
+      if (entry.key_plus_one == 0) continue;
+      const uint64_t index = entry.key_plus_one - 1;
+      visit(static_cast<int32_t>(index / row), static_cast<int32_t>(index % row), entry.word);
+    }
+  }
+
+  // ForEachWord for the rows of first names `begin` up to, not including,
+  // `end`, in order: threads can look through a dense table's rows apart.
+  // REQUIRES: layout() == Layout::kDense.
+  template <typename Visit>
+  void ForEachWordOfRows(int32_t begin, int32_t end, Visit visit) const {
+    // Row by row: dividing each word's index by the row's length instead
+    // would cost more than looking at the word.
+    const uint64_t* word = words_ + WordIndex(begin, 0);
+    for (int32_t first = begin; first < end; ++first) {
+      for (int32_t in_row = 0; in_row < words_per_first_name_; ++in_row, ++word) {
+        if (*word != 0) visit(first, in_row, *word);
       }
     }
   }

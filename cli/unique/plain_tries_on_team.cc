@@ -39,52 +39,78 @@ struct OwnedLine {
 static_assert(kStretchLines <= int64_t{1} << (32 - OwnedLine::kPlaceShift),
               "a place fits beside its bit");
 
+// The lines of one stretch and, for each slice, its lines that gave or may
+// give names, by the member that owns their words.
+struct StretchOfLines {
+  struct Slice {
+    // Owner by owner, each owner's lines in line order.
+    std::vector<uint64_t> owned;
+    // Where each owner's lines begin in `owned`, and where the last end.
+    std::vector<uint32_t> begin;
+    // Kept apart from the next slice's, which another member writes.
+    char apart[64];
+  };
+  std::unique_ptr<FullNameIds[]> lines;
+  std::vector<Slice> slices;
+};
+
 class StretchTrier {
  public:
   StretchTrier(const PlainTries& tries, ThreadTeam& team)
       : tries_(tries),
         team_(team),
         slices_(team.size()),
-        lines_(new FullNameIds[kStretchLines]),
         marks_(new uint8_t[kStretchLines]),
-        names_(new FullNameIds[kStretchLines]),
-        owned_lines_(static_cast<size_t>(slices_) * static_cast<size_t>(slices_)),
         summaries_(static_cast<size_t>(slices_)),
         names_before_(static_cast<size_t>(slices_) + 1),
-        lines_taken_(static_cast<size_t>(slices_)) {}
-
-  PlainTriesOutcome Run() {
-    while (!outcome_.gave_out && outcome_.names < tries_.wanted) {
-      team_.Run([this](int slice) { DrawSlice(slice); });
-      team_.Run([this](int member) { TryOwnedWords(member); });
-      team_.Run([this](int slice) { MarkAndSumUp(slice); });
-      const int64_t tried = FindWhereTriesEnd();
-      const int64_t names = names_before_[static_cast<size_t>(slices_)];
-      team_.Run([this](int slice) {
-        const int64_t before = names_before_[static_cast<size_t>(slice)];
-        const int64_t count = names_before_[static_cast<size_t>(slice) + 1] - before;
-        CollectNames(slice);
-        tries_.make(slice, names_.get() + before, count, outcome_.names + before);
-      });
-      LeaveUntried(tried);
-      outcome_.names += names;
-      outcome_.lines_tried = stretch_begin_ + tried;
-      stretch_begin_ += kStretchLines;
-      if (!tries_.write(names)) {
-        outcome_.stopped = true;
-        break;
-      }
+        lines_taken_(static_cast<size_t>(slices_)) {
+    for (StretchOfLines& stretch : stretches_) {
+      stretch.lines.reset(new FullNameIds[kStretchLines]);
+      stretch.slices.resize(static_cast<size_t>(slices_));
     }
-    return outcome_;
+  }
+
+  // Each round of the team does the work of two stretches: the one whose
+  // names are being found and made, and the next, drawn or tried
+  // meanwhile, so that a stretch costs two rounds and not four. The next
+  // stretch is tried only once this one is known not to end the tries,
+  // since tries change the table of names given; drawing it changes
+  // nothing, and is lost at the end.
+  PlainTriesOutcome Run() {
+    team_.Run([this](int slice) { DrawSlice(stretches_[0], 0, slice); });
+    team_.Run([this](int member) { TryOwnedWords(stretches_[0], member); });
+    for (int64_t stretch_begin = 0;; stretch_begin += kStretchLines) {
+      StretchOfLines& stretch = stretches_[Index(stretch_begin)];
+      StretchOfLines& next = stretches_[Index(stretch_begin + kStretchLines)];
+      team_.Run([&](int slice) {
+        MarkAndSumUp(stretch, slice);
+        DrawSlice(next, stretch_begin + kStretchLines, slice);
+      });
+      const int64_t tried = FindWhereTriesEnd();
+      const bool ends = outcome_.gave_out || outcome_.names + names_in_stretch() == tries_.wanted;
+      team_.Run([&](int member) {
+        MakeNames(stretch, member);
+        if (!ends) TryOwnedWords(next, member);
+      });
+      if (ends) LeaveUntried(stretch, tried);
+      outcome_.names += names_in_stretch();
+      outcome_.lines_tried = stretch_begin + tried;
+      if (!tries_.write(names_in_stretch())) {
+        if (!ends) TakeBackNames(next);
+        outcome_.stopped = true;
+        return outcome_;
+      }
+      if (ends) return outcome_;
+    }
   }
 
  private:
+  static size_t Index(int64_t stretch_begin) {
+    return static_cast<size_t>(stretch_begin / kStretchLines % 2);
+  }
   int64_t SliceBegin(int slice) const { return kStretchLines * slice / slices_; }
   int64_t SliceSize(int slice) const { return SliceBegin(slice + 1) - SliceBegin(slice); }
-  std::vector<uint64_t>& OwnedLines(int slice, int owner) {
-    return owned_lines_[static_cast<size_t>(slice) * static_cast<size_t>(slices_) +
-                        static_cast<size_t>(owner)];
-  }
+  int64_t names_in_stretch() const { return names_before_[static_cast<size_t>(slices_)]; }
 
   // The member that tries the lines of a word of bits. Words are spread by
   // a hash: the heavy names would crowd a range of words.
@@ -93,31 +119,51 @@ class StretchTrier {
     return static_cast<int>((static_cast<uint64_t>(spread) * static_cast<uint64_t>(slices_)) >> 32);
   }
 
-  void DrawSlice(int slice) {
+  // Draws the slice's lines, then lists those that are not empty by the
+  // owner of their word: counted first, so that each owner's lines are
+  // written straight to their place.
+  void DrawSlice(StretchOfLines& stretch, int64_t stretch_begin, int slice) {
     const int64_t begin = SliceBegin(slice);
     const int64_t size = SliceSize(slice);
+    FullNameIds* const lines = stretch.lines.get() + begin;
     RandomSequence source = tries_.lines_start.Skipped(
-        static_cast<uint64_t>(stretch_begin_ + begin) * tries_.line_ids->values_per_line());
-    tries_.line_ids->Draw(source, lines_.get() + begin, static_cast<int32_t>(size));
-    // Empty lines are in no owner's list: they gave no name.
-    std::memset(marks_.get() + begin, 0, static_cast<size_t>(size));
-    for (int owner = 0; owner < slices_; ++owner) OwnedLines(slice, owner).clear();
-    for (int64_t place = begin; place < begin + size; ++place) {
-      const FullNameIds& line = lines_[static_cast<size_t>(place)];
-      if (line.first_id == kNoName || line.surname_id == kNoName) continue;
-      const size_t word = tries_.given->DenseWordOf(line.first_id, line.surname_id);
-      OwnedLines(slice, OwnerOf(word))
-          .push_back(OwnedLine::Of(word, place, line.surname_id % FullNameBits::kSurnamesPerWord));
-    }
+        static_cast<uint64_t>(stretch_begin + begin) * tries_.line_ids->values_per_line());
+    tries_.line_ids->Draw(source, lines, static_cast<int32_t>(size));
+    const FullNameBits& given = *tries_.given;
+    const auto for_each_line = [lines, size, &given](auto visit) {
+      for (int64_t i = 0; i < size; ++i) {
+        const FullNameIds& line = lines[i];
+        // Empty lines are in no owner's list: they gave no name.
+        if (line.first_id == kNoName || line.surname_id == kNoName) continue;
+        visit(i, line, given.DenseWordOf(line.first_id, line.surname_id));
+      }
+    };
+    StretchOfLines::Slice& owned = stretch.slices[static_cast<size_t>(slice)];
+    std::vector<uint32_t>& next = owned.begin;  // each owner's next place, once counted
+    next.assign(static_cast<size_t>(slices_) + 1, 0);
+    for_each_line([&](int64_t, const FullNameIds&, size_t word) {
+      ++next[static_cast<size_t>(OwnerOf(word)) + 1];
+    });
+    for (size_t owner = 1; owner < next.size(); ++owner) next[owner] += next[owner - 1];
+    owned.owned.resize(next.back());
+    uint64_t* const out = owned.owned.data();
+    for_each_line([&](int64_t i, const FullNameIds& line, size_t word) {
+      out[next[static_cast<size_t>(OwnerOf(word))]++] =
+          OwnedLine::Of(word, begin + i, line.surname_id % FullNameBits::kSurnamesPerWord);
+    });
+    // Each owner's next place is now where the next owner's lines begin.
+    for (size_t owner = next.size() - 1; owner > 0; --owner) next[owner] = next[owner - 1];
+    next[0] = 0;
   }
 
   // Tries, in line order, the lines whose words this member owns: no other
   // member writes those words, and no line of them is tried out of turn.
-  void TryOwnedWords(int member) {
+  void TryOwnedWords(StretchOfLines& stretch, int member) {
     FullNameBits& given = *tries_.given;
-    for (int slice = 0; slice < slices_; ++slice) {
-      std::vector<uint64_t>& lines = OwnedLines(slice, member);
-      const size_t count = lines.size();
+    for (StretchOfLines::Slice& slice : stretch.slices) {
+      uint64_t* const lines = slice.owned.data() + slice.begin[static_cast<size_t>(member)];
+      const size_t count = slice.begin[static_cast<size_t>(member) + 1] -
+                           slice.begin[static_cast<size_t>(member)];
       for (size_t i = 0; i < std::min(count, kFetchAhead); ++i) {
         given.PrefetchDenseWord(OwnedLine::Word(lines[i]));
       }
@@ -130,14 +176,15 @@ class StretchTrier {
     }
   }
 
-  void MarkAndSumUp(int slice) {
-    for (int owner = 0; owner < slices_; ++owner) {
-      for (const uint64_t line : OwnedLines(slice, owner)) {
-        marks_[OwnedLine::Place(line)] = (line & OwnedLine::kGaveName) != 0 ? 1 : 0;
-      }
+  void MarkAndSumUp(const StretchOfLines& stretch, int slice) {
+    uint8_t* const marks = marks_.get() + SliceBegin(slice);
+    // Empty lines are in no owner's list, and stay marked as giving no name.
+    std::memset(marks, 0, static_cast<size_t>(SliceSize(slice)));
+    for (const uint64_t line : stretch.slices[static_cast<size_t>(slice)].owned) {
+      marks_[OwnedLine::Place(line)] = (line & OwnedLine::kGaveName) != 0 ? 1 : 0;
     }
     summaries_[static_cast<size_t>(slice)] =
-        SumUpSlice(marks_.get() + SliceBegin(slice), SliceSize(slice), tries_.misses_to_give_out);
+        SumUpSlice(marks, SliceSize(slice), tries_.misses_to_give_out);
   }
 
   // Walks the slices in order, with the misses and names before them, to
@@ -167,40 +214,57 @@ class StretchTrier {
     return tried;
   }
 
-  void CollectNames(int slice) {
+  // Gathers the names of the lines the slice gives, where its lines were,
+  // and hands them to make.
+  void MakeNames(StretchOfLines& stretch, int slice) {
     const auto begin = static_cast<size_t>(SliceBegin(slice));
     auto end = begin + static_cast<size_t>(lines_taken_[static_cast<size_t>(slice)]);
     // Every line is copied and only a name's kept, which spares a branch
     // that would guess wrong half the time; the copies stop at the last
-    // name, since the next place is the next slice's.
+    // name, since the next place is the next slice's. A name is never
+    // copied past its own line, so the lines are gathered where they are.
     while (end > begin && marks_[end - 1] == 0) --end;
-    FullNameIds* out = names_.get() + names_before_[static_cast<size_t>(slice)];
+    FullNameIds* const names = stretch.lines.get() + begin;
+    FullNameIds* out = names;
     for (size_t line = begin; line < end; ++line) {
-      *out = lines_[line];
+      *out = stretch.lines[line];
       out += marks_[line];
     }
+    const int64_t before = names_before_[static_cast<size_t>(slice)];
+    tries_.make(slice, names, out - names, outcome_.names + before);
   }
 
   // The lines after the last one tried gave their names out of turn: those
-  // names are taken back.
-  void LeaveUntried(int64_t tried) {
+  // names are taken back. Only the lines the tries did not take are still
+  // where they were drawn.
+  void LeaveUntried(const StretchOfLines& stretch, int64_t tried) {
     for (auto line = static_cast<size_t>(tried); line < static_cast<size_t>(kStretchLines); ++line) {
-      if (marks_[line] != 0) tries_.given->Remove(lines_[line].first_id, lines_[line].surname_id);
+      if (marks_[line] != 0) {
+        tries_.given->Remove(stretch.lines[line].first_id, stretch.lines[line].surname_id);
+      }
+    }
+  }
+
+  // Takes back every name a stretch tried and not handed out gave.
+  void TakeBackNames(const StretchOfLines& stretch) {
+    for (const StretchOfLines::Slice& slice : stretch.slices) {
+      for (const uint64_t line : slice.owned) {
+        if ((line & OwnedLine::kGaveName) != 0) {
+          tries_.given->RemoveFromDenseWord(OwnedLine::Word(line), OwnedLine::Bit(line));
+        }
+      }
     }
   }
 
   const PlainTries& tries_;
   ThreadTeam& team_;
   const int slices_;  // as many as the team's members, each also an owner of words
-  int64_t stretch_begin_ = 0;
   int64_t misses_ = 0;  // in a row, before the stretch
   PlainTriesOutcome outcome_;
-  std::unique_ptr<FullNameIds[]> lines_;
+  // The stretch being tried and made, and the next one, drawn meanwhile:
+  // stretch n is stretches_[n % 2].
+  StretchOfLines stretches_[2];
   std::unique_ptr<uint8_t[]> marks_;  // 1 where the stretch's line gave a name
-  std::unique_ptr<FullNameIds[]> names_;
-  // For each slice and owner, the places of the slice's lines whose words
-  // the owner tries.
-  std::vector<std::vector<uint64_t>> owned_lines_;
   std::vector<SliceSummary> summaries_;
   std::vector<int64_t> names_before_;  // in the stretch, of each slice and after the last
   std::vector<int64_t> lines_taken_;   // of each slice

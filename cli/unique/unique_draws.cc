@@ -56,14 +56,11 @@ EitherTableFirstNames FindFirstNamesOfEither(const NameTable& female, const Name
   const int64_t male_range = DrawnSlotCount(male);
   EitherTableFirstNames either;
   DistinctNames& names = either.names;
+  names.Reserve(static_cast<size_t>(of_female.size()) + static_cast<size_t>(of_male.size()));
   const auto add = [&names, &either](const std::string& spelled, int64_t weight, bool from_female) {
-    const auto [entry, added] = names.index_of.try_emplace(spelled, names.size());
-    if (added) {
-      names.spellings.push_back(spelled);
-      names.weights.push_back(0);
-      either.female_weights.push_back(0);
-    }
-    const auto id = static_cast<size_t>(entry->second);
+    const auto [added_id, added] = names.Add(spelled);
+    if (added) either.female_weights.push_back(0);
+    const auto id = static_cast<size_t>(added_id);
     names.weights[id] += weight;
     if (from_female) either.female_weights[id] += weight;
   };
@@ -79,9 +76,13 @@ EitherTableFirstNames FindFirstNamesOfEither(const NameTable& female, const Name
   names.slot_ids = of_female.slot_ids;
   either.male_slot_ids = of_male.slot_ids;
   for (int32_t& id : either.male_slot_ids) {
-    if (id != kNoName) id = names.index_of.at(of_male.spellings[static_cast<size_t>(id)]);
+    if (id != kNoName) id = names.IdOf(of_male.spellings[static_cast<size_t>(id)]);
   }
   return either;
+}
+
+FullNameIds IdsOf(const ClockDrawnName& rang) {
+  return FullNameIds{rang.first_id, rang.surname_id, rang.female ? Sex::kFemale : Sex::kMale};
 }
 
 }  // namespace
@@ -232,6 +233,44 @@ int64_t UniqueNameDraws::GivePlainNamesOnTeam(
   return outcome.names;
 }
 
+bool UniqueNameDraws::can_give_clock_names_on_team() const {
+  return by_id_ != nullptr && by_id_->given.layout() == FullNameBits::Layout::kDense &&
+         plain_draws_gave_out_ && next_given_ == given_ahead_count_ &&
+         names_given_ >= kClockDrawsAfter;
+}
+
+int64_t UniqueNameDraws::GiveClockNamesOnTeam(
+    ThreadTeam& team, int64_t wanted,
+    const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
+    const std::function<bool(int64_t)>& write) {
+  if (!clocks_) {
+    clock_team_ = &team;
+    StartClockDraws();
+  }
+  const auto members = static_cast<size_t>(team.size());
+  std::vector<FullNameIds> names;  // a band's, or the part of one still wanted
+  int64_t given = 0;
+  while (given < wanted) {
+    const ClockRing* rings = nullptr;
+    const size_t count = clocks_->NextRings(static_cast<size_t>(wanted - given), rings);
+    names.resize(count);
+    const int64_t names_before = names_given_;
+    team.Run([&](int member) {
+      const size_t begin = count * static_cast<size_t>(member) / members;
+      const size_t end = count * (static_cast<size_t>(member) + 1) / members;
+      for (size_t i = begin; i < end; ++i) {
+        names[i] = IdsOf(ClockDraws::NameOf(rings[i]));
+      }
+      make(member, names.data() + begin, static_cast<int64_t>(end - begin),
+           names_before + static_cast<int64_t>(begin));
+    });
+    names_given_ += static_cast<int64_t>(count);
+    given += static_cast<int64_t>(count);
+    if (!write(static_cast<int64_t>(count))) break;
+  }
+  return given;
+}
+
 FullNameIds UniqueNameDraws::IdsAfterPlainDraws() {
   if (names_given_ > kClockDrawsAfter) {
     StartClockDraws();
@@ -252,8 +291,7 @@ FullNameIds UniqueNameDraws::IdsAfterPlainDraws() {
 }
 
 FullNameIds UniqueNameDraws::IdsRung() {
-  const ClockDrawnName rang = clocks_->Next();
-  return FullNameIds{rang.first_id, rang.surname_id, rang.female ? Sex::kFemale : Sex::kMale};
+  return IdsOf(clocks_->Next());
 }
 
 bool UniqueNameDraws::drawing_exactly() const {
@@ -424,8 +462,7 @@ void UniqueNameDraws::StartClockDraws() {
   const auto seed = static_cast<uint64_t>(
       RandomBelow(int64_t{1} << 62, [] { return NextRandomValue(); }));
   clocks_ = std::make_unique<ClockDraws>(ids.first.weights, ids.last.weights, ids.female_weights,
-                                         ids.given, seed);
-  clocks_->RunBandsOn(clock_team_);
+                                         ids.given, seed, clock_team_);
 }
 
 FullNameIds UniqueNameDraws::DrawExactly() {

@@ -149,6 +149,24 @@ class UniqueNameDraws {
   // Whether the plain draws have given out.
   bool plain_draws_gave_out() const { return plain_draws_gave_out_; }
 
+  // Whether GiveClockNamesOnTeam may be called: the next name is the
+  // clocks' (the plain draws gave out and every name they gave is handed
+  // out, and the run is past its exact draws), and the names given are
+  // kept in the dense layout.
+  bool can_give_clock_names_on_team() const;
+  // Hands out the next `wanted` names, the names NextIds would, the clocks
+  // run on `team` and each band's names made on its members, a share each
+  // in order (make, as for GivePlainNamesOnTeam, with the names handed out
+  // before a share's first), then written (write, with the band's names).
+  // Returns the names handed out; fewer when `write` said to stop.
+  // REQUIRES: can_give_clock_names_on_team(), what Next requires of the
+  // `wanted` names, and RunClocksOn the same team or none yet, or the
+  // clocks not yet started.
+  int64_t GiveClockNamesOnTeam(
+      ThreadTeam& team, int64_t wanted,
+      const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
+      const std::function<bool(int64_t)>& write);
+
   // For a run whose names are spelled and written on another thread: plain
   // lines are then drawn on a second thread too, a block ahead of their
   // tries, and no name's spelling is fetched here. The names are the same.

@@ -1,6 +1,6 @@
-// --unique runs as a whole: a long one tries its plain draws on a team of
-// threads, then draws the rest on one and writes them on a second, which
-// must change no byte and lose no failure.
+// --unique runs as a whole: a long one gives its names on a team of
+// threads, or draws them on one and writes them on a second, which must
+// change no byte and lose no failure.
 
 #include <gtest/gtest.h>
 
@@ -93,16 +93,26 @@ TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnMore) {
 }
 
 // Progress is told by the thread that writes, so the clock it reads shows
-// which one that is.
-TEST_F(UniqueRunsTest, ALongRunOnTwoThreadsWritesOnTheSecond) {
+// which one that is: the calling thread when a team made the records, a
+// second one when names are written beside their draws, as a long run
+// whose names are too few for a table of every full name writes them.
+TEST_F(UniqueRunsTest, ProgressIsToldByTheThreadThatWrites) {
+  // 8,200 × 8,200 full names: a bit for each would take more memory than
+  // kWrittenBesideNames names kept apart.
+  const NameTable many_surnames = Names("SURNAME", 8200);
+  const NameTable many_first_names = Names("MALE", 8200);
   struct Case {
     int64_t count;
     int threads;
+    bool many_names;
     bool written_elsewhere;
   };
-  for (const Case& c : {Case{kWrittenBesideNames, 2, true}, Case{kWrittenBesideNames - 1, 2, false},
-                        Case{kWrittenBesideNames, 1, false}}) {
-    SCOPED_TRACE(std::to_string(c.count) + " names, " + std::to_string(c.threads) + " threads");
+  for (const Case& c : {Case{kWrittenBesideNames, 2, false, false},
+                        Case{kWrittenBesideNames, 2, true, true},
+                        Case{kWrittenBesideNames - 1, 2, true, false},
+                        Case{kWrittenBesideNames, 1, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.count) + " names, " + std::to_string(c.threads) + " threads" +
+                 (c.many_names ? ", many full names" : ""));
     std::mutex guard;
     std::set<std::thread::id> clock_readers;
     uint32_t now = 0;
@@ -113,8 +123,17 @@ TEST_F(UniqueRunsTest, ALongRunOnTwoThreadsWritesOnTheSecond) {
       return now += 600;
     });
     MemoryOutputFile file;
-    ASSERT_TRUE(Run(c.count, NameStyle{}, false, c.threads, file, &progress).complete);
-    clock_readers.erase(std::this_thread::get_id());  // the progress's start
+    NameStyle style;
+    style.unique = true;
+    style.threads = c.threads;
+    SeedNameDrawsWith(3);
+    const WriteReport report =
+        c.many_names
+            ? WriteStyledNamesTo(file, c.count, style, many_first_names, many_surnames, &progress)
+            : Run(c.count, style, false, c.threads, file, &progress);
+    ASSERT_TRUE(report.complete);
+    EXPECT_EQ(clock_readers.erase(std::this_thread::get_id()), 1u)
+        << "the progress starts on the calling thread";
     EXPECT_EQ(clock_readers.size(), c.written_elsewhere ? 1u : 0u);
     EXPECT_NE(shown.str().find(" names/s, "), std::string::npos) << shown.str();
   }

@@ -70,8 +70,7 @@ RungNames RunOf(const Lists& lists, uint64_t seed, int64_t count, ThreadTeam* te
   FullNameBits given(static_cast<int32_t>(lists.first.size()),
                      static_cast<int32_t>(lists.last.size()), layout);
   for (const Pair& pair : lists.given_before) given.Add(pair.first, pair.second);
-  ClockDraws clocks(lists.first, lists.last, lists.female, given, seed);
-  clocks.RunBandsOn(team);
+  ClockDraws clocks(lists.first, lists.last, lists.female, given, seed, team);
   RungNames run;
   for (int64_t i = 0; i < count; ++i) {
     const ClockDrawnName name = clocks.Next();
