@@ -77,19 +77,36 @@ struct ClockDraws::Class {
 
 namespace {
 
+// The ids of `weights`, heaviest first, ties by id.
+std::vector<int32_t> HeaviestFirst(const std::vector<int64_t>& weights) {
+  std::vector<int32_t> order(weights.size());
+  const int64_t heaviest = weights.empty() ? 0 : *std::max_element(weights.begin(), weights.end());
+  // A list's slots are few, so its names are counted into place by weight,
+  // where sorting a long list would cost more than the rest of setting up.
+  // Weights that are products of slots, those of first names for --sex
+  // any, are many fewer names, and sorted.
+  const auto count_by_weight = static_cast<int64_t>(2 * weights.size() + 1024);
+  if (heaviest >= count_by_weight) {
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&weights](int32_t a, int32_t b) {
+      return weights[static_cast<size_t>(a)] > weights[static_cast<size_t>(b)];
+    });
+    return order;
+  }
+  // The place of the first id of each weight, the heaviest's first.
+  std::vector<size_t> place(static_cast<size_t>(heaviest) + 2, 0);
+  for (const int64_t weight : weights) ++place[static_cast<size_t>(heaviest - weight) + 1];
+  for (size_t i = 1; i < place.size(); ++i) place[i] += place[i - 1];
+  for (size_t id = 0; id < weights.size(); ++id) {
+    order[place[static_cast<size_t>(heaviest - weights[id])]++] = static_cast<int32_t>(id);
+  }
+  return order;
+}
+
 // Names by weight, heaviest first (ties by id), cut into groups.
 template <typename Group>
 std::vector<Group> GroupByWeight(const std::vector<int64_t>& weights) {
-  std::vector<int32_t> order(weights.size());
-  std::iota(order.begin(), order.end(), 0);
-  const auto heavier = [&weights](int32_t a, int32_t b) {
-    return weights[static_cast<size_t>(a)] > weights[static_cast<size_t>(b)];
-  };
-  // Lists mostly run from the most frequent name down, and sorting a long
-  // one that needs no sorting would cost more than the rest of setting up.
-  if (!std::is_sorted(order.begin(), order.end(), heavier)) {
-    std::stable_sort(order.begin(), order.end(), heavier);
-  }
+  const std::vector<int32_t> order = HeaviestFirst(weights);
   std::vector<Group> groups;
   for (const int32_t id : order) {
     const int64_t weight = weights[static_cast<size_t>(id)];

@@ -17,6 +17,10 @@ constexpr int64_t kStretchLines = int64_t{1} << 18;
 // How many lines ahead in its list a member fetches a line's word of bits:
 // the table is too large for the caches, and the reads then overlap.
 constexpr size_t kFetchAhead = 16;
+// The table's words are 8 bytes, and a table of the size that gains from a
+// team starts on a page, so these many words from a multiple of it share a
+// cache line of 64 bytes. (A smaller one only loses a little speed.)
+constexpr size_t kWordsPerCacheLine = 8;
 
 // A line as its owner tries it: its name's word of bits, its place in the
 // stretch, whether it gave a name and its name's bit in the word, in one
@@ -112,10 +116,12 @@ class StretchTrier {
   int64_t SliceSize(int slice) const { return SliceBegin(slice + 1) - SliceBegin(slice); }
   int64_t names_in_stretch() const { return names_before_[static_cast<size_t>(slices_)]; }
 
-  // The member that tries the lines of a word of bits. Words are spread by
-  // a hash: the heavy names would crowd a range of words.
+  // The member that tries the lines of a word of bits. Words are owned a
+  // cache line's worth at a time: members setting bits in one line would
+  // pass it back and forth between their processors on nearly every try.
+  // The lines are spread by a hash: the heavy names would crowd a range.
   int OwnerOf(size_t word) const {
-    const uint32_t spread = static_cast<uint32_t>(word) * 2654435761u;
+    const uint32_t spread = static_cast<uint32_t>(word / kWordsPerCacheLine) * 2654435761u;
     return static_cast<int>((static_cast<uint64_t>(spread) * static_cast<uint64_t>(slices_)) >> 32);
   }
 
