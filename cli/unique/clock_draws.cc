@@ -321,28 +321,40 @@ void ClockDraws::RunBand() {
 }
 
 void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room) {
-  const size_t stretch_count = static_cast<size_t>(team_->size()) * kStretchesPerMember;
-  if (stretches_.size() < stretch_count) stretches_.resize(stretch_count);
-  // Cut where the rate so far passes the next stretch's share of the whole.
-  const double stretch_rate = rate / static_cast<double>(stretch_count);
-  size_t cut = 0;
-  stretches_[0].first = 0;
-  stretches_[0].rate = 0;
+  // Cut where the rate so far passes a stretch's share of the whole, at the
+  // first class of a group of first names: a group's names are rows of the
+  // table of names given that no other group's are, so a stretch that has
+  // its groups to itself sets their bits with no atomic operation, each of
+  // which would cost more than the rest of a tick. A group heavier than a
+  // member's share is cut within, and its stretches set bits atomically.
+  const int members = team_->size();
+  const double stretch_rate = rate / static_cast<double>(members * kStretchesPerMember);
+  const double member_rate = rate / static_cast<double>(members);
+  stretches_.clear();
   for (size_t index = 0; index < classes_.size(); ++index) {
     const Class& ticking = classes_[index];
     if (ticking.left == 0) continue;
     const double class_rate = TickRate(ticking);
-    if (stretches_[cut].rate > 0 && cut + 1 < stretch_count &&
-        stretches_[cut].rate + class_rate > stretch_rate) {
-      stretches_[cut].last = index;
-      ++cut;
-      stretches_[cut].first = index;
-      stretches_[cut].rate = 0;
+    const bool new_group =
+        !stretches_.empty() && ticking.first_group != stretches_.back().last_group;
+    if (stretches_.empty() ||
+        (new_group && stretches_.back().rate + class_rate > stretch_rate) ||
+        (!new_group && stretches_.back().rate + class_rate > member_rate)) {
+      if (!stretches_.empty()) stretches_.back().last = index;
+      stretches_.push_back(Stretch{index, classes_.size(), 0, ticking.first_group,
+                                   ticking.first_group, false});
     }
-    stretches_[cut].rate += class_rate;
+    stretches_.back().rate += class_rate;
+    stretches_.back().last_group = ticking.first_group;
   }
-  stretches_[cut].last = classes_.size();
-  const size_t used = cut + 1;
+  if (stretches_.empty()) stretches_.push_back(Stretch{0, classes_.size(), 0, 0, 0, false});
+  for (size_t cut = 1; cut < stretches_.size(); ++cut) {
+    if (stretches_[cut].first_group == stretches_[cut - 1].last_group) {
+      stretches_[cut].shares_rows = true;
+      stretches_[cut - 1].shares_rows = true;
+    }
+  }
+  const size_t used = stretches_.size();
   // The heaviest stretches first, so that none is left to start last.
   std::vector<size_t> order(used);
   std::iota(order.begin(), order.end(), size_t{0});
@@ -361,7 +373,11 @@ void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room)
     stretch_rings_[stretch_index] = &rings;
     const double share = stretch.rate / rate;
     rings.Restart(static_cast<size_t>(share * static_cast<double>(room)) + 1024);
-    RunClasses<true>(stretch.first, stretch.last, band_start, rings);
+    if (stretch.shares_rows) {
+      RunClasses<true>(stretch.first, stretch.last, band_start, rings);
+    } else {
+      RunClasses<false>(stretch.first, stretch.last, band_start, rings);
+    }
     team_sort_.Count(stretch_index, rings);
   });
   team_sort_.Sort(*team_, stretch_rings_, room, band_, sorting_);

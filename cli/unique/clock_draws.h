@@ -115,6 +115,12 @@ class ClockDraws {
     size_t first;
     size_t last;
     double rate;  // the stretch's ticks' rate
+    // The first-name groups of its first and last classes with names left.
+    int32_t first_group;
+    int32_t last_group;
+    // Whether another stretch has classes of the same first names, whose
+    // bits share words with this one's.
+    bool shares_rows;
   };
 
   // Whether the work is done on the team.
