@@ -1,6 +1,7 @@
 #include "cli/unique/slice_of_tries.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ostrelle {
 namespace {
@@ -14,25 +15,50 @@ int64_t LineOfName(const uint8_t* marks, int64_t nth) {
   }
 }
 
+// The first and last of a word of marks' lines that gave a name, the
+// word read from memory in the byte order of the processors this runs on,
+// least significant first. REQUIRES: word != 0.
+int64_t LowestMarkedLine(uint64_t word) { return __builtin_ctzll(word) / 8; }
+int64_t HighestMarkedLine(uint64_t word) { return 7 - __builtin_clzll(word) / 8; }
+
 }  // namespace
 
 SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_give_out) {
-  // Whether a line gave a name is a coin toss for much of a run, so the
-  // slice is summed up without a branch on it; only the rare line that
-  // makes the misses to give out branches.
   SliceSummary summary;
   summary.size = size;
-  int64_t last_name = -1;
   int64_t names = 0;
-  for (int64_t line = 0; line < size; ++line) {
-    const int64_t gave = marks[line];
-    names += gave;
-    last_name = gave != 0 ? line : last_name;
-    if (line - last_name == misses_to_give_out && last_name >= 0 && summary.give_out < 0) {
-      summary.give_out = line;
+  int64_t last_name = -1;
+  // A give-out falls in the misses between two names, or after the last:
+  // at the line that makes the misses, when the next name comes later.
+  const auto gap_to = [&](int64_t next_name) {
+    if (summary.give_out < 0 && last_name >= 0 && next_name - last_name > misses_to_give_out) {
+      summary.give_out = last_name + misses_to_give_out;
       summary.names_before_give_out = names;
     }
+  };
+  int64_t line = 0;
+  // With misses to give out longer than a word's lines, no give-out falls
+  // between two names of one word, and the lines are taken a word of marks
+  // at a time: a mark is 0 or 1, so a word's names are its bits.
+  constexpr int64_t kWordLines = 8;
+  if (misses_to_give_out >= kWordLines) {
+    for (; line + kWordLines <= size; line += kWordLines) {
+      uint64_t word = 0;
+      std::memcpy(&word, marks + line, sizeof word);
+      if (word == 0) continue;
+      gap_to(line + LowestMarkedLine(word));
+      names += __builtin_popcountll(word);
+      last_name = line + HighestMarkedLine(word);
+    }
   }
+  for (; line < size; ++line) {
+    if (marks[line] == 0) continue;
+    gap_to(line);
+    ++names;
+    last_name = line;
+  }
+  // And after the last name, as if the next came just past the slice.
+  gap_to(size);
   summary.names = names;
   summary.last_name = last_name;
   if (names > 0) summary.first_name = std::find(marks, marks + size, uint8_t{1}) - marks;

@@ -47,19 +47,20 @@ TEST(SliceOfTriesTest, TheSliceEndsWhereTryingItsLinesInTurnEnds) {
       "",         "1",          "0",          "1111",         "0000",      "0001",
       "1000",     "0100110001", "1100011110", "000111000111", "10000001", "0110000000",
   };
-  // Longer ones of every density, from a fixed generator.
+  // Longer ones of every density, from a fixed generator, some of lengths
+  // that are not a whole number of words of marks.
   uint64_t state = 12345;
-  for (const int density : {10, 50, 90}) {
+  for (const int density : {3, 10, 50, 90}) {
     for (int round = 0; round < 4; ++round) {
       std::string pattern;
-      for (int line = 0; line < 200; ++line) {
+      for (int line = 0; line < 200 + 13 * round; ++line) {
         state = state * 6364136223846793005u + 1442695040888963407u;
         pattern += static_cast<int>((state >> 33) % 100) < density ? '1' : '0';
       }
       patterns.push_back(pattern);
     }
   }
-  for (const int32_t misses_to_give_out : {1, 3, 32}) {
+  for (const int32_t misses_to_give_out : {1, 3, 8, 32}) {
     for (const std::string& pattern : patterns) {
       const std::vector<uint8_t> marks = Marks(pattern);
       const SliceSummary summary =
@@ -90,19 +91,27 @@ TEST(SliceOfTriesTest, TheSliceEndsWhereTryingItsLinesInTurnEnds) {
 
 TEST(SliceOfTriesTest, TheSummaryFindsTheNamesAndTheFirstGiveOutAfterAName) {
   struct Case {
-    const char* pattern;
+    std::string pattern;
     int32_t misses_to_give_out;
     SliceSummary expected;  // size, names, first, last, give_out, names before it
   };
+  const std::string misses_31(31, '0');
   const Case cases[] = {
       {"", 3, {0, 0, -1, -1, -1, 0}},
       {"0000", 3, {4, 0, -1, -1, -1, 0}},  // leading misses are left to EndOfSlice
       {"0110001000", 3, {10, 3, 1, 6, 5, 2}},
       {"0110001000", 4, {10, 3, 1, 6, -1, 0}},
       {"1000", 1, {4, 1, 0, 0, 1, 1}},
+      // Long give-outs, whose lines are looked at a word at a time: across
+      // words, just within the slice, and just past it.
+      {"01" + misses_31 + "0000000001", 32, {43, 2, 1, 42, 33, 1}},
+      {"01" + misses_31 + "0", 32, {34, 1, 1, 1, 33, 1}},
+      {"01" + misses_31, 32, {33, 1, 1, 1, -1, 0}},
+      {"110110111" + misses_31 + "1", 32, {41, 8, 0, 40, -1, 0}},
+      {"110110111" + misses_31 + "01", 32, {42, 8, 0, 41, 40, 7}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.pattern) + ", " + std::to_string(c.misses_to_give_out));
+    SCOPED_TRACE(c.pattern + ", " + std::to_string(c.misses_to_give_out));
     const std::vector<uint8_t> marks = Marks(c.pattern);
     const SliceSummary summary =
         SumUpSlice(marks.data(), static_cast<int64_t>(marks.size()), c.misses_to_give_out);
