@@ -3,6 +3,14 @@
 #include <new>
 
 namespace ostrelle {
+namespace {
+
+// How many times a thread looks for what it waits on before it sleeps,
+// letting other threads that are ready run between looks: on an idle
+// machine, about as long as a sleeping thread takes to wake.
+constexpr int kLooksBeforeSleeping = 100;
+
+}  // namespace
 
 ThreadTeam::ThreadTeam(int members) : done_(CreateThreadSignal(/*given=*/false)) {
   if (done_ == nullptr) return;
@@ -12,6 +20,7 @@ ThreadTeam::ThreadTeam(int members) : done_(CreateThreadSignal(/*given=*/false))
     Member member;
     member.go = CreateThreadSignal(/*given=*/false);
     if (member.go == nullptr) break;
+    member.asleep = std::make_unique<std::atomic<bool>>(false);
     members_.push_back(std::move(member));
     Member& placed = members_.back();
     placed.thread = StartThread([this, &placed, number] { Serve(placed, number); });
@@ -27,12 +36,43 @@ ThreadTeam::~ThreadTeam() { End(); }
 void ThreadTeam::Run(const std::function<void(int member)>& work) {
   work_ = &work;
   working_ = static_cast<int>(members_.size());
-  for (Member& member : members_) member.go->Give();
+  // Each side says it sleeps before it looks once more, and the other looks
+  // whether it sleeps after its change: one of them sees the other's, so no
+  // wake-up is lost. (Every such access is sequentially consistent.)
+  ++round_;
+  for (Member& member : members_) {
+    if (*member.asleep) member.go->Give();
+  }
   Work(0);
-  // The last member to finish gives the signal: one wake-up a round.
-  if (!members_.empty()) done_->Wait();
+  AwaitMembers();
   work_ = nullptr;
   if (out_of_memory_.exchange(false)) throw std::bad_alloc();
+}
+
+void ThreadTeam::AwaitMembers() {
+  for (int look = 0; look < kLooksBeforeSleeping; ++look) {
+    if (working_ == 0) return;
+    YieldToReadyThreads();
+  }
+  // A signal given for a round whose members all finished while the caller
+  // was going to sleep may still be raised: it only makes one more look.
+  while (working_ != 0) {
+    caller_asleep_ = true;
+    if (working_ != 0) done_->Wait();
+    caller_asleep_ = false;
+  }
+}
+
+void ThreadTeam::AwaitRound(Member& member, uint64_t seen) {
+  for (int look = 0; look < kLooksBeforeSleeping; ++look) {
+    if (round_ != seen) return;
+    YieldToReadyThreads();
+  }
+  while (round_ == seen) {
+    *member.asleep = true;
+    if (round_ == seen) member.go->Wait();
+    *member.asleep = false;
+  }
 }
 
 void ThreadTeam::ForEach(int64_t count,
@@ -44,11 +84,11 @@ void ThreadTeam::ForEach(int64_t count,
 }
 
 void ThreadTeam::Serve(Member& member, int number) {
-  for (;;) {
-    member.go->Wait();
+  for (uint64_t seen = 0;; ++seen) {
+    AwaitRound(member, seen);
     if (ending_) return;
     Work(number);
-    if (--working_ == 0) done_->Give();
+    if (--working_ == 0 && caller_asleep_) done_->Give();
   }
 }
 
@@ -62,6 +102,7 @@ void ThreadTeam::Work(int number) {
 
 void ThreadTeam::End() {
   ending_ = true;
+  ++round_;
   for (Member& member : members_) member.go->Give();
   for (Member& member : members_) member.thread->Join();
   members_.clear();

@@ -1,9 +1,11 @@
 // Threads that do one piece of work together, round after round: for work
 // cut into stages that each need every thread and wait on the one before,
 // such as trying a stretch of lines and then writing the names they gave.
-// The threads are started once and sleep between rounds, so a round costs
-// a few wake-ups rather than a thread's start, and a team left idle takes
-// no processor time.
+// The threads are started once. Between rounds each watches for the next
+// one for a moment, letting any other thread that is ready run between its
+// looks, and then sleeps: rounds that follow one another closely cost no
+// wake-ups, which can take as long as a short round's work, a busy machine
+// still gets its processors, and a team left idle takes no processor time.
 
 #ifndef OSTRELLE_CLI_THREAD_TEAM_H_
 #define OSTRELLE_CLI_THREAD_TEAM_H_
@@ -44,19 +46,28 @@ class ThreadTeam {
 
  private:
   struct Member {
-    std::unique_ptr<ThreadSignal> go;  // given once a round
+    std::unique_ptr<ThreadSignal> go;  // given when a round starts while it sleeps
+    // Whether it sleeps, or is about to, on `go`; on the heap, since an
+    // atomic cannot move with the vector.
+    std::unique_ptr<std::atomic<bool>> asleep;
     std::unique_ptr<Thread> thread;
   };
 
   void Serve(Member& member, int number);
+  // Returns once the round after `seen` has started.
+  void AwaitRound(Member& member, uint64_t seen);
+  // Returns once every member has finished the round.
+  void AwaitMembers();
   // Calls work_ for one member, keeping a want of memory for Run to throw.
   void Work(int number);
   void End();
 
   std::vector<Member> members_;  // member m + 1 is members_[m]
-  // Given by the member that finishes a round last.
+  // Given, when the caller sleeps, by the member that finishes a round last.
   std::unique_ptr<ThreadSignal> done_;
+  std::atomic<bool> caller_asleep_{false};
   const std::function<void(int)>* work_ = nullptr;
+  std::atomic<uint64_t> round_{0};  // rounds started
   std::atomic<int> working_{0};  // members yet to finish this round
   std::atomic<bool> ending_{false};
   std::atomic<bool> out_of_memory_{false};

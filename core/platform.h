@@ -232,6 +232,12 @@ std::unique_ptr<ThreadSignal> CreateThreadSignal(bool given);
 // How many processors the process may run on; at least 1.
 int ProcessorCount();
 
+// Lets another thread that is ready to run have this thread's processor,
+// or returns at once when none is: for a thread that watches for another's
+// change for a moment before it sleeps, without keeping a busy machine's
+// work waiting.
+void YieldToReadyThreads();
+
 // Whether the process's standard error is a terminal (a console on
 // Windows), where a person watches what is written.
 bool StandardErrorIsTerminal();

@@ -675,6 +675,8 @@ int ProcessorCount() {
   return online >= 1 ? static_cast<int>(online) : 1;
 }
 
+void YieldToReadyThreads() { ::sched_yield(); }
+
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 uint32_t MillisecondTicks() {

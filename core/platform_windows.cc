@@ -645,6 +645,11 @@ int ProcessorCount() {
   return info.dwNumberOfProcessors >= 1 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
 }
 
+// Sleep(0) rather than SwitchToThread, which Windows before XP documents
+// no more: it gives the rest of the time slice to a thread of the same
+// priority, as the team's are.
+void YieldToReadyThreads() { ::Sleep(0); }
+
 bool StandardErrorIsTerminal() {
   // Only a console has a console mode; a file or a pipe does not.
   DWORD mode;

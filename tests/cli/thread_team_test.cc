@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <new>
 #include <set>
@@ -48,6 +49,34 @@ TEST(ThreadTeamTest, RunReturnsOnceEveryMemberHasReturned) {
       done[static_cast<size_t>(member)] = round;
     });
     for (const int value : done) ASSERT_EQ(value, round);
+  }
+}
+
+// Members and the caller watch for each other a moment and then sleep: a
+// round after a pause wakes sleeping members, and a member's long work a
+// sleeping caller, and rounds that follow at once find both awake.
+TEST(ThreadTeamTest, RoundsMeetWhetherTheOthersWatchOrSleep) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    milliseconds pause_before;  // on the caller, before each round
+    milliseconds member_work;   // on every member but the caller
+  };
+  for (const Case& c : {Case{"at once", milliseconds(0), milliseconds(0)},
+                        Case{"after a pause", milliseconds(20), milliseconds(0)},
+                        Case{"long work", milliseconds(0), milliseconds(20)},
+                        Case{"both", milliseconds(20), milliseconds(20)}}) {
+    SCOPED_TRACE(c.name);
+    ThreadTeam team(4);
+    std::vector<int> done(static_cast<size_t>(team.size()), 0);
+    for (int round = 1; round <= 4; ++round) {
+      std::this_thread::sleep_for(c.pause_before);
+      team.Run([&done, &c, round](int member) {
+        if (member != 0) std::this_thread::sleep_for(c.member_work);
+        done[static_cast<size_t>(member)] = round;
+      });
+      for (const int value : done) ASSERT_EQ(value, round);
+    }
   }
 }
 
