@@ -32,6 +32,13 @@ void WriteRecord(NameRecordWriter& records, const FullName& name, bool sex_field
     records.Write(name.first, name.last);
   }
 }
+void WriteRecord(NameRecordWriter& records, const PaddedFullName& name, bool sex_field) {
+  if (sex_field) {
+    records.WritePaddedWithSex(name.first, name.last, name.sex);
+  } else {
+    records.WritePadded(name.first, name.last);
+  }
+}
 
 // The records of names handed out on a team of threads: each member makes
 // those of its share of the names, while they are in its caches, and the
@@ -59,7 +66,7 @@ class RecordsMadeOnTeam {
     constexpr int64_t kSpellingsAhead = 16;
     for (int64_t i = 0; i < count; ++i) {
       if (i + kSpellingsAhead < count) draws_.PrefetchSpellings(names[i + kSpellingsAhead]);
-      WriteRecord(records, draws_.Spelled(names[i]), sex_field_);
+      WriteRecord(records, draws_.SpelledPadded(names[i]), sex_field_);
     }
   }
   // UniqueNameDraws' write: false once the output failed.
@@ -162,7 +169,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
   }
   NameRecordWriter records(records_made, style.format, sex_field,
                            /*after_records=*/names_written > 0);
-  const auto write_name = [&](const FullName& name) {
+  const auto write_name = [&](const auto& name) {
     WriteRecord(records, name, sex_field);
     ++names_written;
     if (records_made.bytes().size() >= OutputBuffer::kSize) {
@@ -188,7 +195,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameS
       constexpr size_t kSpellingsAhead = 8;
       for (size_t i = 0; i < block.size(); ++i) {
         if (i + kSpellingsAhead < block.size()) draws.PrefetchSpellings(block[i + kSpellingsAhead]);
-        write_name(draws.Spelled(block[i]));
+        write_name(draws.SpelledPadded(block[i]));
       }
       return buffer.ok();
     };

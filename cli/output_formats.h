@@ -7,8 +7,10 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "cli/name_sex.h"
+#include "cli/padded_text.h"
 #include "core/growing_buffer.h"
 #include "core/name_writer.h"
 
@@ -41,10 +43,14 @@ class NameRecordWriter {
   // Write for names as the tables handed them out, whose lines
   // AppendSlotTextLine copies the quicker way.
   void WriteSlotTexts(SlotText first, SlotText last) { WriteRecord(first, last); }
+  // Write for padded texts, whose txt lines are copied in fixed steps too.
+  void WritePadded(PaddedText first, PaddedText last) { WriteRecord(first, last); }
   // Write for a writer with the sex field.
   void WriteWithSex(std::string_view first, std::string_view last, Sex sex) {
-    if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last, SexText(sex));
-    AppendNameLine(buffer_, first, last);
+    WriteRecordWithSex(first, last, sex);
+  }
+  void WritePaddedWithSex(PaddedText first, PaddedText last, Sex sex) {
+    WriteRecordWithSex(first, last, sex);
   }
   // What comes after the last record. REQUIRES: for JSON, a record was
   // written, here or before (after_records), or none was in the whole document.
@@ -55,9 +61,18 @@ class NameRecordWriter {
   // how the names are copied.
   template <typename Text>
   void WriteRecord(Text first, Text last) {
+    static_assert(!std::is_same_v<Text, PaddedText> ||
+                      kPaddedTextLineOverrun <= GrowingBuffer::kClaimOverrun,
+                  "a copy stays within the line and the room behind it");
     // The program's own lines are nearly every run's: written here, inline.
     if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last);
     AppendLineOfNames(buffer_, first, last);
+  }
+  template <typename Text>
+  void WriteRecordWithSex(Text first, Text last, Sex sex) {
+    // txt lines have no sex field.
+    if (format_ != OutputFormat::kTxt) return WriteCsvOrJson(first, last, SexText(sex));
+    WriteRecord(first, last);
   }
   // Write for the formats other than txt, which WriteRecord and WriteWithSex
   // handle themselves; `sex` is null for records without the sex field.

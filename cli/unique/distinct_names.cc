@@ -61,7 +61,7 @@ size_t HashOf(std::string_view spelled) { return std::hash<std::string_view>()(s
 }  // namespace
 
 void DistinctNames::Reserve(size_t names) {
-  spellings.reserve(names);
+  spellings.Reserve(names);
   weights.reserve(names);
   size_t places = 16;
   while (places < 2 * names) places *= 2;
@@ -69,17 +69,18 @@ void DistinctNames::Reserve(size_t names) {
   places_.assign(places, Place{0, kNoName});
   for (size_t id = 0; id < spellings.size(); ++id) {
     const size_t hash = HashOf(spellings[id]);
-    places_[PlaceOf(spellings[id], hash)] = Place{static_cast<uint32_t>(hash), static_cast<int32_t>(id)};
+    places_[PlaceOf(spellings[id], hash)] =
+        Place{static_cast<uint32_t>(hash), static_cast<int32_t>(id)};
   }
 }
 
-std::pair<int32_t, bool> DistinctNames::Add(std::string spelled) {
+std::pair<int32_t, bool> DistinctNames::Add(std::string_view spelled) {
   if (2 * (spellings.size() + 1) > places_.size()) Reserve(2 * spellings.size() + 1);
   const size_t hash = HashOf(spelled);
   Place& place = places_[PlaceOf(spelled, hash)];
   if (place.id != kNoName) return {place.id, false};
   place = Place{static_cast<uint32_t>(hash), size()};
-  spellings.push_back(std::move(spelled));
+  spellings.Add(spelled);
   weights.push_back(0);
   return {place.id, true};
 }

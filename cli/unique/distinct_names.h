@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/name_spelling.h"
+#include "cli/unique/spellings.h"
 #include "core/name_table.h"
 
 namespace ostrelle {
@@ -24,7 +25,7 @@ inline constexpr int32_t kNoName = -1;
 struct DistinctNames {
   // In the order of their first slot; empty names are left out. A name's
   // id is its index here.
-  std::vector<std::string> spellings;
+  Spellings spellings;
   std::vector<int64_t> weights;  // slots within DrawnSlotCount(table), per name
   // The id of each slot's name, from slot 1 to DrawnSlotCount(table);
   // kNoName for an empty one. A draw finds its name's id without spelling it.
@@ -36,7 +37,7 @@ struct DistinctNames {
   void Reserve(size_t names);
   // The id of `spelled`, a new one with no weight when it is new, and
   // whether it was.
-  std::pair<int32_t, bool> Add(std::string spelled);
+  std::pair<int32_t, bool> Add(std::string_view spelled);
   // The id of `spelled`; kNoName when it is none of these names.
   int32_t IdOf(std::string_view spelled) const;
 

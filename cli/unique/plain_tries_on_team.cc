@@ -174,7 +174,9 @@ class StretchTrier {
         given.PrefetchDenseWord(OwnedLine::Word(lines[i]));
       }
       for (size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count) given.PrefetchDenseWord(OwnedLine::Word(lines[i + kFetchAhead]));
+        if (i + kFetchAhead < count) {
+          given.PrefetchDenseWord(OwnedLine::Word(lines[i + kFetchAhead]));
+        }
         const uint64_t line = lines[i];
         const bool added = given.AddToDenseWord(OwnedLine::Word(line), OwnedLine::Bit(line));
         lines[i] = line | (added ? OwnedLine::kGaveName : 0);
@@ -244,7 +246,8 @@ class StretchTrier {
   // names are taken back. Only the lines the tries did not take are still
   // where they were drawn.
   void LeaveUntried(const StretchOfLines& stretch, int64_t tried) {
-    for (auto line = static_cast<size_t>(tried); line < static_cast<size_t>(kStretchLines); ++line) {
+    const auto lines = static_cast<size_t>(kStretchLines);
+    for (auto line = static_cast<size_t>(tried); line < lines; ++line) {
       if (marks_[line] != 0) {
         tries_.given->Remove(stretch.lines[line].first_id, stretch.lines[line].surname_id);
       }

@@ -57,7 +57,7 @@ EitherTableFirstNames FindFirstNamesOfEither(const NameTable& female, const Name
   EitherTableFirstNames either;
   DistinctNames& names = either.names;
   names.Reserve(static_cast<size_t>(of_female.size()) + static_cast<size_t>(of_male.size()));
-  const auto add = [&names, &either](const std::string& spelled, int64_t weight, bool from_female) {
+  const auto add = [&names, &either](std::string_view spelled, int64_t weight, bool from_female) {
     const auto [added_id, added] = names.Add(spelled);
     if (added) either.female_weights.push_back(0);
     const auto id = static_cast<size_t>(added_id);
@@ -383,7 +383,7 @@ void UniqueNameDraws::DrawBatchOfLines() {
     const FullNameIds& line = batch[i];
     if (line.first_id == kNoName || line.surname_id == kNoName) continue;
     ids.given.Prefetch(line.first_id, line.surname_id);
-    if (!lines_beside_asked_) __builtin_prefetch(last_spellings_ + line.surname_id);
+    if (!lines_beside_asked_) last_spellings_->Prefetch(static_cast<size_t>(line.surname_id));
   }
 }
 
@@ -418,8 +418,8 @@ void UniqueNameDraws::NumberTheNames() {
   } else {
     line_ids_.emplace(surname_slots, first_slots);
   }
-  first_spellings_ = ids.first.spellings.data();
-  last_spellings_ = ids.last.spellings.data();
+  first_spellings_ = &ids.first.spellings;
+  last_spellings_ = &ids.last.spellings;
   if (!given_by_spelling_) return;
   // A slot's id is its spelling's, so names given by spelling keep their ids.
   given_by_spelling_->ForEach([&ids](int32_t first_slot, int32_t surname_slot) {
@@ -474,7 +474,7 @@ FullNameIds UniqueNameDraws::DrawExactly() {
   const int32_t surname_id =
       free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id), next_value), ids.given);
   // The surname's spelling is one of many, seldom in the caches.
-  __builtin_prefetch(&ids.last.spellings[static_cast<size_t>(surname_id)]);
+  ids.last.spellings.Prefetch(static_cast<size_t>(surname_id));
   ids.given.Add(first_id, surname_id);
   free.Take(first_id, surname_id);
   const int64_t weight = ids.first.weights[static_cast<size_t>(first_id)];

@@ -51,6 +51,7 @@
 
 #include "cli/name_sex.h"
 #include "cli/name_spelling.h"
+#include "cli/padded_text.h"
 #include "cli/thread_team.h"
 #include "cli/unique/clock_draws.h"
 #include "cli/unique/distinct_names.h"
@@ -59,6 +60,7 @@
 #include "cli/unique/given_full_names.h"
 #include "cli/unique/lines_drawn_beside.h"
 #include "cli/unique/plain_line_ids.h"
+#include "cli/unique/spellings.h"
 #include "cli/unique/weight_tree.h"
 #include "core/full_name_draws.h"
 #include "core/name_table.h"
@@ -86,6 +88,13 @@ struct FullName {
   std::string_view first;  // spelled
   std::string_view last;
   Sex sex = Sex::kMale;  // the table the first name came from, in a run of two
+};
+
+// The same for a name by its ids, its spellings to be copied in fixed steps.
+struct PaddedFullName {
+  PaddedText first;
+  PaddedText last;
+  Sex sex;
 };
 
 // How many different full names two lists can give: different non-empty
@@ -123,12 +132,17 @@ class UniqueNameDraws {
   void NextIds(FullNameIds* names, int64_t count);
   // REQUIRES: the ids came from NextIds. Safe to call while NextIds runs.
   FullName Spelled(const FullNameIds& ids) const {
-    return FullName{first_spellings_[ids.first_id], last_spellings_[ids.surname_id], ids.sex};
+    const PaddedFullName name = SpelledPadded(ids);
+    return FullName{name.first, name.last, name.sex};
+  }
+  PaddedFullName SpelledPadded(const FullNameIds& ids) const {
+    return PaddedFullName{first_spellings_->Padded(static_cast<size_t>(ids.first_id)),
+                          last_spellings_->Padded(static_cast<size_t>(ids.surname_id)), ids.sex};
   }
   // Asks the processor to fetch what Spelled will read for `ids`.
   void PrefetchSpellings(const FullNameIds& ids) const {
-    __builtin_prefetch(first_spellings_ + ids.first_id);
-    __builtin_prefetch(last_spellings_ + ids.surname_id);
+    first_spellings_->Prefetch(static_cast<size_t>(ids.first_id));
+    last_spellings_->Prefetch(static_cast<size_t>(ids.surname_id));
   }
 
   // Whether GivePlainNamesOnTeam may be called: the names are numbered,
@@ -262,8 +276,8 @@ class UniqueNameDraws {
   // for; none once every full name is given.
   std::optional<FullNameIds> exact_ahead_;
   // The spellings of the names by id, once they are numbered.
-  const std::string* first_spellings_ = nullptr;
-  const std::string* last_spellings_ = nullptr;
+  const Spellings* first_spellings_ = nullptr;
+  const Spellings* last_spellings_ = nullptr;
   FullName name_;  // the last one drawn
   // The spellings of a name drawn by spelling, when they differ from the
   // list's bytes; they keep their room from name to name.

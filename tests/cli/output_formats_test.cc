@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/unique/spellings.h"
 #include "core/growing_buffer.h"
 #include "tests/test_lists.h"
 
@@ -74,6 +75,46 @@ TEST(OutputFormatsTest, SlotTextsMakeTheSameRecords) {
     }
     records.End();
     EXPECT_EQ(buffer.bytes(), Written(format, names));
+  }
+}
+
+// Padded texts, as a --unique run that numbers its names keeps them, make
+// the same records as ordinary texts, in every format, with and without
+// the sex field.
+TEST(OutputFormatsTest, PaddedTextsMakeTheSameRecords) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"JAMES", "SMITH"}, {std::string(15, 'M'), "O\"BRIEN, JR"}, {"", std::string(20, 'W')},
+      {"Jos\xC3\xA9", "M\xC3\xBCller"}};
+  Spellings spellings;
+  for (const auto& [first, last] : names) {
+    spellings.Add(first);
+    spellings.Add(last);
+  }
+  for (const OutputFormat format : {OutputFormat::kTxt, OutputFormat::kCsv, OutputFormat::kJson}) {
+    for (const bool sex_field : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(format)) + (sex_field ? " with sex" : ""));
+      GrowingBuffer padded;
+      GrowingBuffer plain;
+      NameRecordWriter padded_records(padded, format, sex_field);
+      NameRecordWriter plain_records(plain, format, sex_field);
+      padded_records.Begin();
+      plain_records.Begin();
+      for (size_t i = 0; i < names.size(); ++i) {
+        const PaddedText first = spellings.Padded(2 * i);
+        const PaddedText last = spellings.Padded(2 * i + 1);
+        const Sex sex = i % 2 == 0 ? Sex::kFemale : Sex::kMale;
+        if (sex_field) {
+          padded_records.WritePaddedWithSex(first, last, sex);
+          plain_records.WriteWithSex(names[i].first, names[i].second, sex);
+        } else {
+          padded_records.WritePadded(first, last);
+          plain_records.Write(names[i].first, names[i].second);
+        }
+      }
+      padded_records.End();
+      plain_records.End();
+      EXPECT_EQ(padded.bytes(), plain.bytes());
+    }
   }
 }
 
