@@ -63,7 +63,7 @@ void ThreadTeam::AwaitMembers() {
   }
 }
 
-void ThreadTeam::AwaitRound(Member& member, uint64_t seen) {
+void ThreadTeam::AwaitRound(Member& member, uint32_t seen) {
   for (int look = 0; look < kLooksBeforeSleeping; ++look) {
     if (round_ != seen) return;
     YieldToReadyThreads();
@@ -84,7 +84,7 @@ void ThreadTeam::ForEach(int64_t count,
 }
 
 void ThreadTeam::Serve(Member& member, int number) {
-  for (uint64_t seen = 0;; ++seen) {
+  for (uint32_t seen = 0;; ++seen) {
     AwaitRound(member, seen);
     if (ending_) return;
     Work(number);

@@ -55,7 +55,7 @@ class ThreadTeam {
 
   void Serve(Member& member, int number);
   // Returns once the round after `seen` has started.
-  void AwaitRound(Member& member, uint64_t seen);
+  void AwaitRound(Member& member, uint32_t seen);
   // Returns once every member has finished the round.
   void AwaitMembers();
   // Calls work_ for one member, keeping a want of memory for Run to throw.
@@ -67,7 +67,9 @@ class ThreadTeam {
   std::unique_ptr<ThreadSignal> done_;
   std::atomic<bool> caller_asleep_{false};
   const std::function<void(int)>* work_ = nullptr;
-  std::atomic<uint64_t> round_{0};  // rounds started
+  // Rounds started, wrapping round: 32 bits need no lock on a 32-bit
+  // processor, and no member is ever more than a round behind.
+  std::atomic<uint32_t> round_{0};
   std::atomic<int> working_{0};  // members yet to finish this round
   std::atomic<bool> ending_{false};
   std::atomic<bool> out_of_memory_{false};

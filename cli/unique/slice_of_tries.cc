@@ -18,6 +18,7 @@ int64_t LineOfName(const uint8_t* marks, int64_t nth) {
 // The first and last of a word of marks' lines that gave a name, the
 // word read from memory in the byte order of the processors this runs on,
 // least significant first. REQUIRES: word != 0.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first line is its low byte");
 int64_t LowestMarkedLine(uint64_t word) { return __builtin_ctzll(word) / 8; }
 int64_t HighestMarkedLine(uint64_t word) { return 7 - __builtin_clzll(word) / 8; }
 

@@ -195,7 +195,8 @@ TEST(PlainTriesOnTeamTest, NamesGivenBeforeAreMisses) {
   EXPECT_EQ(tried.outcome.lines_tried, expected.outcome.lines_tried);
 }
 
-// A stretch whose names cannot be written ends the tries there.
+// A stretch whose names cannot be written ends the tries there, and the
+// table holds the names handed out, not those of the stretch tried beside.
 TEST(PlainTriesOnTeamTest, ATakeThatSaysStopEndsTheTriesAfterItsStretch) {
   const Lists lists(700, 700);
   const PlainLineIds line_ids = lists.Lines(false);
@@ -208,6 +209,7 @@ TEST(PlainTriesOnTeamTest, ATakeThatSaysStopEndsTheTriesAfterItsStretch) {
   EXPECT_EQ(tried.outcome.lines_tried, kStretchLines);
   const Tried expected = TriedInTurn(line_ids, start, tried.outcome.names, 32);
   ExpectSameFullNameIds(tried.names, expected.names, "name");
+  EXPECT_EQ(PairsIn(given), PairsOf(expected.names));
 }
 
 }  // namespace
