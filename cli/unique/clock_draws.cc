@@ -6,6 +6,7 @@
 
 #include "cli/thread_team.h"
 #include "cli/unique/exponential_wait.h"
+#include "cli/unique/heaviest_first.h"
 #include "cli/unique/uniform_below.h"
 #include "core/split_mix64.h"
 
@@ -76,32 +77,6 @@ struct ClockDraws::Class {
 };
 
 namespace {
-
-// The ids of `weights`, heaviest first, ties by id.
-std::vector<int32_t> HeaviestFirst(const std::vector<int64_t>& weights) {
-  std::vector<int32_t> order(weights.size());
-  const int64_t heaviest = weights.empty() ? 0 : *std::max_element(weights.begin(), weights.end());
-  // A list's slots are few, so its names are counted into place by weight,
-  // where sorting a long list would cost more than the rest of setting up.
-  // Weights that are products of slots, those of first names for --sex
-  // any, are many fewer names, and sorted.
-  const auto count_by_weight = static_cast<int64_t>(2 * weights.size() + 1024);
-  if (heaviest >= count_by_weight) {
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&weights](int32_t a, int32_t b) {
-      return weights[static_cast<size_t>(a)] > weights[static_cast<size_t>(b)];
-    });
-    return order;
-  }
-  // The place of the first id of each weight, the heaviest's first.
-  std::vector<size_t> place(static_cast<size_t>(heaviest) + 2, 0);
-  for (const int64_t weight : weights) ++place[static_cast<size_t>(heaviest - weight) + 1];
-  for (size_t i = 1; i < place.size(); ++i) place[i] += place[i - 1];
-  for (size_t id = 0; id < weights.size(); ++id) {
-    order[place[static_cast<size_t>(heaviest - weights[id])]++] = static_cast<int32_t>(id);
-  }
-  return order;
-}
 
 // Names by weight, heaviest first (ties by id), cut into groups.
 template <typename Group>
@@ -321,6 +296,8 @@ void ClockDraws::RunBand() {
 }
 
 void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room) {
+  // A band is run only while names are left, so some class has names left
+  // and makes a stretch.
   // Cut where the rate so far passes a stretch's share of the whole, at the
   // first class of a group of first names: a group's names are rows of the
   // table of names given that no other group's are, so a stretch that has
@@ -347,7 +324,6 @@ void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room)
     stretches_.back().rate += class_rate;
     stretches_.back().last_group = ticking.first_group;
   }
-  if (stretches_.empty()) stretches_.push_back(Stretch{0, classes_.size(), 0, 0, 0, false});
   for (size_t cut = 1; cut < stretches_.size(); ++cut) {
     if (stretches_[cut].first_group == stretches_[cut - 1].last_group) {
       stretches_[cut].shares_rows = true;

@@ -14,6 +14,8 @@
 
 #include "cli/name_generation.h"
 #include "cli/run_progress.h"
+#include "cli/name_spelling.h"
+#include "cli/unique/unique_draws.h"
 #include "cli/text_sink.h"
 #include "core/random_draws.h"
 #include "tests/test_files.h"
@@ -136,6 +138,41 @@ TEST_F(UniqueRunsTest, ProgressIsToldByTheThreadThatWrites) {
         << "the progress starts on the calling thread";
     EXPECT_EQ(clock_readers.size(), c.written_elsewhere ? 1u : 0u);
     EXPECT_NE(shown.str().find(" names/s, "), std::string::npos) << shown.str();
+  }
+}
+
+// Lists whose heaviest full name is nearly every plain line give out within
+// a few names: the exact draws up to 32,767 names come between the team's
+// plain tries and its clocks.
+TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte) {
+  const auto skewed = [](const std::string& stem, int count) {
+    std::vector<std::pair<std::string, int>> names = {{stem + "HEAVY", 20000}};
+    for (int i = 1; i < count; ++i) names.push_back({stem + std::to_string(i), 1});
+    return TableOf(names);
+  };
+  const NameTable first_names = skewed("FIRST", 500);
+  const NameTable surnames = skewed("LAST", 400);
+  {
+    UniqueNameDraws draws(first_names, surnames, SpellingFor(NameCase::kAsIs, OutputFormat::kTxt),
+                          kWrittenBesideNames);
+    SeedNameDrawsWith(3);
+    for (int i = 0; i < 100; ++i) draws.Next();
+    ASSERT_TRUE(draws.drawing_exactly()) << "plain draws give out within 100 names";
+  }
+  NameStyle style;
+  style.unique = true;
+  std::string one_thread;
+  for (const int threads : {1, 2, 5}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    style.threads = threads;
+    MemoryOutputFile file;
+    SeedNameDrawsWith(3);
+    ASSERT_TRUE(WriteStyledNamesTo(file, 150000, style, first_names, surnames).complete);
+    if (threads == 1) {
+      one_thread = file.bytes();
+    } else {
+      EXPECT_TRUE(file.bytes() == one_thread);
+    }
   }
 }
 
