@@ -129,7 +129,8 @@ void TeamRingSort::Sort(ThreadTeam& team, const std::vector<const ClockRings*>& 
     std::vector<uint32_t>& places = places_[static_cast<size_t>(index)];
     for (size_t i = 0; i < rings.size; ++i) {
       const ClockRing& ring = rings[i];
-      band[places[TopBucket(fraction(ring.time))]++] = ring;
+      const uint32_t bucket = TopBucket(fraction(ring.time));
+      band[bucket_starts_[bucket] + places[bucket]++] = ring;
     }
   });
   CutPieces(team.size());
@@ -167,12 +168,6 @@ void TeamRingSort::PlaceBuckets(ThreadTeam& team) {
   bucket_starts_[0] = 0;
   for (uint32_t bucket = 0; bucket < kTopBuckets; ++bucket) {
     bucket_starts_[bucket + 1] += bucket_starts_[bucket];
-  }
-  for (size_t part = 0; part < parts_; ++part) {
-    std::vector<uint32_t>& places = places_[part];
-    for (uint32_t bucket = 0; bucket < kTopBuckets; ++bucket) {
-      places[bucket] += bucket_starts_[bucket];
-    }
   }
 }
 

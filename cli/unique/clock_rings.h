@@ -84,8 +84,8 @@ class TeamRingSort {
     uint32_t last_bucket;
   };
 
-  // Where each bucket's rings start in the band, and each part's place in
-  // them, from the parts' counts.
+  // Where each bucket's rings start in the band, and where each part's
+  // start within the bucket, from the parts' counts.
   void PlaceBuckets(ThreadTeam& team);
   // Cuts the buckets into pieces of like sizes.
   void CutPieces(int members);
@@ -95,7 +95,7 @@ class TeamRingSort {
   double band_end_ = 0;
   size_t parts_ = 0;
   // For each part and bucket, how many of its rings fall in the bucket;
-  // then where in the band the next of them goes.
+  // then where, from the bucket's start, the next of them goes.
   std::vector<std::vector<uint32_t>> places_;
   std::vector<uint32_t> bucket_starts_;  // and the band's size last
   std::vector<Piece> pieces_;
