@@ -139,10 +139,10 @@ int64_t WriteUniqueNamesOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t
 }
 
 // Names without repeats, streamed: records are collected a buffer's worth
-// at a time and written out. A long run tries its plain draws on a team of
-// threads; the names after them are handed out one after another, on the
-// calling thread while a second spells and writes them, and their clocks
-// run each band on the team.
+// at a time and written out. A long run gives its names on a team of
+// threads (WriteUniqueNamesOnTeam); one whose names the team cannot share
+// hands them out one after another, on the calling thread while a second
+// spells and writes them.
 WriteReport WriteUniqueNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
                                const FirstNameTables& first_names, const NameTable& last_names,
                                RunProgress* progress) {

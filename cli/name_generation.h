@@ -23,8 +23,8 @@ struct NameStyle {
   bool unique = false;
   NameCase name_case = NameCase::kAsIs;
   OutputFormat format = OutputFormat::kTxt;
-  // The threads a --unique run may use: its names are drawn on one, and a
-  // long run's are written on a second.
+  // The threads a --unique run may use: a long run gives its names on a
+  // team of that many; a short one draws them on one.
   int threads = 1;
 };
 
