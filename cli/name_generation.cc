@@ -25,18 +25,13 @@ constexpr int64_t kWrittenBesideNames = 131072;
 // blocks in hand stay small next to the run's bookkeeping.
 constexpr int64_t kNamesPerBlock = 8192;
 
-void WriteRecord(NameRecordWriter& records, const FullName& name, bool sex_field) {
+// A FullName, or a PaddedFullName whose texts are copied in fixed steps.
+template <typename Name>
+void WriteRecord(NameRecordWriter& records, const Name& name, bool sex_field) {
   if (sex_field) {
     records.WriteWithSex(name.first, name.last, name.sex);
   } else {
     records.Write(name.first, name.last);
-  }
-}
-void WriteRecord(NameRecordWriter& records, const PaddedFullName& name, bool sex_field) {
-  if (sex_field) {
-    records.WritePaddedWithSex(name.first, name.last, name.sex);
-  } else {
-    records.WritePadded(name.first, name.last);
   }
 }
 

@@ -43,13 +43,14 @@ class NameRecordWriter {
   // Write for names as the tables handed them out, whose lines
   // AppendSlotTextLine copies the quicker way.
   void WriteSlotTexts(SlotText first, SlotText last) { WriteRecord(first, last); }
-  // Write for padded texts, whose txt lines are copied in fixed steps too.
-  void WritePadded(PaddedText first, PaddedText last) { WriteRecord(first, last); }
-  // Write for a writer with the sex field.
+  // Write for padded texts, whose txt lines are copied in fixed steps too;
+  // only Spellings makes one, so no ordinary text takes this way.
+  void Write(PaddedText first, PaddedText last) { WriteRecord(first, last); }
+  // Write for a writer with the sex field, for ordinary and padded texts.
   void WriteWithSex(std::string_view first, std::string_view last, Sex sex) {
     WriteRecordWithSex(first, last, sex);
   }
-  void WritePaddedWithSex(PaddedText first, PaddedText last, Sex sex) {
+  void WriteWithSex(PaddedText first, PaddedText last, Sex sex) {
     WriteRecordWithSex(first, last, sex);
   }
   // What comes after the last record. REQUIRES: for JSON, a record was

@@ -50,28 +50,26 @@ void ThreadTeam::Run(const std::function<void(int member)>& work) {
 }
 
 void ThreadTeam::AwaitMembers() {
-  for (int look = 0; look < kLooksBeforeSleeping; ++look) {
-    if (working_ == 0) return;
-    YieldToReadyThreads();
-  }
-  // A signal given for a round whose members all finished while the caller
-  // was going to sleep may still be raised: it only makes one more look.
-  while (working_ != 0) {
-    caller_asleep_ = true;
-    if (working_ != 0) done_->Wait();
-    caller_asleep_ = false;
-  }
+  WatchThenSleep([this] { return working_ == 0; }, caller_asleep_, *done_);
 }
 
 void ThreadTeam::AwaitRound(Member& member, uint32_t seen) {
+  WatchThenSleep([this, seen] { return round_ != seen; }, *member.asleep, *member.go);
+}
+
+template <typename Done>
+void ThreadTeam::WatchThenSleep(const Done& done, std::atomic<bool>& asleep,
+                                ThreadSignal& signal) {
   for (int look = 0; look < kLooksBeforeSleeping; ++look) {
-    if (round_ != seen) return;
+    if (done()) return;
     YieldToReadyThreads();
   }
-  while (round_ == seen) {
-    *member.asleep = true;
-    if (round_ == seen) member.go->Wait();
-    *member.asleep = false;
+  // A signal given for an earlier wait, raised after this side had looked
+  // once more and not slept, may still be raised: it only makes one more look.
+  while (!done()) {
+    asleep = true;
+    if (!done()) signal.Wait();
+    asleep = false;
   }
 }
 

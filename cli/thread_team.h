@@ -58,6 +58,11 @@ class ThreadTeam {
   void AwaitRound(Member& member, uint32_t seen);
   // Returns once every member has finished the round.
   void AwaitMembers();
+  // Looks for done() a moment, then sleeps on `signal` until it holds,
+  // with `asleep` raised while it may sleep: whoever makes done() hold
+  // gives the signal when it sees `asleep`.
+  template <typename Done>
+  void WatchThenSleep(const Done& done, std::atomic<bool>& asleep, ThreadSignal& signal);
   // Calls work_ for one member, keeping a want of memory for Run to throw.
   void Work(int number);
   void End();

@@ -51,6 +51,9 @@ struct StretchOfLines {
     std::vector<uint64_t> owned;
     // Where each owner's lines begin in `owned`, and where the last end.
     std::vector<uint32_t> begin;
+    // Each owner's next place while the slice's lines are listed; kept for
+    // its room.
+    std::vector<uint32_t> next;
     // Kept apart from the next slice's, which another member writes.
     char apart[64];
   };
@@ -145,21 +148,22 @@ class StretchTrier {
       }
     };
     StretchOfLines::Slice& owned = stretch.slices[static_cast<size_t>(slice)];
-    std::vector<uint32_t>& next = owned.begin;  // each owner's next place, once counted
-    next.assign(static_cast<size_t>(slices_) + 1, 0);
+    std::vector<uint32_t>& owner_begin = owned.begin;
+    owner_begin.assign(static_cast<size_t>(slices_) + 1, 0);
     for_each_line([&](int64_t, const FullNameIds&, size_t word) {
-      ++next[static_cast<size_t>(OwnerOf(word)) + 1];
+      ++owner_begin[static_cast<size_t>(OwnerOf(word)) + 1];
     });
-    for (size_t owner = 1; owner < next.size(); ++owner) next[owner] += next[owner - 1];
-    owned.owned.resize(next.back());
+    for (size_t owner = 1; owner < owner_begin.size(); ++owner) {
+      owner_begin[owner] += owner_begin[owner - 1];
+    }
+    owned.owned.resize(owner_begin.back());
     uint64_t* const out = owned.owned.data();
+    std::vector<uint32_t>& next = owned.next;
+    next.assign(owner_begin.begin(), owner_begin.end() - 1);
     for_each_line([&](int64_t i, const FullNameIds& line, size_t word) {
       out[next[static_cast<size_t>(OwnerOf(word))]++] =
           OwnedLine::Of(word, begin + i, line.surname_id % FullNameBits::kSurnamesPerWord);
     });
-    // Each owner's next place is now where the next owner's lines begin.
-    for (size_t owner = next.size() - 1; owner > 0; --owner) next[owner] = next[owner - 1];
-    next[0] = 0;
   }
 
   // Tries, in line order, the lines whose words this member owns: no other

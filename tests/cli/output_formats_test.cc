@@ -104,10 +104,10 @@ TEST(OutputFormatsTest, PaddedTextsMakeTheSameRecords) {
         const PaddedText last = spellings.Padded(2 * i + 1);
         const Sex sex = i % 2 == 0 ? Sex::kFemale : Sex::kMale;
         if (sex_field) {
-          padded_records.WritePaddedWithSex(first, last, sex);
+          padded_records.WriteWithSex(first, last, sex);
           plain_records.WriteWithSex(names[i].first, names[i].second, sex);
         } else {
-          padded_records.WritePadded(first, last);
+          padded_records.Write(first, last);
           plain_records.Write(names[i].first, names[i].second);
         }
       }
