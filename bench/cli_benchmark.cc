@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench/census_benchmark_support.h"
-#include "cli/list_check.h"
-#include "cli/name_generation.h"
+#include "cli/app/name_generation.h"
+#include "cli/check/list_check.h"
 #include "core/name_list_loader.h"
 #include "core/random_draws.h"
 

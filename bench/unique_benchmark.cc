@@ -17,8 +17,8 @@
 #include <string>
 
 #include "bench/census_benchmark_support.h"
-#include "cli/name_generation.h"
-#include "cli/name_spelling.h"
+#include "cli/app/name_generation.h"
+#include "cli/shaping/name_spelling.h"
 #include "cli/unique/unique_draws.h"
 #include "core/name_list_loader.h"
 #include "core/random_draws.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli_run.h"
-#include "cli/exit_codes.h"
-#include "cli/text_sink.h"
+#include "cli/app/cli_run.h"
+#include "cli/options/exit_codes.h"
+#include "cli/shaping/text_sink.h"
 #include "core/platform.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "cli/cli_options.h"
-#include "cli/manual_page.h"
+#include "cli/options/command_line.h"
+#include "cli/options/manual_page.h"
 
 #ifndef OSTRELLE_VERSION
 #define OSTRELLE_VERSION "unknown"

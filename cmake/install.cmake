@@ -2,7 +2,7 @@
 # manual page in P/share/man/man1, and the name sets in
 # P/share/ostrelle/lists/<set>/. The paths are fixed rather than taken from
 # GNUInstallDirs: --set finds the sets at ../share/ostrelle/lists from the
-# program's own folder (cli/name_sets.h), so the two must not move apart.
+# program's own folder (cli/options/name_sets.h), so the two must not move apart.
 
 install(TARGETS ostrelle-cli RUNTIME DESTINATION bin)
 install(FILES ${OSTRELLE_MANUAL_PAGE} DESTINATION share/man/man1)

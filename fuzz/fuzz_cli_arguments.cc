@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli_options.h"
-#include "cli/cli_run.h"
+#include "cli/app/cli_run.h"
+#include "cli/options/command_line.h"
 #include "fuzz/fuzz_check.h"
 
 namespace ostrelle {

@@ -5,13 +5,13 @@
 #include <new>
 #include <string>
 
+#include "core/ansi_text_windows.h"
 #include "core/name_count.h"
 #include "core/name_list_loader.h"
 #include "core/name_lists.h"
 #include "core/name_table.h"
 #include "core/name_writer.h"
 #include "core/random_draws.h"
-#include "core/ansi_text_windows.h"
 #include "ui/count_prompt.h"
 #include "ui/message_box.h"
 #include "ui/program_texts.h"

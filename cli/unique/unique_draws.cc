@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "cli/unique/plain_tries_on_team.h"
+#include "cli/unique/tries/plain_tries_on_team.h"
 #include "core/random_draws.h"
 
 namespace ostrelle {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The exit codes are defined once, in cli/exit_codes.h, and --help is
+"""The exit codes are defined once, in cli/options/exit_codes.h, and --help is
 rendered from that table (its bytes pinned by the golden test). The README
 is prose for users and cannot be generated, so this checks that its list of
 exit codes names the same codes with the same meanings as --help, word for

@@ -123,7 +123,7 @@ class StepsTest(unittest.TestCase):
         runner = mc.Runner("/nowhere", mc.preset_steps("/census"))
         rows = [
             ("core/name_table.cc", "native", "core_and_cli"),
-            ("cli/cli_run.cc", "native", "core_and_cli"),
+            ("cli/app/cli_run.cc", "native", "core_and_cli"),
             ("core/platform_posix.cc", "native", "core_and_cli"),
             ("core/platform_windows.cc", "win64-tests", "win64"),
             ("core/ansi_text_windows.h", "win64-tests", "win64"),

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/unique/plain_line_ids.h"
+#include "cli/draws/full_name_ids.h"
 #include "core/name_table.h"
 #include "tests/test_lists.h"
 

@@ -1,0 +1,35 @@
+#include "cli/app/name_generation.h"
+
+#include "cli/plain/plain_names.h"
+#include "cli/unique/unique_names_writer.h"
+#include "core/random_draws.h"
+
+namespace ostrelle {
+
+WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
+                               const NameTable& first_names, const NameTable& last_names,
+                               RunProgress* progress) {
+  return WriteStyledNamesTo(file, name_count, style, FirstNameTables{nullptr, &first_names},
+                            last_names, progress);
+}
+
+WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
+                               const FirstNameTables& first_names, const NameTable& last_names,
+                               RunProgress* progress) {
+  if (style.unique) {
+    UniqueRun run;
+    run.count = name_count;
+    run.name_case = style.name_case;
+    run.format = style.format;
+    run.threads = style.threads;
+    return WriteUniqueNamesTo(file, run, first_names, last_names, progress);
+  }
+  PlainRun run;
+  run.draws = ProcessRandomSequence();
+  run.count = name_count;
+  run.name_case = style.name_case;
+  run.format = style.format;
+  return WritePlainNamesTo(file, run, first_names, last_names, progress);
+}
+
+}  // namespace ostrelle

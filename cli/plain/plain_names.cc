@@ -1,0 +1,210 @@
+#include "cli/plain/plain_names.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "cli/shaping/name_spelling.h"
+#include "cli/shaping/run_progress.h"
+#include "cli/threads/blocks_in_order.h"
+#include "core/full_name_draws.h"
+#include "core/output_buffer.h"
+
+namespace ostrelle {
+namespace {
+
+// Lines a block holds on threads: enough that handing a block between
+// threads costs little against drawing it, few enough that the blocks in
+// flight (two a thread) stay a small part of a run's memory. JSON lines are
+// about four times as long as the others.
+constexpr int64_t kBlockLines = 8192;
+constexpr int64_t kJsonBlockLines = 2048;
+// A run shorter than this draws on the calling thread alone, in blocks a
+// quarter as long: starting threads, and the memory their blocks take page
+// by page, would cost it more time than the second processor saves
+// (docs/benchmarks.md).
+constexpr int64_t kThreadedRunLines = 16 * kBlockLines;
+constexpr int64_t kUnthreadedBlockShare = 4;
+
+// ⌊a × b / d⌋ for a <= d < 2^63, whose product may need 128 bits: long
+// multiplication in 32-bit halves, then long division a bit at a time, as
+// the 32-bit builds have no wider integer.
+uint64_t ScaledDown(uint64_t a, uint64_t b, uint64_t d) {
+  const uint64_t a_low = a & 0xFFFFFFFFu, a_high = a >> 32;
+  const uint64_t b_low = b & 0xFFFFFFFFu, b_high = b >> 32;
+  const uint64_t low_low = a_low * b_low;
+  const uint64_t low_high = a_low * b_high;
+  const uint64_t high_low = a_high * b_low;
+  const uint64_t middle = (low_low >> 32) + (low_high & 0xFFFFFFFFu) + (high_low & 0xFFFFFFFFu);
+  const uint64_t product_low = (middle << 32) | (low_low & 0xFFFFFFFFu);
+  const uint64_t product_high = a_high * b_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32);
+  // The quotient is at most b, so it fits in 64 bits and product_high < d.
+  uint64_t quotient = 0;
+  uint64_t remainder = product_high;
+  for (int bit = 63; bit >= 0; --bit) {
+    // remainder < d < 2^63, so the shift loses no bit.
+    remainder = (remainder << 1) | ((product_low >> bit) & 1);
+    quotient <<= 1;
+    if (remainder >= d) {
+      remainder -= d;
+      quotient |= 1;
+    }
+  }
+  return quotient;
+}
+
+// Text lines of slot texts, the lines of a run with no options that change
+// them, drawn the quickest way: the block's slots are drawn at once, and
+// each line's slots and texts are fetched a set number of lines ahead of its
+// writing, so that the table reads of many lines overlap. The lines go
+// straight into the block's room, where no store can make the compiler
+// reload the block's state between lines.
+void DrawSlotTextLines(RandomSequence source, LineRange lines, const NameTable& first_names,
+                       const NameTable& last_names, GrowingBuffer& block) {
+  // How far ahead of a line's writing its slots, then its texts, are
+  // fetched: a text can be fetched only once its slot is in.
+  constexpr int32_t kSlotDistance = 16;
+  constexpr int32_t kTextDistance = 6;
+  const auto count = static_cast<int32_t>(lines.size());
+  int32_t surname_slots[kBlockLines];
+  int32_t first_name_slots[kBlockLines];
+  source.DrawSlotPairs(DrawnSlotCount(last_names), DrawnSlotCount(first_names), surname_slots,
+                       first_name_slots, count);
+  const auto fetch_slots = [&](int32_t line) {
+    last_names.PrefetchSlot(surname_slots[line]);
+    first_names.PrefetchSlot(first_name_slots[line]);
+  };
+  const auto fetch_texts = [&](int32_t line) {
+    last_names.PrefetchSlotText(surname_slots[line]);
+    first_names.PrefetchSlotText(first_name_slots[line]);
+  };
+  for (int32_t line = 0; line < std::min(count, kSlotDistance); ++line) fetch_slots(line);
+  for (int32_t line = 0; line < std::min(count, kTextDistance); ++line) fetch_texts(line);
+  static_assert(kSlotTextLineOverrun <= GrowingBuffer::kClaimOverrun,
+                "the last line's copies stay within the room");
+  char* out = block.Reserve(static_cast<size_t>(count) * kMaxNameLineLength);
+  for (int32_t line = 0; line < count; ++line) {
+    if (line + kSlotDistance < count) fetch_slots(line + kSlotDistance);
+    if (line + kTextDistance < count) fetch_texts(line + kTextDistance);
+    out = PutSlotTextLine(out, first_names.SlotText(first_name_slots[line]),
+                          last_names.SlotText(surname_slots[line]));
+  }
+  block.CollectTo(out);
+}
+
+void DrawOneTableLines(RandomSequence source, LineRange lines, const NameSpelling& spelling,
+                       const NameTable& first_names, const NameTable& last_names,
+                       NameRecordWriter& records) {
+  FullNameDraws draws(first_names, last_names, static_cast<int32_t>(lines.size()), source);
+  for (int64_t line = lines.begin; line < lines.end; ++line) {
+    const DrawnFullName name = draws.Next();
+    if (spelling.keeps_bytes()) {
+      records.WriteSlotTexts(name.first_name, name.surname);
+    } else {
+      records.Write(SpelledName(name.first_name, spelling), SpelledName(name.surname, spelling));
+    }
+  }
+}
+
+// Lines with a sex each, from both first-name tables. Each line takes its
+// sex, then its surname and first name, as a run of one table takes its two.
+// Lines are drawn a batch ahead of their writing, so that their table reads
+// overlap instead of each waiting for memory, as FullNameDraws does.
+void DrawEitherSexLines(RandomSequence source, LineRange lines, const NameSpelling& spelling,
+                        const FirstNameTables& first_names, const NameTable& last_names,
+                        NameRecordWriter& records) {
+  struct Line {
+    Sex sex;
+    int32_t surname_slot;
+    int32_t first_name_slot;
+  };
+  constexpr int64_t kBatch = 32;
+  const int32_t surname_slots = DrawnSlotCount(last_names);
+  const int32_t female_slots = DrawnSlotCount(*first_names.female);
+  const int32_t male_slots = DrawnSlotCount(*first_names.male);
+  Line batch_lines[kBatch];
+  for (int64_t done = lines.begin; done < lines.end; done += kBatch) {
+    const int64_t batch = std::min(kBatch, lines.end - done);
+    for (int64_t i = 0; i < batch; ++i) {
+      Line& line = batch_lines[i];
+      line.sex = DrawSex(source);
+      line.surname_slot = source.DrawSlot(surname_slots);
+      line.first_name_slot = source.DrawSlot(line.sex == Sex::kFemale ? female_slots : male_slots);
+      last_names.PrefetchSlot(line.surname_slot);
+      first_names.Of(line.sex).PrefetchSlot(line.first_name_slot);
+    }
+    for (int64_t i = 0; i < batch; ++i) {
+      const Line& line = batch_lines[i];
+      const std::string_view first = first_names.Of(line.sex).SlotText(line.first_name_slot);
+      const std::string_view last = last_names.SlotText(line.surname_slot);
+      if (spelling.keeps_bytes()) {
+        records.WriteWithSex(first, last, line.sex);
+      } else {
+        records.WriteWithSex(SpelledName(first, spelling), SpelledName(last, spelling), line.sex);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+LineRange LinesOfPart(int64_t count, int64_t part, int64_t parts) {
+  const auto line_before = [&](int64_t parts_before) {
+    return static_cast<int64_t>(ScaledDown(static_cast<uint64_t>(parts_before),
+                                           static_cast<uint64_t>(count),
+                                           static_cast<uint64_t>(parts)));
+  };
+  return LineRange{line_before(part - 1), line_before(part)};
+}
+
+WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
+                              const FirstNameTables& first_names, const NameTable& last_names,
+                              RunProgress* progress) {
+  const LineRange lines = LinesOfPart(run.count, run.part, run.parts);
+  const NameSpelling spelling = SpellingFor(run.name_case, run.format);
+  const bool sex_field = first_names.both();
+  const bool threaded = run.threads > 1 && lines.size() >= kThreadedRunLines;
+  const int64_t block_lines = (run.format == OutputFormat::kJson ? kJsonBlockLines : kBlockLines) /
+                              (threaded ? 1 : kUnthreadedBlockShare);
+  OutputBuffer buffer(file);
+  GrowingBuffer edge;
+  if (run.part == 1) {
+    NameRecordWriter(edge, run.format, sex_field).Begin();
+    buffer.Append(edge.bytes());
+  }
+
+  BlockWork work;
+  work.block_count = (lines.size() + block_lines - 1) / block_lines;
+  work.threads = threaded ? run.threads : 1;
+  const auto block_range = [&](int64_t index) {
+    const int64_t begin = lines.begin + index * block_lines;
+    return LineRange{begin, std::min(begin + block_lines, lines.end)};
+  };
+  work.make = [&](int64_t index, GrowingBuffer& block) {
+    const LineRange range = block_range(index);
+    NameRecordWriter records(block, run.format, sex_field, /*after_records=*/range.begin > 0);
+    const RandomSequence source =
+        run.draws.Skipped(static_cast<uint64_t>(range.begin) * ValuesPerLine(first_names.both()));
+    if (first_names.both()) {
+      DrawEitherSexLines(source, range, spelling, first_names, last_names, records);
+    } else if (run.format == OutputFormat::kTxt && spelling.keeps_bytes()) {
+      DrawSlotTextLines(source, range, first_names.only(), last_names, block);
+    } else {
+      DrawOneTableLines(source, range, spelling, first_names.only(), last_names, records);
+    }
+  };
+  work.write = [&](int64_t index, std::string_view bytes) {
+    buffer.Append(bytes);
+    if (progress != nullptr) progress->Update(block_range(index).end - lines.begin);
+    return buffer.ok();
+  };
+  const bool complete = MakeAndWriteInOrder(work);
+
+  if (complete && run.part == run.parts) {
+    edge.Clear();
+    NameRecordWriter(edge, run.format, sex_field, /*after_records=*/lines.end > 0).End();
+    buffer.Append(edge.bytes());
+  }
+  return FinishWriting(buffer, file);
+}
+
+}  // namespace ostrelle

@@ -1,0 +1,378 @@
+#include "cli/app/cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli_test.h"
+#include "tests/test_files.h"
+
+namespace ostrelle {
+namespace {
+
+TEST_F(CliTest, WritesTheCountOfNamesToTheOutputFile) {
+  const std::string path = outputs_.PathOf("names.txt");
+  ASSERT_EQ(Run(WithLists({"--count", "7", "--output", path, "--seed", "100"})), kExitSuccess)
+      << errors_;
+  EXPECT_EQ(errors_, "");
+  const std::string bytes = ReadWholeFile(path);
+  std::istringstream lines(bytes);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_TRUE(line == "JAMES SMITH\r" || line == "JAMES JOHNSON\r" || line == "JOHN SMITH\r" ||
+                line == "JOHN JOHNSON\r")
+        << line;
+  }
+  EXPECT_EQ(count, 7);
+
+  const std::string again = outputs_.PathOf("again.txt");
+  ASSERT_EQ(Run(WithLists({"--count", "7", "--output", again, "--seed", "100"})), kExitSuccess);
+  EXPECT_EQ(ReadWholeFile(again), bytes) << "the same seed must give the same names";
+}
+
+TEST_F(CliTest, UnusableNameListsAreNamedWithTheirFolderAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    const char* last_names;  // null: no file
+    const char* first_names;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"no surname list", nullptr, kGoodFirstNames, {"cannot read the name list LASTNAMES.TXT"}},
+      {"no lists at all", nullptr, nullptr,
+       {"cannot read the name list LASTNAMES.TXT", "cannot read the name list FIRSTNAMES.TXT"}},
+      {"an empty first-name list", kGoodLastNames, "", {"the name list FIRSTNAMES.TXT"}},
+      {"blank names only", "\r\n   \r\n", kGoodFirstNames, {"LASTNAMES.TXT", "holds no names"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    if (c.last_names != nullptr) folder.Write("LASTNAMES.TXT", c.last_names);
+    if (c.first_names != nullptr) folder.Write("FIRSTNAMES.TXT", c.first_names);
+    const std::string path = outputs_.PathOf("unwritten.txt");
+    EXPECT_EQ(Run({"--lists", folder.path(), "--output", path}), kExitNameListUnusable);
+    for (const std::string& message : c.messages) {
+      EXPECT_NE(errors_.find(message), std::string::npos) << errors_;
+    }
+    EXPECT_NE(errors_.find("in folder '" + folder.path() + "'"), std::string::npos) << errors_;
+    EXPECT_EQ(errors_.rfind("ostrelle-cli: ", 0), 0u) << errors_;
+    EXPECT_FALSE(FileExists(path));
+  }
+}
+
+// Runs started together read the same lists at once: a run lets other
+// readers in, so it reads lists that another run is reading.
+TEST_F(CliTest, ListsAnotherRunIsReadingAreReadAsWell) {
+  std::vector<std::unique_ptr<InputFile>> held;
+  for (const char* list : {"LASTNAMES.TXT", "FIRSTNAMES.TXT"}) {
+    SCOPED_TRACE(list);
+    std::string reason;
+    held.push_back(OpenInputFile(lists_.PathOf(list), &reason, ReadSharing::kReaders));
+    ASSERT_NE(held.back(), nullptr) << reason;
+  }
+  const std::string path = outputs_.PathOf("names.txt");
+  EXPECT_EQ(RunOnLists({"--count", "2", "--output", path}), kExitSuccess) << errors_;
+  EXPECT_EQ(errors_, "");
+}
+
+TEST_F(CliTest, BadArgumentsShowTheProblemAndTheUsage) {
+  const std::string path = outputs_.PathOf("unwritten.txt");
+  EXPECT_EQ(Run(WithLists({"--count", "none", "--output", path})), kExitBadArguments);
+  EXPECT_EQ(errors_.rfind("ostrelle-cli: --count needs a number, not 'none'\n", 0), 0u) << errors_;
+  EXPECT_NE(errors_.find("usage: ostrelle-cli"), std::string::npos);
+  EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(CliTest, AnOutputThatCannotBeCreatedIsReported) {
+  const std::string path = outputs_.PathOf("missing folder/names.txt");
+  EXPECT_EQ(Run(WithLists({"--output", path})), kExitOutputFailed);
+  EXPECT_EQ(errors_.rfind("ostrelle-cli: could not create '" + path + "': ", 0), 0u) << errors_;
+  EXPECT_GT(errors_.size(), std::string("ostrelle-cli: could not create '" + path + "': \n").size());
+}
+
+TEST_F(CliTest, AnExistingOutputKeepsItsBytesWhenTheListsAreUnusable) {
+  WriteLists("", kGoodFirstNames);
+  const std::string path = outputs_.Write("names.txt", "keep me\r\n");
+  EXPECT_EQ(Run(WithLists({"--output", path})), kExitNameListUnusable);
+  EXPECT_EQ(ReadWholeFile(path), "keep me\r\n");
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+  EXPECT_EQ(Run({"--help"}), kExitSuccess);
+  EXPECT_EQ(out_.rfind("usage: ostrelle-cli", 0), 0u);
+  EXPECT_EQ(Run({"--version"}), kExitSuccess);
+  EXPECT_EQ(out_.rfind("ostrelle-cli ", 0), 0u);
+  EXPECT_EQ(errors_, "");
+}
+
+// Lists of 2 first names and 3 surnames: 6 full names.
+const char kThreeLastNames[] =
+    "SMITH          1.006\r\nJOHNSON        0.810\r\nWILLIAMS       0.699\r\n";
+
+TEST_F(CliTest, UniqueGivesEveryFullNameOnceUpToTheLimitAndRefusesMore) {
+  WriteLists(kThreeLastNames, kGoodFirstNames);
+  const std::string path = outputs_.PathOf("names.txt");
+  ASSERT_EQ(Run(WithLists({"--unique", "--count", "6", "--output", path, "--seed", "9"})),
+            kExitSuccess)
+      << errors_;
+  std::istringstream lines(ReadWholeFile(path));
+  std::set<std::string> names;
+  for (std::string line; std::getline(lines, line);) names.insert(line);
+  EXPECT_EQ(names, (std::set<std::string>{"JAMES SMITH\r", "JAMES JOHNSON\r", "JAMES WILLIAMS\r",
+                                          "JOHN SMITH\r", "JOHN JOHNSON\r", "JOHN WILLIAMS\r"}));
+
+  const std::string refused = outputs_.Write("refused.txt", "keep me\r\n");
+  EXPECT_EQ(Run(WithLists({"--unique", "--count", "7", "--output", refused})), kExitBadArguments);
+  EXPECT_EQ(errors_,
+            "ostrelle-cli: --unique: the lists can give 6 different full names (2 first names x 3 "
+            "surnames), fewer than the 7 asked for\n");
+  EXPECT_EQ(ReadWholeFile(refused), "keep me\r\n") << "a refused run must not touch the output";
+}
+
+TEST_F(CliTest, TheUniqueLimitIsSaidInSingularAndPlural) {
+  struct Case {
+    const char* last_names;
+    const char* first_names;
+    const char* count;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"SMITH          1.006\r\n", "JAMES          3.318\r\n", "2",
+       "1 different full name (1 first name x 1 surname), fewer than the 2 asked for"},
+      {kGoodLastNames, "JAMES          3.318\r\n", "3",
+       "2 different full names (1 first name x 2 surnames), fewer than the 3 asked for"},
+      {"SMITH          1.006\r\n", kGoodFirstNames, "3",
+       "2 different full names (2 first names x 1 surname), fewer than the 3 asked for"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    WriteLists(c.last_names, c.first_names);
+    EXPECT_EQ(Run(WithLists({"--unique", "--count", c.count})), kExitBadArguments);
+    EXPECT_EQ(errors_, "ostrelle-cli: --unique: the lists can give " + c.message + "\n");
+  }
+}
+
+TEST_F(CliTest, UniqueComparesNamesAsWrittenSoCasingMakesNoRepeats) {
+  // Three spellings of José (Windows-1252 capitals, Windows-1252 small
+  // letters, UTF-8) and five of two surnames: in title case as JSON they are
+  // one first name and two surnames.
+  WriteLists(
+      "O'BRIEN        0.500\r\no'brien        0.500\r\nO'Brien        0.500\r\n"
+      "M\xDCLLER         0.500\r\nm\xFCller         0.500\r\n",
+      "JOS\xC9           0.500\r\njos\xE9           0.500\r\nJos\xC3\xA9          0.500\r\n");
+  const std::string path = outputs_.PathOf("names.json");
+  ASSERT_EQ(Run(WithLists({"--unique", "--case", "title", "--format", "json", "--count", "2",
+                           "--seed", "5", "--output", path})),
+            kExitSuccess)
+      << errors_;
+  const std::string json = ReadWholeFile(path);
+  EXPECT_NE(json.find("{\"first\": \"Jos\xC3\xA9\", \"last\": \"O'Brien\"}"), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("{\"first\": \"Jos\xC3\xA9\", \"last\": \"M\xC3\xBCller\"}"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(Run(WithLists({"--unique", "--case", "title", "--format", "json", "--count", "3"})),
+            kExitBadArguments);
+  EXPECT_NE(errors_.find("2 different full names (1 first name x 2 surnames)"), std::string::npos)
+      << errors_;
+  // As text the UTF-8 name keeps its own bytes, and so is a name of its own.
+  EXPECT_EQ(Run(WithLists({"--unique", "--case", "title", "--count", "5"})), kExitBadArguments);
+  EXPECT_NE(errors_.find("4 different full names (2 first names x 2 surnames)"), std::string::npos)
+      << errors_;
+}
+
+TEST_F(CliTest, AnOutputThatIsANameListIsRefusedAndTheListKeepsEveryByte) {
+  WriteLists(kGoodLastNames, kGoodFirstNames);
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    const char* list;
+    std::string output;  // empty: the row cannot be set up here
+  };
+  std::vector<Case> cases = {
+      {"the surname list by its own path", "LASTNAMES.TXT", lists_.PathOf("LASTNAMES.TXT")},
+      {"the first-name list by another spelling", "FIRSTNAMES.TXT",
+       lists_.path() + "/./FIRSTNAMES.TXT"},
+  };
+  std::error_code failed;
+  const std::string symbolic = outputs_.PathOf("symbolic.txt");
+  fs::create_symlink(lists_.PathOf("LASTNAMES.TXT"), symbolic, failed);
+  cases.push_back({"a symbolic link to the surname list", "LASTNAMES.TXT", failed ? "" : symbolic});
+  const std::string hard = outputs_.PathOf("hard.txt");
+  fs::create_hard_link(lists_.PathOf("FIRSTNAMES.TXT"), hard, failed);
+  cases.push_back({"a hard link to the first-name list", "FIRSTNAMES.TXT", failed ? "" : hard});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.output.empty()) {
+      std::cout << "skipped: " << c.what << " cannot be made on this system\n";
+      continue;
+    }
+    EXPECT_EQ(Run(WithLists({"--count", "5", "--output", c.output})), kExitOutputFailed);
+    EXPECT_EQ(errors_, "ostrelle-cli: will not write names over the name list " +
+                           std::string(c.list) + " in folder '" + lists_.path() +
+                           "': the output '" + c.output + "' is that file\n");
+    EXPECT_EQ(ReadWholeFile(lists_.PathOf("LASTNAMES.TXT")), kGoodLastNames);
+    EXPECT_EQ(ReadWholeFile(lists_.PathOf("FIRSTNAMES.TXT")), kGoodFirstNames);
+  }
+  const std::string other = outputs_.Write("LASTNAMES.TXT", "another file\r\n");
+  EXPECT_EQ(Run(WithLists({"--count", "5", "--output", other})), kExitSuccess)
+      << "a file of the same name elsewhere is no list: " << errors_;
+}
+
+TEST_F(CliTest, UnseededRunsDifferAndShowSeedReplaysThem) {
+  WriteLists(kThreeLastNames, kGoodFirstNames);
+  std::set<std::string> outputs;
+  for (int run = 0; run < 20; ++run) {
+    const std::string path = outputs_.PathOf("run" + std::to_string(run) + ".txt");
+    ASSERT_EQ(Run(WithLists({"--count", "40", "--output", path, "--show-seed"})), kExitSuccess);
+    const std::string prefix = "ostrelle-cli: --seed ";
+    ASSERT_EQ(errors_.rfind(prefix, 0), 0u) << errors_;
+    ASSERT_EQ(errors_.back(), '\n');
+    const std::string seed = errors_.substr(prefix.size(), errors_.size() - prefix.size() - 1);
+    const std::string replay = outputs_.PathOf("replay.txt");
+    ASSERT_EQ(Run(WithLists({"--count", "40", "--output", replay, "--seed", seed})), kExitSuccess);
+    EXPECT_EQ(errors_, "");
+    EXPECT_EQ(ReadWholeFile(replay), ReadWholeFile(path)) << "--seed " << seed;
+    outputs.insert(ReadWholeFile(path));
+  }
+  // 6^40 outputs are possible; twenty runs that repeat one were seeded alike.
+  EXPECT_EQ(outputs.size(), 20u);
+}
+
+// A run whose output fails is the one a user most wants to replay: its seed
+// is told first, before the failure, whichever way the output fails.
+TEST_F(CliTest, ShowSeedTellsTheSeedFirstWhenTheOutputFails) {
+  struct Case {
+    const char* what;
+    std::string output;
+    std::string failure;
+  };
+  std::vector<Case> cases = {
+      {"an output that cannot be created", outputs_.PathOf("missing/names.txt"),
+       "ostrelle-cli: could not create '" + outputs_.PathOf("missing/names.txt") + "': "},
+  };
+  if (FileExists("/dev/full")) {
+    cases.push_back({"a full device", "/dev/full",
+                     "ostrelle-cli: could not write all names to '/dev/full': "});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(WithLists({"--count", "32767", "--output", c.output, "--show-seed"})),
+              kExitOutputFailed);
+    const std::string prefix = "ostrelle-cli: --seed ";
+    ASSERT_EQ(errors_.rfind(prefix, 0), 0u) << errors_;
+    const size_t second_line = errors_.find('\n') + 1;
+    EXPECT_EQ(errors_.compare(second_line, c.failure.size(), c.failure), 0) << errors_;
+  }
+}
+
+TEST_F(CliTest, EqualSeedValuesGiveEqualNames) {
+  WriteLists(kThreeLastNames, kGoodFirstNames);
+  const std::vector<std::vector<std::string>> spellings = {
+      {"0", "-0", "0.0", "-0e5", "+0", "-1e-50", "1e-50"},  // 1e-50 is 0 in single precision
+      {"1", "1.0", "1e0", "+1", "1.00000001"},
+      {"45296.789", "45296.7890", "4.5296789e4"},
+  };
+  for (const std::vector<std::string>& same : spellings) {
+    SCOPED_TRACE(same.front());
+    const std::string first = outputs_.PathOf("first.txt");
+    ASSERT_EQ(Run(WithLists({"--count", "30", "--output", first, "--seed", same.front()})),
+              kExitSuccess);
+    for (const std::string& seed : same) {
+      SCOPED_TRACE(seed);
+      const std::string path = outputs_.PathOf("other.txt");
+      ASSERT_EQ(Run(WithLists({"--count", "30", "--output", path, "--seed", seed})), kExitSuccess);
+      EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(first));
+    }
+  }
+}
+
+TEST(WriteReportToTest, AReportThatCannotBeWrittenIsAFailure) {
+  struct Case {
+    const char* what;
+    size_t room;
+    int exit_code;
+    int expected_exit_code;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"room for all of it", 1000, kExitSuccess, kExitSuccess, ""},
+      {"room for all of it, after a check that found an unusable list", 1000,
+       kExitNameListUnusable, kExitNameListUnusable, ""},
+      {"a full disk", 5, kExitSuccess, kExitOutputFailed,
+       "ostrelle-cli: could not write to standard output: There is not enough space on the "
+       "disk.\n"},
+      {"no room at all, after a check that found an unusable list", 0, kExitNameListUnusable,
+       kExitOutputFailed,
+       "ostrelle-cli: could not write to standard output: There is not enough space on the "
+       "disk.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryOutputFile file(c.room);
+    StringSink errors;
+    EXPECT_EQ(WriteReportTo("usage: ostrelle-cli\n", file, c.exit_code, errors),
+              c.expected_exit_code);
+    EXPECT_EQ(errors.str(), c.errors);
+    EXPECT_TRUE(file.closed());
+  }
+  MemoryOutputFile untouched(0);
+  StringSink errors;
+  EXPECT_EQ(WriteReportTo("", untouched, kExitSuccess, errors), kExitSuccess)
+      << "a run that wrote its names elsewhere has no report to write";
+  EXPECT_EQ(untouched.writes(), 0);
+}
+
+TEST_F(CliTest, CapitalsAndFormatsDrawTheNamesOfAPlainRun) {
+  WriteLists(kThreeLastNames, kGoodFirstNames);
+  const std::string plain = outputs_.PathOf("plain.txt");
+  const std::string upper = outputs_.PathOf("upper.txt");
+  const std::string title = outputs_.PathOf("title.csv");
+  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", plain})), kExitSuccess);
+  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", upper, "--case", "upper"})),
+            kExitSuccess);
+  ASSERT_EQ(Run(WithLists({"--count", "50", "--seed", "3", "--output", title, "--case", "title",
+                           "--format", "csv"})),
+            kExitSuccess);
+  // The lists are upper case already, so only the general writer differs.
+  EXPECT_EQ(ReadWholeFile(upper), ReadWholeFile(plain));
+  const std::map<std::string, std::string> title_case = {
+      {"JAMES", "James"}, {"JOHN", "John"}, {"SMITH", "Smith"}, {"JOHNSON", "Johnson"},
+      {"WILLIAMS", "Williams"}};
+  std::string expected = "first,last\r\n";
+  std::istringstream lines(ReadWholeFile(plain));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t space = line.find(' ');
+    const size_t end = line.size() - 1;  // before the CR
+    expected += title_case.at(line.substr(0, space)) + "," +
+                title_case.at(line.substr(space + 1, end - space - 1)) + "\r\n";
+  }
+  EXPECT_EQ(ReadWholeFile(title), expected);
+}
+
+TEST_F(CliTest, CheckReportsBothListsAndExitsOneWhenOneIsUnusable) {
+  WriteLists(kThreeLastNames, kGoodFirstNames);
+  EXPECT_EQ(Run(WithLists({"--check"})), kExitSuccess);
+  EXPECT_EQ(out_.rfind("LASTNAMES.TXT in folder '" + lists_.path() + "'\n", 0), 0u) << out_;
+  EXPECT_NE(out_.find("\nFIRSTNAMES.TXT in folder '"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("  lines read                      3\n"), std::string::npos) << out_;
+  EXPECT_EQ(errors_, "");
+
+  lists_.Write("FIRSTNAMES.TXT", "\r\n");
+  EXPECT_EQ(Run(WithLists({"--check"})), kExitNameListUnusable);
+  EXPECT_NE(out_.find("usable                          no: it holds no names"), std::string::npos)
+      << out_;
+  ScratchFolder empty;
+  EXPECT_EQ(Run({"--check", "--lists", empty.path()}), kExitNameListUnusable);
+  EXPECT_NE(out_.find("no: it cannot be read: "), std::string::npos) << out_;
+}
+
+}  // namespace
+}  // namespace ostrelle
