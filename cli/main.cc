@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 #include "cli/options/exit_codes.h"
 #include "cli/shaping/text_sink.h"
 #include "core/platform.h"

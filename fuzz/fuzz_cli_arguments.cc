@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 #include "cli/options/command_line.h"
 #include "fuzz/fuzz_check.h"
 

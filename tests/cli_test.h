@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 #include "tests/test_files.h"
 
 namespace ostrelle {

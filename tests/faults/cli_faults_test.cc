@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"
 

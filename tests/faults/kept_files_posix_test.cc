@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 #include "core/name_list_loader.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"

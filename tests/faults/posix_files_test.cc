@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 #include "core/platform.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"

@@ -1,4 +1,4 @@
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 #include "cli/options/command_line.h"
 #include "tests/test_files.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
 #include "core/platform.h"
 #include "tests/test_files.h"
 

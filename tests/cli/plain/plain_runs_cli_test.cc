@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/app/cli_run.h"
+#include "cli/app/cli_main.h"
+#include "cli/app/drawing_threads.h"
 #include "cli/app/name_generation.h"
 #include "cli/shaping/run_progress.h"
 #include "core/random_draws.h"
