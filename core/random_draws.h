@@ -1,8 +1,9 @@
 // The random source and the slot draws.
 //
-// The source yields reals r with 0 <= r < 1 in steps of 2^-31. It is seeded
-// at every run from the local time of day, as seconds since midnight rounded
-// to single precision, and the same seed value always gives the same
+// The source yields reals r with 0 <= r < 1 in steps of 2^-31, from a seed
+// value of single precision: the Windows program seeds each run from the
+// local time of day, as seconds since midnight, and ostrelle-cli from the
+// system's randomness or --seed. The same seed value always gives the same
 // sequence, so a run can be replayed from its seed. Any stretch of a seed's
 // sequence can be drawn on its own (RandomSequence), so that the lines of a
 // run can be drawn in blocks, each from where its first line's values begin.

@@ -1,10 +1,10 @@
 // The name sets that come with ostrelle-cli: folders named for a country
-// (the sets tools/make_default_lists.py makes), each holding a LASTNAMES.TXT
-// and FIRSTNAMES.TXT, inside a folder called "lists". That folder is looked for beside the program, where
-// the release keeps it; then in the folder above the program's, where a
-// build keeps it (build/<preset>/cli/ostrelle-cli, build/<preset>/lists/);
-// then where an install puts it (<prefix>/bin/ostrelle-cli,
-// <prefix>/share/ostrelle/lists/).
+// (the sets tools/make_default_lists.py makes), each holding LASTNAMES.TXT,
+// FIRSTNAMES.TXT and FEMALEFIRSTNAMES.TXT, inside a folder called "lists".
+// That folder is looked for beside the program, where the release keeps it;
+// then in the folder above the program's, where a build keeps it
+// (build/<preset>/cli/ostrelle-cli, build/<preset>/lists/); then where an
+// install puts it (<prefix>/bin/ostrelle-cli, <prefix>/share/ostrelle/lists/).
 
 #ifndef OSTRELLE_CLI_OPTIONS_NAME_SETS_H_
 #define OSTRELLE_CLI_OPTIONS_NAME_SETS_H_

@@ -19,7 +19,6 @@
 
 namespace ostrelle {
 
-//
 // A run of --sex any draws first names from two tables; a slot of the
 // second is kept as minus its number, so that one entry still names its
 // table and slot, and a name spelled alike from both tables is one name.
