@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """--unique against a plain run as a user sees them: the whole ostrelle-cli,
 lists loaded and names written to /dev/null, on the census lists (--sex
-male, seed 1). The plain run draws on every processor; the --unique run
-draws its names on one thread and its plain lines and writing on two more,
-and is also run on one thread alone (OSTRELLE_THREADS=1). Runs are interleaved, so that both see the same machine, and
+male, seed 1). The plain run draws on every processor, and so does the
+--unique run, on a team of threads; it is also run on one thread alone
+(OSTRELLE_THREADS=1). Runs are interleaved, so that both see the same machine, and
 another build's ostrelle-cli (--before) can be interleaved with them to
 compare a change. Prints the medians of wall clock, CPU and peak memory and
 each --unique run's wall clock over the plain run's.

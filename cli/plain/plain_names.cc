@@ -5,7 +5,7 @@
 
 #include "cli/shaping/name_spelling.h"
 #include "cli/shaping/run_progress.h"
-#include "cli/threads/blocks_in_order.h"
+#include "cli/threads/thread_team.h"
 #include "core/full_name_draws.h"
 #include "core/output_buffer.h"
 

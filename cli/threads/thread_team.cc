@@ -1,5 +1,6 @@
 #include "cli/threads/thread_team.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ostrelle {
@@ -9,6 +10,87 @@ namespace {
 // letting other threads that are ready run between looks: on an idle
 // machine, about as long as a sleeping thread takes to wake.
 constexpr int kLooksBeforeSleeping = 100;
+
+// The makers of one MakeAndWriteInOrder run, one a member of the team.
+// Maker m makes blocks m, m + makers, m + 2 × makers, ... and writes each
+// itself, once the block before it is written: a turn passes from maker to
+// maker in the order of the blocks. A block is written by the processor
+// that made it, from its own cache, while the next maker is still making
+// the next block.
+class BlockMakers {
+ public:
+  BlockMakers(const BlockWork& work, int makers) : work_(work), turns_(static_cast<size_t>(makers)) {}
+
+  // Makes the turns; false, with nothing made, when the system gives no signals.
+  bool Ready() {
+    for (size_t maker = 0; maker < turns_.size(); ++maker) {
+      turns_[maker] = CreateThreadSignal(/*given=*/maker == 0);
+      if (turns_[maker] == nullptr) return false;
+    }
+    return true;
+  }
+
+  // See MakeAndWriteInOrder. REQUIRES: Ready() gave true, and `team` has
+  // as many members as there are makers.
+  bool Run(ThreadTeam& team) {
+    team.Run([this](int member) { MakeAndWrite(static_cast<size_t>(member)); });
+    if (out_of_memory_) throw std::bad_alloc();
+    return !stopping_;
+  }
+
+ private:
+  void MakeAndWrite(size_t maker) {
+    const int64_t makers = static_cast<int64_t>(turns_.size());
+    GrowingBuffer block;
+    for (int64_t index = static_cast<int64_t>(maker); index < work_.block_count;
+         index += makers) {
+      block.Clear();
+      bool made = true;
+      try {
+        work_.make(index, block);
+      } catch (const std::bad_alloc&) {
+        made = false;  // the run stops at this block, once the ones before it are out
+      }
+      turns_[maker]->Wait();
+      // Decided in this turn alone: a stop that comes after it is seen at
+      // the next turn, and this maker must be there to pass it on.
+      bool going_on = !stopping_;
+      if (going_on && !made) {
+        out_of_memory_ = true;
+        going_on = false;
+      }
+      if (going_on && !Write(index, block)) going_on = false;
+      if (!going_on) stopping_ = true;
+      turns_[static_cast<size_t>((index + 1) % makers)]->Give();
+      if (!going_on) return;
+    }
+  }
+
+  bool Write(int64_t index, const GrowingBuffer& block) {
+    try {
+      return work_.write(index, block.bytes());
+    } catch (const std::bad_alloc&) {
+      out_of_memory_ = true;
+      return false;
+    }
+  }
+
+  const BlockWork& work_;
+  std::vector<std::unique_ptr<ThreadSignal>> turns_;  // turns_[m]: maker m may write
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> out_of_memory_{false};
+};
+
+// Every block of `work` made and written in turn on the calling thread.
+bool MakeAndWriteHere(const BlockWork& work) {
+  GrowingBuffer block;
+  for (int64_t index = 0; index < work.block_count; ++index) {
+    block.Clear();
+    work.make(index, block);
+    if (!work.write(index, block.bytes())) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -104,6 +186,16 @@ void ThreadTeam::End() {
   for (Member& member : members_) member.go->Give();
   for (Member& member : members_) member.thread->Join();
   members_.clear();
+}
+
+bool MakeAndWriteInOrder(const BlockWork& work) {
+  const int64_t threads = std::min<int64_t>(work.threads, work.block_count);
+  if (threads <= 1) return MakeAndWriteHere(work);
+  ThreadTeam team(static_cast<int>(threads));
+  if (team.size() == 1) return MakeAndWriteHere(work);
+  BlockMakers makers(work, team.size());
+  if (!makers.Ready()) return MakeAndWriteHere(work);
+  return makers.Run(team);
 }
 
 }  // namespace ostrelle

@@ -1,11 +1,18 @@
-// Threads that do one piece of work together, round after round: for work
-// cut into stages that each need every thread and wait on the one before,
-// such as trying a stretch of lines and then writing the names they gave.
-// The threads are started once. Between rounds each watches for the next
-// one for a moment, letting any other thread that is ready run between its
-// looks, and then sleeps: rounds that follow one another closely cost no
-// wake-ups, which can take as long as a short round's work, a busy machine
-// still gets its processors, and a team left idle takes no processor time.
+// The CLI's threads, all started here: a team of threads that do one piece
+// of work together, round after round, and, on a team of its own, output
+// made in blocks on any of its threads and written in the blocks' order.
+//
+// A team is for work cut into stages that each need every thread and wait
+// on the one before, such as trying a stretch of lines and then writing the
+// names they gave. The threads are started once. Between rounds each
+// watches for the next one for a moment, letting any other thread that is
+// ready run between its looks, and then sleeps: rounds that follow one
+// another closely cost no wake-ups, which can take as long as a short
+// round's work, a busy machine still gets its processors, and a team left
+// idle takes no processor time.
+//
+// Threads are started through core/platform.h's StartThread, not the C++
+// library's: see Thread there for the Windows programs' runtime.
 
 #ifndef OSTRELLE_CLI_THREADS_THREAD_TEAM_H_
 #define OSTRELLE_CLI_THREADS_THREAD_TEAM_H_
@@ -14,8 +21,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "core/growing_buffer.h"
 #include "core/platform.h"
 
 namespace ostrelle {
@@ -79,6 +88,34 @@ class ThreadTeam {
   std::atomic<bool> ending_{false};
   std::atomic<bool> out_of_memory_{false};
 };
+
+// Output made in blocks and written in the blocks' order, so that what is
+// written does not depend on how many threads made it. Each thread writes
+// the blocks it made when their turn comes, from its own caches, and holds
+// one block at a time: the memory held stays that of a few blocks however
+// many are made.
+struct BlockWork {
+  int64_t block_count = 0;
+  // Threads that make and write blocks, the calling thread among them; at 1
+  // the calling thread does all, one block after another. Never more than
+  // there are blocks.
+  int threads = 1;
+  // Fills `block`, which is empty, with block `index`. Called once for each
+  // index, on any of the threads and in no set order. May throw only
+  // std::bad_alloc.
+  std::function<void(int64_t index, GrowingBuffer& block)> make;
+  // Writes block `index`; false stops the run, and no later block is
+  // written. Called in the order of the indexes, one call at a time, on any
+  // of the threads. May throw only std::bad_alloc.
+  std::function<bool(int64_t index, std::string_view bytes)> write;
+};
+
+// Makes and writes every block of `work`, on a team of work.threads
+// members. Returns false when a write said to stop. Throws std::bad_alloc,
+// after every thread has ended, when a block could not be made or written
+// for want of memory. Threads the system will not start leave their blocks
+// to the members it did, down to the calling thread alone.
+bool MakeAndWriteInOrder(const BlockWork& work);
 
 }  // namespace ostrelle
 

@@ -367,33 +367,20 @@ void UniqueNameDraws::DrawBatchOfLines() {
   // the caches: fetched for a batch of lines at once, the reads overlap.
   if (lines_drawn_ == 0) StartDrawingLines();
   FullNameIds* const batch = &lines_[lines_drawn_ % kLineRing];
-  if (lines_beside_) {
-    // The blocks drawn beside start at line 0, a block's lines after the last's.
-    const auto in_block = static_cast<int32_t>(lines_drawn_ % LinesDrawnBeside::kBlockLines);
-    if (in_block == 0) block_beside_ = lines_beside_->NextBlock();
-    std::copy_n(block_beside_ + in_block, kBatchLines, batch);
-  } else {
-    RandomSequence source = lines_start_.Skipped(static_cast<uint64_t>(lines_drawn_) *
-                                                 line_ids_->values_per_line());
-    line_ids_->Draw(source, batch, kBatchLines);
-  }
+  RandomSequence source =
+      lines_start_.Skipped(static_cast<uint64_t>(lines_drawn_) * line_ids_->values_per_line());
+  line_ids_->Draw(source, batch, kBatchLines);
   lines_drawn_ += kBatchLines;
   const NamesById& ids = *by_id_;
   for (int32_t i = 0; i < kBatchLines; ++i) {
     const FullNameIds& line = batch[i];
     if (line.first_id == kNoName || line.surname_id == kNoName) continue;
     ids.given.Prefetch(line.first_id, line.surname_id);
-    if (!lines_beside_asked_) last_spellings_->Prefetch(static_cast<size_t>(line.surname_id));
+    last_spellings_->Prefetch(static_cast<size_t>(line.surname_id));
   }
 }
 
-void UniqueNameDraws::StartDrawingLines() {
-  lines_start_ = ProcessRandomSequence();
-  if (!lines_beside_asked_) return;
-  lines_beside_ = std::make_unique<LinesDrawnBeside>(*line_ids_, lines_start_);
-  // Without a second thread the lines are drawn here, the same lines.
-  if (!lines_beside_->Start()) lines_beside_.reset();
-}
+void UniqueNameDraws::StartDrawingLines() { lines_start_ = ProcessRandomSequence(); }
 
 void UniqueNameDraws::NumberTheNames() {
   DistinctNames surnames = FindDistinctNames(last_names_, spelling_);
@@ -437,7 +424,6 @@ void UniqueNameDraws::ReturnUntriedLines() {
     ProcessRandomSequence() =
         lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * line_ids_->values_per_line());
   }
-  lines_beside_.reset();
 }
 
 void UniqueNameDraws::StartExactDraws() {

@@ -53,7 +53,6 @@
 #include "cli/draws/name_sex.h"
 #include "cli/shaping/name_spelling.h"
 #include "cli/shaping/padded_text.h"
-#include "cli/threads/lines_drawn_beside.h"
 #include "cli/threads/thread_team.h"
 #include "cli/unique/clocks/clock_draws.h"
 #include "cli/unique/exact/free_surnames.h"
@@ -181,19 +180,12 @@ class UniqueNameDraws {
       const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
       const std::function<bool(int64_t)>& write);
 
-  // For a run whose names are spelled and written on another thread: plain
-  // lines are then drawn on a second thread too, a block ahead of their
-  // tries, and no name's spelling is fetched here. The names are the same.
-  void DrawLinesBesideAndSpellElsewhere() { lines_beside_asked_ = true; }
-
   // Runs the clocks, once they start, on `team`, which must outlive this
   // object; null: on the calling thread. The names are the same.
   void RunClocksOn(ThreadTeam* team) { clock_team_ = team; }
 
   // Whether the run has turned to exact draws, and not to the clocks.
   bool drawing_exactly() const;
-  // Whether plain lines are being drawn on a second thread.
-  bool drawing_lines_beside() const { return lines_beside_ != nullptr; }
   // Whether the clocks give the names.
   bool drawing_by_clocks() const { return clocks_ != nullptr; }
   // Whether the names given are kept by their ids (FullNameBits).
@@ -212,7 +204,6 @@ class UniqueNameDraws {
   // new, lets the processor overlap the tries too.
   static constexpr int32_t kBatchLines = 128;
   static constexpr int32_t kLineRing = 2 * kBatchLines;
-  static_assert(LinesDrawnBeside::kBlockLines % kBatchLines == 0, "batches fill blocks");
 
   bool TryPlainDrawBySpelling();
   // Sets `ids` to the next name a plain draw by id gives; false once the
@@ -259,10 +250,6 @@ class UniqueNameDraws {
   // The random source where line 0 takes its first value: exact draws take
   // the values of lines drawn and never tried, as if they never were.
   RandomSequence lines_start_{0.0f};
-  bool lines_beside_asked_ = false;
-  // While plain draws by id go on, for a run that asked for it.
-  std::unique_ptr<LinesDrawnBeside> lines_beside_;
-  const FullNameIds* block_beside_ = nullptr;  // the block of the lines drawn last
   int64_t lines_tried_ = 0;
   int64_t lines_drawn_ = 0;
   // Tries since the last that gave a name.

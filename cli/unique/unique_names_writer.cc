@@ -7,7 +7,6 @@
 #include "cli/shaping/name_spelling.h"
 #include "cli/shaping/run_progress.h"
 #include "cli/threads/thread_team.h"
-#include "cli/threads/written_beside.h"
 #include "cli/unique/unique_draws.h"
 #include "core/growing_buffer.h"
 #include "core/output_buffer.h"
@@ -18,11 +17,7 @@ namespace {
 
 // A --unique run of fewer names draws and writes on one thread: starting
 // others costs more than the work they would take over.
-constexpr int64_t kWrittenBesideNames = 131072;
-// The names handed from the drawing thread to the writing one at a time:
-// enough that handing them over costs little, few enough that the two
-// blocks in hand stay small next to the run's bookkeeping.
-constexpr int64_t kNamesPerBlock = 8192;
+constexpr int64_t kTeamRunNames = 131072;
 
 // A FullName, or a PaddedFullName whose texts are copied in fixed steps.
 template <typename Name>
@@ -137,8 +132,8 @@ int64_t WriteUniqueNamesOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t
 // Names without repeats, streamed: records are collected a buffer's worth
 // at a time and written out. A long run gives its names on a team of
 // threads (WriteUniqueNamesOnTeam); one whose names the team cannot share
-// hands them out one after another, on the calling thread while a second
-// spells and writes them.
+// hands them out one after another, and spells and writes them, on the
+// calling thread.
 WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
                                const FirstNameTables& first_names, const NameTable& last_names,
                                RunProgress* progress) {
@@ -151,8 +146,8 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
   buffer.Append(records_made.bytes());
   records_made.Clear();
   // A run this long numbers its names, and can spell them on other threads.
-  static_assert(kWrittenBesideNames > kFewNames, "names of a long run are kept by id");
-  const bool long_run = run.threads > 1 && name_count >= kWrittenBesideNames;
+  static_assert(kTeamRunNames > kFewNames, "names of a long run are kept by id");
+  const bool long_run = run.threads > 1 && name_count >= kTeamRunNames;
   // Made before the draws, whose clocks may run on it, so that it outlives them.
   std::optional<ThreadTeam> team;
   if (long_run) team.emplace(run.threads);
@@ -175,31 +170,10 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
       if (progress != nullptr) progress->Update(names_written);
     }
   };
-  const int64_t names_left = name_count - names_written;
-  if (long_run && names_left > 0 && buffer.ok()) {
-    draws.DrawLinesBesideAndSpellElsewhere();
-    draws.RunClocksOn(threads);
-    WorkBeside<std::vector<FullNameIds>> work;
-    work.block_count = (names_left + kNamesPerBlock - 1) / kNamesPerBlock;
-    work.make = [&draws, names_left](int64_t index, std::vector<FullNameIds>& block) {
-      const int64_t size = std::min(kNamesPerBlock, names_left - index * kNamesPerBlock);
-      block.resize(static_cast<size_t>(size));
-      draws.NextIds(block.data(), size);
-    };
-    work.write = [&draws, &write_name, &buffer](int64_t, std::vector<FullNameIds>& block) {
-      // A name's spellings are seldom in the caches: those of a name a few
-      // ahead are fetched while this one is written.
-      constexpr size_t kSpellingsAhead = 8;
-      for (size_t i = 0; i < block.size(); ++i) {
-        if (i + kSpellingsAhead < block.size()) draws.PrefetchSpellings(block[i + kSpellingsAhead]);
-        write_name(draws.SpelledPadded(block[i]));
-      }
-      return buffer.ok();
-    };
-    MakeHereWriteBeside(work);
-  } else {
-    while (names_written < name_count && buffer.ok()) write_name(draws.Next());
-  }
+  // The clocks of a run whose names the team could not share may still
+  // run on it.
+  draws.RunClocksOn(threads);
+  while (names_written < name_count && buffer.ok()) write_name(draws.Next());
   records.End();
   buffer.Append(records_made.bytes());
   return FinishWriting(buffer, file);

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/threads/lines_drawn_beside.h"
 #include "cli/unique/names/distinct_names.h"
 #include "core/full_name_draws.h"
+#include "core/random_draws.h"
 #include "tests/cli/unique/names_by_id_fixtures.h"
 #include "tests/test_lists.h"
 
@@ -73,41 +73,6 @@ TEST(PlainLineIdsTest, TheLinesArePlainRunLinesByTheirIdsInAnyStretches) {
       ExpectSameFullNameIds(got, lists.PlainRunLines(seed, either, 1000), "line");
     }
   }
-}
-
-TEST(LinesDrawnBesideTest, TheBlocksAreTheLinesInOrder) {
-  const Lists lists;
-  for (const bool either : {false, true}) {
-    SCOPED_TRACE(either ? "either sex" : "one table");
-    const PlainLineIds lines = either ? lists.EitherTable() : lists.OneTable();
-    constexpr int kBlocks = 5;
-    constexpr int kLines = kBlocks * LinesDrawnBeside::kBlockLines;
-    RandomSequence here(3.0f);
-    std::vector<FullNameIds> expected(kLines);
-    lines.Draw(here, expected.data(), kLines);
-    LinesDrawnBeside beside(lines, RandomSequence(3.0f));
-    ASSERT_TRUE(beside.Start());
-    std::vector<FullNameIds> got;
-    for (int block = 0; block < kBlocks; ++block) {
-      const FullNameIds* taken = beside.NextBlock();
-      got.insert(got.end(), taken, taken + LinesDrawnBeside::kBlockLines);
-    }
-    ExpectSameFullNameIds(got, expected, "line");
-  }
-}
-
-// A run stops taking lines when its plain draws give out, after any number
-// of blocks: the drawing must end there and not wait for ever.
-TEST(LinesDrawnBesideTest, TheDrawingEndsAfterAnyNumberOfBlocksTaken) {
-  const Lists lists;
-  const PlainLineIds lines = lists.OneTable();
-  for (const int taken : {0, 1, 2, 7}) {
-    SCOPED_TRACE(taken);
-    LinesDrawnBeside beside(lines, RandomSequence(1.0f));
-    ASSERT_TRUE(beside.Start());
-    for (int block = 0; block < taken; ++block) beside.NextBlock();
-  }
-  LinesDrawnBeside never_started(lines, RandomSequence(1.0f));
 }
 
 }  // namespace

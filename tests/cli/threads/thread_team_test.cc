@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -112,6 +114,122 @@ TEST(ThreadTeamTest, WantOfMemoryIsThrownOnceEveryMemberIsDone) {
     std::atomic<int> worked{0};
     team.Run([&worked](int) { ++worked; });
     EXPECT_EQ(worked.load(), team.size());
+  }
+}
+
+// Block i holds "<i>;", so that the written text shows the order.
+std::string Expected(int64_t blocks) {
+  std::string text;
+  for (int64_t i = 0; i < blocks; ++i) text += std::to_string(i) + ";";
+  return text;
+}
+
+// What one MakeAndWriteInOrder run did: the text written, the blocks made
+// (each index's count) and the threads that made them.
+struct BlocksSeen {
+  std::mutex guard;
+  std::string written;
+  std::vector<int> made;
+  std::set<std::thread::id> makers;
+};
+
+BlockWork NumberedBlocks(int64_t blocks, int threads, int64_t stop_at, BlocksSeen& seen) {
+  seen.made.assign(static_cast<size_t>(blocks), 0);
+  BlockWork work;
+  work.block_count = blocks;
+  work.threads = threads;
+  work.make = [&seen](int64_t index, GrowingBuffer& block) {
+    EXPECT_TRUE(block.bytes().empty());
+    {
+      std::lock_guard<std::mutex> lock(seen.guard);
+      ++seen.made[static_cast<size_t>(index)];
+      seen.makers.insert(std::this_thread::get_id());
+    }
+    block.Append(std::to_string(index) + ";");
+  };
+  work.write = [&seen, stop_at](int64_t index, std::string_view bytes) {
+    EXPECT_EQ(bytes, std::to_string(index) + ";");
+    seen.written.append(bytes);  // one write at a time, so no lock
+    return index != stop_at;
+  };
+  return work;
+}
+
+// Each maker makes every threads-th block, so every thread asked for makes
+// one at least when there are blocks enough: a run that quietly keeps to
+// one thread writes the same bytes and only the count of makers notices.
+// A maker makes its next block before its turn to write comes, so a stop
+// leaves blocks made past it, at most one a maker.
+TEST(MakeAndWriteInOrderTest, EveryBlockIsWrittenOnceInOrderUntilAWriteSaysStop) {
+  constexpr int64_t kNoStop = -1;
+  struct Case {
+    const char* name;
+    int threads;
+    int64_t blocks;
+    int64_t stop_at;
+  };
+  for (const Case& c : {Case{"one thread", 1, 7, kNoStop},
+                        Case{"two threads", 2, 7, kNoStop},
+                        Case{"several threads", 5, 100, kNoStop},
+                        Case{"as many threads as blocks", 5, 5, kNoStop},
+                        Case{"more threads than blocks", 8, 3, kNoStop},
+                        Case{"one block, several threads", 4, 1, kNoStop},
+                        Case{"no blocks, one thread", 1, 0, kNoStop},
+                        Case{"no blocks, several threads", 4, 0, kNoStop},
+                        Case{"one thread, stop at the first", 1, 50, 0},
+                        Case{"one thread, stop within", 1, 50, 17},
+                        Case{"two threads, stop at the first", 2, 50, 0},
+                        Case{"two threads, stop within", 2, 50, 17},
+                        Case{"several threads, stop at the first", 5, 50, 0},
+                        Case{"several threads, stop within", 5, 50, 17},
+                        Case{"several threads, stop at the last", 5, 50, 49},
+                        Case{"more threads than blocks, stop", 8, 3, 1}}) {
+    SCOPED_TRACE(c.name);
+    BlocksSeen seen;
+    const bool stops = c.stop_at != kNoStop;
+    EXPECT_EQ(MakeAndWriteInOrder(NumberedBlocks(c.blocks, c.threads, c.stop_at, seen)), !stops);
+    EXPECT_EQ(seen.written, Expected(stops ? c.stop_at + 1 : c.blocks));
+    const int64_t makers = std::min<int64_t>(c.threads, c.blocks);
+    EXPECT_EQ(seen.makers.size(), static_cast<size_t>(makers));
+    for (int64_t index = 0; index < c.blocks; ++index) {
+      SCOPED_TRACE("block " + std::to_string(index));
+      const int made = seen.made[static_cast<size_t>(index)];
+      if (!stops || index <= c.stop_at) {
+        EXPECT_EQ(made, 1);
+      } else {
+        if (index > c.stop_at + makers) {
+          EXPECT_EQ(made, 0) << "made past each maker's next block";
+        } else {
+          EXPECT_LE(made, 1);
+        }
+      }
+    }
+  }
+}
+
+TEST(MakeAndWriteInOrderTest, WantOfMemoryInMakingOrWritingEndsTheRunWithBadAlloc) {
+  for (const int threads : {1, 2, 3}) {
+    for (const bool in_write : {false, true}) {
+      for (const int64_t failing : {0, 1, 5}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, " + (in_write ? "writing" : "making") +
+                     " block " + std::to_string(failing));
+        BlocksSeen seen;
+        BlockWork work = NumberedBlocks(30, threads, /*stop_at=*/-1, seen);
+        const auto make_numbered = work.make;
+        const auto write_numbered = work.write;
+        work.make = [&](int64_t index, GrowingBuffer& block) {
+          if (!in_write && index == failing) throw std::bad_alloc();
+          make_numbered(index, block);
+        };
+        work.write = [&](int64_t index, std::string_view bytes) {
+          if (in_write && index == failing) throw std::bad_alloc();
+          return write_numbered(index, bytes);
+        };
+        EXPECT_THROW(MakeAndWriteInOrder(work), std::bad_alloc);
+        // Every block before the failed one is written, none after it.
+        EXPECT_EQ(seen.written, Expected(failing));
+      }
+    }
   }
 }
 

@@ -539,9 +539,6 @@ class LongRuns {
       given.names.emplace_back(name.first, name.last);
       given.sexes.push_back(name.sex);
     }
-    // Lines are drawn beside only when asked: the run that spells its own
-    // names draws them itself.
-    EXPECT_FALSE(draws.drawing_lines_beside());
     return given;
   }
 
@@ -562,30 +559,24 @@ class LongRuns {
   NameTable flat_last_{1};
 };
 
-TEST(UniqueDrawsTest, NamesByIdsWithLinesDrawnBesideAreTheNamesOfNext) {
+TEST(UniqueDrawsTest, NamesByIdsInBlocksAreTheNamesOfNext) {
   const LongRuns runs;
   for (const LongRuns::Case& c : runs.Cases()) {
     SCOPED_TRACE(c.what);
     const LongRuns::Given reference = LongRuns::OneByOne(c);
     SeedNameDrawsWith(LongRuns::kSeed);
     UniqueNameDraws by_ids(c.first_names, *c.last_names, {}, LongRuns::kExpected);
-    by_ids.DrawLinesBesideAndSpellElsewhere();
     std::vector<FullNameIds> block(1000);
     int64_t given = 0;
     // Blocks of uneven sizes, single names among them.
     for (int64_t size = 1; given < c.count; size = size * 7 % 1000 + 1) {
       const int64_t now = std::min(size, c.count - given);
       by_ids.NextIds(block.data(), now);
-      if (given == 0) {
-        EXPECT_TRUE(by_ids.drawing_lines_beside());
-      }
       for (int64_t i = 0; i < now; ++i) {
         LongRuns::ExpectNameAt(by_ids.Spelled(block[static_cast<size_t>(i)]), reference, given + i);
       }
       given += now;
     }
-    // Once plain draws give out, their lines are drawn no more.
-    EXPECT_EQ(by_ids.drawing_lines_beside(), c.plain_to_the_end);
     EXPECT_EQ(by_ids.drawing_by_clocks(), !c.plain_to_the_end);
   }
 }

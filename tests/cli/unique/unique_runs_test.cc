@@ -24,8 +24,8 @@
 namespace ostrelle {
 namespace {
 
-// The count from which a run writes on a second thread, when it may.
-constexpr int64_t kWrittenBesideNames = 131072;
+// The count from which a run gives its names on a team, when it may.
+constexpr int64_t kTeamRunNames = 131072;
 
 // `count` names of uneven weights, so that plain draws give out early and
 // the clocks draw the rest of a long run.
@@ -63,7 +63,7 @@ TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnMore) {
     bool either_sex;
   };
   const Case cases[] = {
-      {kWrittenBesideNames, OutputFormat::kTxt, NameCase::kAsIs, false},
+      {kTeamRunNames, OutputFormat::kTxt, NameCase::kAsIs, false},
       {200000, OutputFormat::kCsv, NameCase::kTitle, false},  // every full name
       {150001, OutputFormat::kJson, NameCase::kAsIs, true},
       {400000, OutputFormat::kCsv, NameCase::kUpper, true},  // every full name of either
@@ -95,12 +95,12 @@ TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnMore) {
 }
 
 // Progress is told by the thread that writes, so the clock it reads shows
-// which one that is: the calling thread when a team made the records, a
-// second one when names are written beside their draws, as a long run
-// whose names are too few for a table of every full name writes them.
+// which one that is: the calling thread, whether a team made the records
+// or, as for a long run whose names are too few for a table of every full
+// name, the calling thread drew and spelled them itself.
 TEST_F(UniqueRunsTest, ProgressIsToldByTheThreadThatWrites) {
   // 8,200 × 8,200 full names: a bit for each would take more memory than
-  // kWrittenBesideNames names kept apart.
+  // kTeamRunNames names kept apart.
   const NameTable many_surnames = Names("SURNAME", 8200);
   const NameTable many_first_names = Names("MALE", 8200);
   struct Case {
@@ -109,10 +109,10 @@ TEST_F(UniqueRunsTest, ProgressIsToldByTheThreadThatWrites) {
     bool many_names;
     bool written_elsewhere;
   };
-  for (const Case& c : {Case{kWrittenBesideNames, 2, false, false},
-                        Case{kWrittenBesideNames, 2, true, true},
-                        Case{kWrittenBesideNames - 1, 2, true, false},
-                        Case{kWrittenBesideNames, 1, true, false}}) {
+  for (const Case& c : {Case{kTeamRunNames, 2, false, false},
+                        Case{kTeamRunNames, 2, true, false},
+                        Case{kTeamRunNames - 1, 2, true, false},
+                        Case{kTeamRunNames, 1, true, false}}) {
     SCOPED_TRACE(std::to_string(c.count) + " names, " + std::to_string(c.threads) + " threads" +
                  (c.many_names ? ", many full names" : ""));
     std::mutex guard;
@@ -154,7 +154,7 @@ TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte)
   const NameTable surnames = skewed("LAST", 400);
   {
     UniqueNameDraws draws(first_names, surnames, SpellingFor(NameCase::kAsIs, OutputFormat::kTxt),
-                          kWrittenBesideNames);
+                          kTeamRunNames);
     SeedNameDrawsWith(3);
     for (int i = 0; i < 100; ++i) draws.Next();
     ASSERT_TRUE(draws.drawing_exactly()) << "plain draws give out within 100 names";
