@@ -328,6 +328,7 @@ TEST(WriteReportToTest, AReportThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(WriteReportTo("", untouched, kExitSuccess, errors), kExitSuccess)
       << "a run that wrote its names elsewhere has no report to write";
   EXPECT_EQ(untouched.writes(), 0);
+  EXPECT_FALSE(untouched.closed()) << "standard output is left as the run left it";
 }
 
 TEST_F(CliTest, CapitalsAndFormatsDrawTheNamesOfAPlainRun) {
@@ -372,6 +373,64 @@ TEST_F(CliTest, CheckReportsBothListsAndExitsOneWhenOneIsUnusable) {
   ScratchFolder empty;
   EXPECT_EQ(Run({"--check", "--lists", empty.path()}), kExitNameListUnusable);
   EXPECT_NE(out_.find("no: it cannot be read: "), std::string::npos) << out_;
+}
+
+// Which lists --check reports on, in which order, and which of them decide
+// its exit code: those the --sex reads, each report a blank line after the
+// one before.
+TEST_F(CliTest, CheckReportsTheListsOfTheSexAndThoseThereAndExitsByTheOnesItNeeds) {
+  constexpr char kNoNames[] = "\r\n";
+  struct Case {
+    const char* what;
+    const char* sex;
+    const char* last_names;  // null: no such file
+    const char* first_names;
+    const char* female_first_names;
+    std::vector<std::string> reported;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"men's names, no female list", "male", kGoodLastNames, kGoodFirstNames, nullptr,
+       {"LASTNAMES.TXT", "FIRSTNAMES.TXT"}, kExitSuccess},
+      {"men's names, a female list there too", "male", kGoodLastNames, kGoodFirstNames,
+       kGoodFirstNames, {"LASTNAMES.TXT", "FIRSTNAMES.TXT", "FEMALEFIRSTNAMES.TXT"}, kExitSuccess},
+      {"women's names, no male list", "female", kGoodLastNames, nullptr, kGoodFirstNames,
+       {"LASTNAMES.TXT", "FEMALEFIRSTNAMES.TXT"}, kExitSuccess},
+      {"women's names, no female list", "female", kGoodLastNames, kGoodFirstNames, nullptr,
+       {"LASTNAMES.TXT", "FIRSTNAMES.TXT", "FEMALEFIRSTNAMES.TXT"}, kExitNameListUnusable},
+      {"either", "any", kGoodLastNames, kGoodFirstNames, kGoodFirstNames,
+       {"LASTNAMES.TXT", "FIRSTNAMES.TXT", "FEMALEFIRSTNAMES.TXT"}, kExitSuccess},
+      {"surnames with no names", "male", kNoNames, kGoodFirstNames, nullptr,
+       {"LASTNAMES.TXT", "FIRSTNAMES.TXT"}, kExitNameListUnusable},
+      {"no surnames at all", "male", nullptr, kGoodFirstNames, nullptr,
+       {"LASTNAMES.TXT", "FIRSTNAMES.TXT"}, kExitNameListUnusable},
+      {"a female list with no names, for men's names", "male", kGoodLastNames, kGoodFirstNames,
+       kNoNames, {"LASTNAMES.TXT", "FIRSTNAMES.TXT", "FEMALEFIRSTNAMES.TXT"}, kExitSuccess},
+      {"a female list with no names, for either", "any", kGoodLastNames, kGoodFirstNames, kNoNames,
+       {"LASTNAMES.TXT", "FIRSTNAMES.TXT", "FEMALEFIRSTNAMES.TXT"}, kExitNameListUnusable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder lists;
+    if (c.last_names != nullptr) lists.Write("LASTNAMES.TXT", c.last_names);
+    if (c.first_names != nullptr) lists.Write("FIRSTNAMES.TXT", c.first_names);
+    if (c.female_first_names != nullptr) {
+      lists.Write("FEMALEFIRSTNAMES.TXT", c.female_first_names);
+    }
+    EXPECT_EQ(Run({"--check", "--sex", c.sex, "--lists", lists.path()}), c.exit_code) << out_;
+    std::vector<std::string> reported;
+    size_t heading = 0;
+    while (true) {
+      const size_t end = out_.find(" in folder '" + lists.path() + "'\n", heading);
+      if (end == std::string::npos) break;
+      reported.push_back(out_.substr(heading, end - heading));
+      const size_t next = out_.find("\n\n", end);
+      if (next == std::string::npos) break;
+      heading = next + 2;
+    }
+    EXPECT_EQ(reported, c.reported) << out_;
+    EXPECT_EQ(errors_, "");
+  }
 }
 
 }  // namespace

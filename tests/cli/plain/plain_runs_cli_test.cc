@@ -94,13 +94,14 @@ TEST_F(PlainRunsCliTest, TheThreadVariableChangesNoByteAndABadOneIsRefused) {
     ScopedEnvironment unset(kThreadsVariable, nullptr);
     all_threads = Written({"--count", "30000", "--sex", "any"});
   }
-  for (const char* threads : {"1", "2", "7"}) {
+  // The bounds, and a count with a leading zero, are counts of threads too.
+  for (const char* threads : {"1", "2", "7", "9", "01", "256"}) {
     SCOPED_TRACE(threads);
     ScopedEnvironment set(kThreadsVariable, threads);
     EXPECT_EQ(Written({"--count", "30000", "--sex", "any"}),
               all_threads);
   }
-  std::vector<const char*> bad_values = {"0", "-1", "x", "2x", "257", " 2", "99999999999999999999"};
+  std::vector<const char*> bad_values = {"0", "-1", "x", "2x", "1a", "257", " 2", "99999999999999999999"};
 #ifndef _WIN32
   bad_values.push_back("");  // Windows takes an empty value as no variable
 #endif
