@@ -17,10 +17,7 @@
 #include "core/name_writer.h"
 #include "core/output_buffer.h"
 #include "core/random_draws.h"
-
-#ifndef OSTRELLE_VERSION
-#define OSTRELLE_VERSION "unknown"
-#endif
+#include "ostrelle/version.h"
 
 namespace ostrelle {
 namespace {
@@ -291,7 +288,7 @@ int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& 
     return kExitSuccess;
   }
   if (parse.options.show_version) {
-    out << "ostrelle-cli " << OSTRELLE_VERSION << '\n';
+    out << "ostrelle-cli " << kVersion << '\n';
     return kExitSuccess;
   }
   CliOptions options = parse.options;
