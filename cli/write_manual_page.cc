@@ -6,10 +6,7 @@
 
 #include "cli/options/command_line.h"
 #include "cli/options/manual_page.h"
-
-#ifndef OSTRELLE_VERSION
-#define OSTRELLE_VERSION "unknown"
-#endif
+#include "ostrelle/version.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,7 +14,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream page(argv[1], std::ios::binary);
-  page << ostrelle::ManualPage(ostrelle::CliHelpContent(), OSTRELLE_VERSION);
+  page << ostrelle::ManualPage(ostrelle::CliHelpContent(), ostrelle::kVersion);
   page.close();
   if (!page) {
     std::fprintf(stderr, "write_manual_page: could not write %s\n", argv[1]);

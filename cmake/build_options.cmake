@@ -1,11 +1,12 @@
-# Settings every target of ours links: the language level, warnings as
-# errors, exact single-precision steps on 32-bit x86, and where programs are
-# linked statically.
+# Settings every target of ours links: the language level, the warnings,
+# exact single-precision steps on 32-bit x86, and where programs are linked
+# statically. That warnings are errors is CMAKE_COMPILE_WARNING_AS_ERROR's, in
+# the top CMakeLists.txt.
 
 add_library(ostrelle_build_options INTERFACE)
 target_compile_features(ostrelle_build_options INTERFACE cxx_std_17)
 target_compile_options(ostrelle_build_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 
 # x87 arithmetic would keep extra bits in single-precision intermediates and
 # change slot counts; SSE rounds each step to single precision.

@@ -1,7 +1,8 @@
 # Sanitizer builds: the `asan` preset instruments every target of ours with
-# AddressSanitizer and UndefinedBehaviorSanitizer, the `fuzz` preset does the
-# same for libFuzzer targets, and the `memcheck` preset builds a plain
-# ostrelle-cli that valgrind can follow into the C library.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the `tsan` preset with
+# ThreadSanitizer, the `fuzz` preset does the same as `asan` for libFuzzer
+# targets, and the `memcheck` preset builds a plain ostrelle-cli that
+# valgrind can follow into the C library.
 
 set(OSTRELLE_SANITIZE "" CACHE STRING
     "Sanitizers for every target of ours, as for -fsanitize= (e.g. address,undefined)")
@@ -11,6 +12,7 @@ option(OSTRELLE_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
 
 if(OSTRELLE_SANITIZE)
   # Stop at the first report: a finding that only prints would let a run pass.
+  # ThreadSanitizer has no such flag; its test preset sets halt_on_error.
   target_compile_options(ostrelle_build_options INTERFACE
     -fsanitize=${OSTRELLE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ostrelle_build_options INTERFACE -fsanitize=${OSTRELLE_SANITIZE})

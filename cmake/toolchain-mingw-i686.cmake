@@ -1,8 +1,9 @@
 # 32-bit Windows, the program we ship. CTest runs its programs under 32-bit
 # Wine in qemu (scripts/install_wine32.sh sets it up).
 #
-# The C and C++ compilers come from the preset (CMakePresets.json): it picks
-# which of MinGW-w64's two GCC runtimes a build links.
+# The compilers come from the preset (CMakePresets.json): it picks which of
+# MinGW-w64's two GCC runtimes a build links. Only the test builds name a C
+# compiler, for GoogleTest's project.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Hardening checks, run by scripts/test.sh: the tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer (leaks included), each libFuzzer target for a
-# short while, and valgrind's memcheck on ostrelle-cli with the census lists.
+# and UndefinedBehaviorSanitizer (leaks included), the tests under
+# ThreadSanitizer, each libFuzzer target for a short while, and valgrind's
+# memcheck on ostrelle-cli with the census lists.
 #
 #   OSTRELLE_FUZZ_SECONDS   seconds per fuzz target (default 25)
 #
@@ -22,6 +23,22 @@ echo "== hardening: tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan
+
+echo "== hardening: tests under ThreadSanitizer"
+# ThreadSanitizer's runtime wants its shadow memory where the program's
+# mappings are not, which a kernel that places them with more random bits
+# than it knows (vm.mmap_rnd_bits above 28) can break: every program then
+# stops at "unexpected memory mapping". Without address randomisation the
+# mappings are always where the runtime expects them, so the tests run that
+# way wherever setarch can turn it off.
+tsan_start="$(date +%s)"
+without_randomisation=""
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  without_randomisation="setarch $(uname -m) -R"
+fi
+CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}" \
+  $without_randomisation cmake --workflow --preset tsan
+echo "ThreadSanitizer build and tests: $(($(date +%s) - tsan_start)) s"
 
 echo "== hardening: fuzzing, ${fuzz_seconds} s per target"
 cmake --preset fuzz >/dev/null

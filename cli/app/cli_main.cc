@@ -9,10 +9,7 @@
 #include "cli/options/name_sets.h"
 #include "core/name_writer.h"
 #include "core/output_buffer.h"
-
-#ifndef OSTRELLE_VERSION
-#define OSTRELLE_VERSION "unknown"
-#endif
+#include "ostrelle/version.h"
 
 namespace ostrelle {
 
@@ -27,7 +24,7 @@ int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& 
     return kExitSuccess;
   }
   if (parse.options.show_version) {
-    out << "ostrelle-cli " << OSTRELLE_VERSION << '\n';
+    out << "ostrelle-cli " << kVersion << '\n';
     return kExitSuccess;
   }
   CliOptions options = parse.options;

@@ -19,6 +19,8 @@ import sys
 import tempfile
 import unittest
 
+from first_difference import first_difference
+
 SEED = "45296.789"
 COUNT = "2000"
 
@@ -143,8 +145,9 @@ class CrossBuildOutputTest(unittest.TestCase):
 
     def expect_every_build_alike(self, outputs, options):
         for build in ("win64", "win32"):
-            self.assertEqual(outputs[build], outputs["native"],
-                             f"{build} differs from native with {options}")
+            difference = first_difference(outputs[build], outputs["native"], build, "native")
+            if difference:
+                self.fail(f"{build} differs from native with {options}: {difference}")
 
     def test_every_option_set_writes_the_same_bytes_in_every_build(self):
         for name, options in OPTION_SETS:

@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+from first_difference import first_difference
+
 # (count, parts, options)
 CASES = [
     (100003, 8, ["--format", "txt"]),
@@ -61,7 +63,8 @@ def check_parts(cli, parallel, lists):
             print(f"ok: {what} ({len(whole)} bytes)")
         else:
             failures += 1
-            print(f"FAILED: {what}: {len(joined)} bytes joined, {len(whole)} in the whole run")
+            print(f"FAILED: {what}: "
+                  + first_difference(joined, whole, "the parts joined", "the whole run"))
     return 1 if failures else 0
 
 

@@ -10,6 +10,7 @@
 
 #include "cli/app/cli_main.h"
 #include "cli/options/command_line.h"
+#include "tests/first_difference.h"
 #include "tests/test_files.h"
 
 namespace ostrelle {
@@ -34,7 +35,7 @@ void ExpectTheKeptBytes(const Case (&cases)[kCount]) {
     StringSink out;
     StringSink errors;
     ASSERT_EQ(CliMain(arguments, out, errors), kExitSuccess) << errors.str();
-    EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(GoldenPath(c.file)));
+    EXPECT_PRED_FORMAT2(SameLines, ReadWholeFile(path), ReadWholeFile(GoldenPath(c.file)));
   }
 }
 
@@ -87,7 +88,7 @@ TEST(GoldenOutputTest, WomensNamesAndEitherSexGiveTheSameBytesAsWhenTheyWereKept
 // The help is rendered from the option table, and the manual page from the
 // same table; the text users read stays as it was kept.
 TEST(GoldenOutputTest, HelpGivesTheSameTextAsWhenItWasKept) {
-  EXPECT_EQ(std::string(CliUsage()), ReadWholeFile(GoldenPath("usage.txt")));
+  EXPECT_PRED_FORMAT2(SameLines, std::string(CliUsage()), ReadWholeFile(GoldenPath("usage.txt")));
 }
 
 }  // namespace

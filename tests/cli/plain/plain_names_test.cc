@@ -7,6 +7,7 @@
 
 #include "cli/shaping/name_spelling.h"
 #include "core/full_name_draws.h"
+#include "tests/first_difference.h"
 #include "tests/test_files.h"
 #include "tests/test_lists.h"
 
@@ -94,7 +95,7 @@ TEST_F(PlainNamesTest, ARunIsTheStartOfEveryLongerRun) {
         ASSERT_EQ(shorter.substr(shorter.size() - 5), kJsonEnd);
         shorter.resize(shorter.size() - 5);
       }
-      ASSERT_EQ(whole.compare(0, shorter.size(), shorter), 0);
+      ASSERT_PRED_FORMAT2(SameLines, whole.substr(0, shorter.size()), shorter);
     }
   }
 }
@@ -108,7 +109,7 @@ TEST_F(PlainNamesTest, TheBytesAreTheSameOnOneThreadAndOnMany) {
       const std::string one_thread = Run(options, count, 1, 1, /*threads=*/1);
       for (const int threads : {2, 3, 8}) {
         SCOPED_TRACE(threads);
-        ASSERT_EQ(Run(options, count, 1, 1, threads), one_thread);
+        ASSERT_PRED_FORMAT2(SameLines, Run(options, count, 1, 1, threads), one_thread);
       }
     }
   }
@@ -132,7 +133,7 @@ TEST_F(PlainNamesTest, PartsJoinedInOrderAreTheWholeRun) {
       for (int64_t part = 1; part <= c.parts; ++part) {
         joined += Run(options, c.count, part, c.parts, /*threads=*/static_cast<int>(part % 3 + 1));
       }
-      ASSERT_EQ(joined, Run(options, c.count));
+      ASSERT_PRED_FORMAT2(SameLines, joined, Run(options, c.count));
     }
   }
 }
@@ -179,7 +180,7 @@ TEST_F(PlainNamesTest, EveryFormatAndCaseWritesTheNamesOfTheSequenceOneLineAfter
       }
     }
     records.End();
-    ASSERT_EQ(Run(options, kCount), expected.bytes());
+    ASSERT_PRED_FORMAT2(SameLines, Run(options, kCount), expected.bytes());
   }
 }
 
@@ -199,7 +200,7 @@ TEST_F(PlainNamesTest, APlainRunOfOneTableTakesTwoValuesALineAndOfBothTablesThre
                       either_sex ? FirstNameTables{&female_, &male_}
                                  : FirstNameTables{nullptr, &male_},
                       last_names_, nullptr);
-    EXPECT_EQ(whole.substr(whole.find("\r\n") + 2), file.bytes());
+    EXPECT_PRED_FORMAT2(SameLines, whole.substr(whole.find("\r\n") + 2), file.bytes());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "cli/unique/unique_draws.h"
 #include "core/name_list_loader.h"
 #include "core/random_draws.h"
+#include "tests/first_difference.h"
 #include "tests/test_files.h"
 #include "tests/test_lists.h"
 
@@ -46,6 +47,12 @@ class Fingerprint {
   uint64_t hash_ = 0xCBF29CE484222325u;
 };
 
+// A name and its sex as a line of text, for showing where two runs part.
+void AppendLine(std::string& lines, const FullName& name) {
+  lines.append(name.first).append(" ").append(name.last);
+  lines += name.sex == Sex::kFemale ? " (F)\n" : " (M)\n";
+}
+
 struct SeededRun {
   float seed;
   int64_t count;  // 0: every full name the lists can give
@@ -56,7 +63,9 @@ struct SeededRun {
 enum class LastDrawn { kPlainly, kExactly, kByClocks };
 
 // Draws each run's names and compares their fingerprint, with the bits of
-// names given kept in either layout.
+// names given kept in either layout. Only the fingerprint was kept, so a
+// run whose names changed in both layouts alike shows no line; one whose
+// layouts part shows the first name where they do.
 void ExpectTheKeptNames(const FirstNameTables& first_names, const NameTable& last_names,
                         const NameSpelling& spelling, const std::vector<SeededRun>& runs,
                         LastDrawn last_drawn) {
@@ -64,15 +73,26 @@ void ExpectTheKeptNames(const FirstNameTables& first_names, const NameTable& las
   for (const SeededRun& run : runs) {
     SCOPED_TRACE("seed " + std::to_string(run.seed));
     const int64_t count = run.count == 0 ? limit : run.count;
+    std::string first_layout_names;
     // A small count keeps only the words of bits set, a large one every word.
     for (const int64_t expected : {count, int64_t{1} << 40}) {
       SCOPED_TRACE("expecting " + std::to_string(expected));
       SeedNameDrawsWith(run.seed);
       UniqueNameDraws draws(first_names, last_names, spelling, expected);
       Fingerprint fingerprint;
-      for (int64_t i = 0; i < count; ++i) fingerprint.Add(draws.Next());
+      std::string names;
+      for (int64_t i = 0; i < count; ++i) {
+        const FullName name = draws.Next();
+        fingerprint.Add(name);
+        AppendLine(names, name);
+      }
       EXPECT_EQ(fingerprint.value(), run.fingerprint)
           << "0x" << std::hex << fingerprint.value() << " for " << std::dec << count << " names";
+      if (expected == count) {
+        first_layout_names = std::move(names);
+      } else {
+        EXPECT_PRED_FORMAT2(SameLines, names, first_layout_names);
+      }
       EXPECT_EQ(draws.drawing_exactly(), last_drawn == LastDrawn::kExactly);
       EXPECT_EQ(draws.drawing_by_clocks(), last_drawn == LastDrawn::kByClocks);
     }

@@ -18,6 +18,7 @@
 #include "cli/shaping/text_sink.h"
 #include "cli/unique/unique_draws.h"
 #include "core/random_draws.h"
+#include "tests/first_difference.h"
 #include "tests/test_files.h"
 #include "tests/test_lists.h"
 
@@ -89,7 +90,7 @@ TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnMore) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
       MemoryOutputFile more_threads;
       ASSERT_TRUE(Run(c.count, style, c.either_sex, threads, more_threads).complete);
-      EXPECT_TRUE(more_threads.bytes() == one_thread.bytes());
+      EXPECT_PRED_FORMAT2(SameLines, more_threads.bytes(), one_thread.bytes());
     }
   }
 }
@@ -171,7 +172,7 @@ TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte)
     if (threads == 1) {
       one_thread = file.bytes();
     } else {
-      EXPECT_TRUE(file.bytes() == one_thread);
+      EXPECT_PRED_FORMAT2(SameLines, file.bytes(), one_thread);
     }
   }
 }
