@@ -265,27 +265,39 @@ void ExpectOneThreadWaysGiveTheReferenceNames(const Lists& lists, int64_t most, 
 }
 
 // The names of a team's ways, gathered as a writer takes them: each
-// member's share in turn.
+// member's share in turn, which must start where the shares before it end,
+// as json's separators and the progress shown rely on.
 class NamesFromTeam {
  public:
   explicit NamesFromTeam(const ThreadTeam& team) : shares_(static_cast<size_t>(team.size())) {}
 
   const std::function<void(int, const FullNameIds*, int64_t, int64_t)> make =
-      [this](int member, const FullNameIds* names, int64_t count, int64_t) {
-        shares_[static_cast<size_t>(member)].assign(names, names + count);
+      [this](int member, const FullNameIds* names, int64_t count, int64_t names_before) {
+        Share& share = shares_[static_cast<size_t>(member)];
+        share.names_before = names_before;
+        share.names.assign(names, names + count);
       };
-  const std::function<bool(int64_t)> write = [this](int64_t) {
-    for (std::vector<FullNameIds>& share : shares_) {
-      ids.insert(ids.end(), share.begin(), share.end());
-      share.clear();
+  const std::function<bool(int64_t)> write = [this](int64_t names) {
+    const size_t before = ids.size();
+    for (Share& share : shares_) {
+      if (!share.names.empty()) {
+        EXPECT_EQ(share.names_before, static_cast<int64_t>(ids.size()));
+      }
+      ids.insert(ids.end(), share.names.begin(), share.names.end());
+      share.names.clear();
     }
+    EXPECT_EQ(static_cast<int64_t>(ids.size() - before), names);
     return true;
   };
 
   std::vector<FullNameIds> ids;
 
  private:
-  std::vector<std::vector<FullNameIds>> shares_;
+  struct Share {
+    int64_t names_before = 0;
+    std::vector<FullNameIds> names;
+  };
+  std::vector<Share> shares_;
 };
 
 GivenNames SpelledNames(const UniqueNameDraws& draws, const std::vector<FullNameIds>& ids) {
@@ -298,13 +310,14 @@ GivenNames SpelledNames(const UniqueNameDraws& draws, const std::vector<FullName
 // Plain tries on a team, then exact draws on the calling thread, then the
 // clocks on the team with each band's names made on its members.
 GivenNames NamesOfTeamTriesAndClocks(const RunSettings& run, int64_t count) {
+  SCOPED_TRACE(run.Described(count));
   ThreadTeam team(run.team_members);
   SeedNameDrawsWith(run.seed);
   UniqueNameDraws draws(run.first_names(), *run.lists->surnames, run.spelling(),
                         kNumberedFromTheFirst, FullNameBits::Layout::kDense);
   NamesFromTeam from_team(team);
   if (!draws.can_try_plain_draws_on_team()) {
-    ADD_FAILURE() << "the team cannot try the plain draws\n  " << run.Described(count);
+    ADD_FAILURE() << "the team cannot try the plain draws";
     return {};
   }
   int64_t given = draws.GivePlainNamesOnTeam(team, count, from_team.make, from_team.write);
