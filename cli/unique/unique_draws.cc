@@ -407,15 +407,13 @@ void UniqueNameDraws::NumberTheNames() {
   if (second_first_names_ != nullptr) {
     EitherTableFirstNames either =
         FindFirstNamesOfEither(first_names_, *second_first_names_, spelling_);
-    by_id_ =
-        std::make_unique<NamesById>(std::move(either.names), std::move(surnames), expected_,
-                                         layout_for_checks_);
+    by_id_ = std::make_unique<NamesById>(std::move(either.names), std::move(surnames),
+                                         expected_, layout_for_checks_);
     by_id_->female_weights = std::move(either.female_weights);
     by_id_->second_first_slot_ids = std::move(either.male_slot_ids);
   } else {
     by_id_ = std::make_unique<NamesById>(FindDistinctNames(first_names_, spelling_),
-                                         std::move(surnames), expected_,
-                                         layout_for_checks_);
+                                         std::move(surnames), expected_, layout_for_checks_);
   }
   NamesById& ids = *by_id_;
   const SlotIds surname_slots{DrawnSlotCount(last_names_), ids.last.slot_ids.data()};

@@ -94,8 +94,8 @@ struct RunSettings {
   std::string Described(int64_t count) const {
     char seed_text[32];
     std::snprintf(seed_text, sizeof seed_text, "%.9g", static_cast<double>(seed));
-    return std::string(lists->what) + ", seed " + seed_text + ", count " +
-           std::to_string(count) + ", --sex " + SexName(sex) + ", " + CaseName(name_case) +
+    return std::string(lists->what) + ", seed " + seed_text + ", count " + std::to_string(count) +
+           ", --sex " + SexName(sex) + ", " + CaseName(name_case) +
            (format == OutputFormat::kJson ? ", json" : ", csv") + ", " +
            std::to_string(team_members) + " team members";
   }
@@ -184,8 +184,8 @@ void ExpectTheReferenceNames(const char* way, const RunSettings& run, int64_t co
   for (size_t i = 0; i < compared; ++i) {
     if (!(got[i] == reference.names[i])) {
       ADD_FAILURE() << way << " parts from the reference path at name " << i << ": "
-                    << Shown(got[i]) << ", where the reference has "
-                    << Shown(reference.names[i]) << "\n  " << run.Described(count);
+                    << Shown(got[i]) << ", where the reference has " << Shown(reference.names[i])
+                    << "\n  " << run.Described(count);
       return;
     }
   }
@@ -218,8 +218,7 @@ std::vector<int64_t> CountsOf(std::initializer_list<int64_t> counts, int64_t lon
 GivenNames NamesOnOneThread(const RunSettings& run, int64_t count, int64_t expected,
                             std::optional<FullNameBits::Layout> layout) {
   SeedNameDrawsWith(run.seed);
-  UniqueNameDraws draws(run.first_names(), *run.lists->surnames, run.spelling(), expected,
-                        layout);
+  UniqueNameDraws draws(run.first_names(), *run.lists->surnames, run.spelling(), expected, layout);
   GivenNames names;
   names.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i) names.push_back(GivenOf(draws.Next()));
@@ -250,8 +249,7 @@ void ExpectOneThreadWaysGiveTheReferenceNames(const Lists& lists, int64_t most, 
     const Reference reference = ReferenceNames(run, longest);
     for (const KeptWay& way : kKeptWays) {
       ExpectTheReferenceNames(way.what, run, longest,
-                              NamesOnOneThread(run, longest, way.expected, way.layout),
-                              reference);
+                              NamesOnOneThread(run, longest, way.expected, way.layout), reference);
     }
     // Names kept by spelling up to kFewNames names, by id past them.
     const int64_t limit = run.limit();
@@ -380,9 +378,9 @@ void ExpectTeamWaysGiveTheReferenceNames(const Lists& lists, int64_t most, Runs&
     for (const FullNameBits::Layout layout :
          {FullNameBits::Layout::kDense, FullNameBits::Layout::kSparse}) {
       const bool dense = layout == FullNameBits::Layout::kDense;
-      ExpectTheReferenceNames(dense ? "the clocks on a team, dense" : "the clocks on a team, sparse",
-                              run, longest, NamesOfClocksOnTeam(run, longest, layout, false),
-                              reference);
+      ExpectTheReferenceNames(
+          dense ? "the clocks on a team, dense" : "the clocks on a team, sparse", run, longest,
+          NamesOfClocksOnTeam(run, longest, layout, false), reference);
       ExpectTheReferenceNames(dense ? "lines drawn beside and the clocks on a team, dense"
                                     : "lines drawn beside and the clocks on a team, sparse",
                               run, longest, NamesOfClocksOnTeam(run, longest, layout, true),
@@ -594,8 +592,7 @@ class ReferencePathCensusLists : public ::testing::Test {
 
   std::vector<Lists> All() const {
     return {{"the census lists", &male_.table, &female_.table, &last_.table},
-            {"census first names, three surnames", &male_.table, &female_.table,
-             &three_surnames_},
+            {"census first names, three surnames", &male_.table, &female_.table, &three_surnames_},
             {"two first names, census surnames", &two_male_, &two_female_, &last_.table}};
   }
 
@@ -612,7 +609,9 @@ class ReferencePathTeamCensusTest : public ReferencePathCensusLists {};
 
 TEST_F(ReferencePathCensusTest, OnOneThread) {
   Runs runs(/*fixed_seeds=*/0, /*drawn_seeds=*/1);
-  for (const Lists& each : All()) ExpectOneThreadWaysGiveTheReferenceNames(each, kLongRunNames, runs);
+  for (const Lists& each : All()) {
+    ExpectOneThreadWaysGiveTheReferenceNames(each, kLongRunNames, runs);
+  }
 }
 
 TEST_F(ReferencePathTeamCensusTest, OnATeam) {
