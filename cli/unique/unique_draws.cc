@@ -106,11 +106,12 @@ int64_t CountDistinctFullNames(const FirstNameTables& first_names, const NameTab
 // The lists' names by id, the full names given as bits, and, once the run
 // turns to exact draws, what those need.
 struct UniqueNameDraws::NamesById {
-  NamesById(DistinctNames first_names, DistinctNames surnames, int64_t expected)
+  NamesById(DistinctNames first_names, DistinctNames surnames, int64_t expected,
+            std::optional<FullNameBits::Layout> layout)
       : first(std::move(first_names)),
         last(std::move(surnames)),
         given(first.size(), last.size(),
-              FullNameBits::ChooseLayout(first.size(), last.size(), expected)) {}
+              layout.value_or(FullNameBits::ChooseLayout(first.size(), last.size(), expected))) {}
 
   DistinctNames first;  // of either table for --sex any; slot_ids are the first table's
   DistinctNames last;
@@ -130,11 +131,17 @@ UniqueNameDraws::UniqueNameDraws(const NameTable& first_names, const NameTable& 
 UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
                                  const NameTable& last_names, const NameSpelling& spelling,
                                  int64_t expected)
+    : UniqueNameDraws(first_names, last_names, spelling, expected, std::nullopt) {}
+
+UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
+                                 const NameTable& last_names, const NameSpelling& spelling,
+                                 int64_t expected, std::optional<FullNameBits::Layout> layout)
     : first_names_(first_names.both() ? *first_names.female : first_names.only()),
       second_first_names_(first_names.both() ? first_names.male : nullptr),
       last_names_(last_names),
       spelling_(spelling),
       expected_(expected),
+      layout_for_checks_(layout),
       // Exact draws may follow on the same random source, and a run of two
       // tables draws a sex between lines: no drawing ahead.
       plain_draws_(first_names_, last_names, /*lines=*/0) {
@@ -387,13 +394,13 @@ void UniqueNameDraws::NumberTheNames() {
   if (second_first_names_ != nullptr) {
     EitherTableFirstNames either =
         FindFirstNamesOfEither(first_names_, *second_first_names_, spelling_);
-    by_id_ =
-        std::make_unique<NamesById>(std::move(either.names), std::move(surnames), expected_);
+    by_id_ = std::make_unique<NamesById>(std::move(either.names), std::move(surnames),
+                                         expected_, layout_for_checks_);
     by_id_->female_weights = std::move(either.female_weights);
     by_id_->second_first_slot_ids = std::move(either.male_slot_ids);
   } else {
     by_id_ = std::make_unique<NamesById>(FindDistinctNames(first_names_, spelling_),
-                                         std::move(surnames), expected_);
+                                         std::move(surnames), expected_, layout_for_checks_);
   }
   NamesById& ids = *by_id_;
   const SlotIds surname_slots{DrawnSlotCount(last_names_), ids.last.slot_ids.data()};

@@ -115,6 +115,14 @@ class UniqueNameDraws {
   // With both tables of `first_names`, each plain draw takes a sex first.
   UniqueNameDraws(const FirstNameTables& first_names, const NameTable& last_names,
                   const NameSpelling& spelling, int64_t expected);
+  // For tests and differential checks, which hold each way of keeping the
+  // names given to the others: the same draws, with the names kept in
+  // `layout` once they are numbered rather than in the one `expected`
+  // would choose (none: that one). The program's runs never ask for it;
+  // a seed's names are the same either way.
+  UniqueNameDraws(const FirstNameTables& first_names, const NameTable& last_names,
+                  const NameSpelling& spelling, int64_t expected,
+                  std::optional<FullNameBits::Layout> layout);
   ~UniqueNameDraws();
   UniqueNameDraws(const UniqueNameDraws&) = delete;
   UniqueNameDraws& operator=(const UniqueNameDraws&) = delete;
@@ -234,6 +242,7 @@ class UniqueNameDraws {
   const NameTable& last_names_;
   NameSpelling spelling_;
   int64_t expected_;
+  std::optional<FullNameBits::Layout> layout_for_checks_;
   FullNameDraws plain_draws_;
   std::optional<FullNameDraws> second_plain_draws_;
   std::optional<GivenFullNames> given_by_spelling_;  // while the names are few
