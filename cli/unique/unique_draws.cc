@@ -124,22 +124,25 @@ struct UniqueNameDraws::NamesById {
 };
 
 UniqueNameDraws::UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
-                                 const NameSpelling& spelling, int64_t expected)
-    : UniqueNameDraws(FirstNameTables{nullptr, &first_names}, last_names, spelling, expected) {}
+                                 const NameSpelling& spelling, int64_t expected,
+                                 RandomSequence draws)
+    : UniqueNameDraws(FirstNameTables{nullptr, &first_names}, last_names, spelling, expected,
+                      draws) {}
 
 UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
                                  const NameTable& last_names, const NameSpelling& spelling,
-                                 int64_t expected)
+                                 int64_t expected, RandomSequence draws)
     : first_names_(first_names.both() ? *first_names.female : first_names.only()),
       second_first_names_(first_names.both() ? first_names.male : nullptr),
       last_names_(last_names),
       spelling_(spelling),
       expected_(expected),
-      // Exact draws may follow on the same random source, and a run of two
+      random_(draws),
+      // Exact draws may follow on the same sequence, and a run of two
       // tables draws a sex between lines: no drawing ahead.
-      plain_draws_(first_names_, last_names, /*lines=*/0) {
+      plain_draws_(first_names_, last_names, /*lines=*/0, random_) {
   if (second_first_names_ != nullptr) {
-    second_plain_draws_.emplace(*second_first_names_, last_names, /*lines=*/0);
+    second_plain_draws_.emplace(*second_first_names_, last_names, /*lines=*/0, random_);
   }
   if (expected <= kFewNames) {
     given_by_spelling_.emplace(first_names_, last_names, spelling, static_cast<int32_t>(expected),
@@ -215,7 +218,7 @@ int64_t UniqueNameDraws::GivePlainNamesOnTeam(
     const std::function<bool(int64_t)>& write) {
   PlainTries tries;
   tries.line_ids = &*line_ids_;
-  tries.lines_start = ProcessRandomSequence();
+  tries.lines_start = random_;
   tries.given = &by_id_->given;
   tries.wanted = wanted;
   tries.misses_to_give_out = kPlainDrawsPerName;
@@ -227,7 +230,7 @@ int64_t UniqueNameDraws::GivePlainNamesOnTeam(
     // As when the lines are tried one by one: what follows takes the
     // values from the first line not tried.
     plain_draws_gave_out_ = true;
-    ProcessRandomSequence() = tries.lines_start.Skipped(
+    random_ = tries.lines_start.Skipped(
         static_cast<uint64_t>(outcome.lines_tried) * line_ids_->values_per_line());
   }
   return outcome.names;
@@ -307,7 +310,7 @@ size_t UniqueNameDraws::bookkeeping_bytes() const {
 
 bool UniqueNameDraws::TryPlainDrawBySpelling() {
   // A run of two tables takes the line's sex first; the first table is the female one.
-  const bool from_second = second_plain_draws_ && DrawSex() == Sex::kMale;
+  const bool from_second = second_plain_draws_ && DrawSex(random_) == Sex::kMale;
   const DrawnFullName drawn = from_second ? second_plain_draws_->Next() : plain_draws_.Next();
   name_.sex = from_second || !second_plain_draws_ ? Sex::kMale : Sex::kFemale;
   const std::string_view first = drawn.first_name;
@@ -388,7 +391,7 @@ void UniqueNameDraws::DrawBatchOfLines() {
 }
 
 void UniqueNameDraws::StartDrawingLines() {
-  lines_start_ = ProcessRandomSequence();
+  lines_start_ = random_;
   if (!lines_beside_asked_) return;
   lines_beside_ = std::make_unique<LinesDrawnBeside>(*line_ids_, lines_start_);
   // Without a second thread the lines are drawn here, the same lines.
@@ -434,8 +437,8 @@ void UniqueNameDraws::NumberTheNames() {
 void UniqueNameDraws::ReturnUntriedLines() {
   // Lines drawn ahead and not tried leave their values to what follows.
   if (lines_drawn_ > 0) {
-    ProcessRandomSequence() =
-        lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * line_ids_->values_per_line());
+    random_ = lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) *
+                                   line_ids_->values_per_line());
   }
   lines_beside_.reset();
 }
@@ -458,9 +461,9 @@ void UniqueNameDraws::StartClockDraws() {
   // The exact draws' trees are not needed any more.
   ids.free_surnames.reset();
   ids.first_name_weights.reset();
-  // The clocks' seed: 62 bits from the run's random source.
+  // The clocks' seed: 62 bits from the run's sequence.
   const auto seed = static_cast<uint64_t>(
-      RandomBelow(int64_t{1} << 62, [] { return NextRandomValue(); }));
+      RandomBelow(int64_t{1} << 62, [this] { return random_.NextValue(); }));
   clocks_ = std::make_unique<ClockDraws>(ids.first.weights, ids.last.weights, ids.female_weights,
                                          ids.given, seed, clock_team_);
 }
@@ -469,7 +472,7 @@ FullNameIds UniqueNameDraws::DrawExactly() {
   NamesById& ids = *by_id_;
   WeightTree& first_names = *ids.first_name_weights;
   FreeSurnames& free = *ids.free_surnames;
-  const auto next_value = [] { return NextRandomValue(); };
+  const auto next_value = [this] { return random_.NextValue(); };
   const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total(), next_value));
   const int32_t surname_id =
       free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id), next_value), ids.given);

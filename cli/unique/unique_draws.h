@@ -109,19 +109,20 @@ int64_t CountDistinctFullNames(const FirstNameTables& first_names, const NameTab
 
 class UniqueNameDraws {
  public:
-  // The tables must outlive this object. `expected` names are drawn
-  // without the bookkeeping growing.
+  // The names `draws` gives from where it stands; this object owns the
+  // sequence from then on. The tables must outlive this object. `expected`
+  // names are drawn without the bookkeeping growing.
   UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
-                  const NameSpelling& spelling, int64_t expected);
+                  const NameSpelling& spelling, int64_t expected, RandomSequence draws);
   // With both tables of `first_names`, each plain draw takes a sex first.
   UniqueNameDraws(const FirstNameTables& first_names, const NameTable& last_names,
-                  const NameSpelling& spelling, int64_t expected);
+                  const NameSpelling& spelling, int64_t expected, RandomSequence draws);
   ~UniqueNameDraws();
   UniqueNameDraws(const UniqueNameDraws&) = delete;
   UniqueNameDraws& operator=(const UniqueNameDraws&) = delete;
 
-  // The next full name, using the process's random source; valid until the
-  // next call. REQUIRES: fewer names drawn than CountDistinctFullNames gives.
+  // The next full name; valid until the next call.
+  // REQUIRES: fewer names drawn than CountDistinctFullNames gives.
   const FullName& Next();
   // The same name by its ids, for a run that numbers its names: spelled by
   // Spelled, whose views stay valid as long as this object, a name can be
@@ -224,8 +225,8 @@ class UniqueNameDraws {
   void StartDrawingLines();
   // Numbers the lists' names and moves the names given so far to by_id_.
   void NumberTheNames();
-  // Sets the random source to where the first line drawn ahead and not
-  // tried takes its values: what comes after plain draws takes them.
+  // Sets random_ to where the first line drawn ahead and not tried takes
+  // its values: what comes after plain draws takes them.
   void ReturnUntriedLines();
   void StartExactDraws();
   void StartClockDraws();
@@ -243,6 +244,9 @@ class UniqueNameDraws {
   const NameTable& last_names_;
   NameSpelling spelling_;
   int64_t expected_;
+  // The run's random values, in the order the names take them; declared
+  // before the plain draws, which take theirs from it.
+  RandomSequence random_;
   FullNameDraws plain_draws_;
   std::optional<FullNameDraws> second_plain_draws_;
   std::optional<GivenFullNames> given_by_spelling_;  // while the names are few
@@ -256,7 +260,7 @@ class UniqueNameDraws {
   // lines_tried_ up to lines_drawn_ are drawn and not yet tried.
   FullNameIds lines_[kLineRing];
   std::optional<PlainLineIds> line_ids_;  // once the names are numbered
-  // The random source where line 0 takes its first value: exact draws take
+  // The sequence where line 0 takes its first value: exact draws take
   // the values of lines drawn and never tried, as if they never were.
   RandomSequence lines_start_{0.0f};
   bool lines_beside_asked_ = false;

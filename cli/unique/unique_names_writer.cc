@@ -158,7 +158,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
   if (long_run) team.emplace(run.threads);
   // Null when the system gave no thread beyond the calling one.
   ThreadTeam* const threads = team && team->size() > 1 ? &*team : nullptr;
-  UniqueNameDraws draws(first_names, last_names, spelling, name_count);
+  UniqueNameDraws draws(first_names, last_names, spelling, name_count, run.draws);
   int64_t names_written = 0;
   if (threads != nullptr && draws.can_try_plain_draws_on_team()) {
     names_written =

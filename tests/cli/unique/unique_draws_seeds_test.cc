@@ -67,8 +67,7 @@ void ExpectTheKeptNames(const FirstNameTables& first_names, const NameTable& las
     // A small count keeps only the words of bits set, a large one every word.
     for (const int64_t expected : {count, int64_t{1} << 40}) {
       SCOPED_TRACE("expecting " + std::to_string(expected));
-      SeedNameDrawsWith(run.seed);
-      UniqueNameDraws draws(first_names, last_names, spelling, expected);
+      UniqueNameDraws draws(first_names, last_names, spelling, expected, RandomSequence(run.seed));
       Fingerprint fingerprint;
       for (int64_t i = 0; i < count; ++i) fingerprint.Add(draws.Next());
       EXPECT_EQ(fingerprint.value(), run.fingerprint)

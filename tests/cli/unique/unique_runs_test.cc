@@ -50,8 +50,8 @@ class UniqueRunsTest : public ::testing::Test {
                   MemoryOutputFile& file, RunProgress* progress = nullptr) const {
     style.unique = true;
     style.threads = threads;
-    SeedNameDrawsWith(3);
-    return WriteStyledNamesTo(file, count, style, FirstNames(either_sex), surnames_, progress);
+    return WriteStyledNamesTo(file, count, RandomSequence(3.0f), style, FirstNames(either_sex),
+                              surnames_, progress);
   }
 };
 
@@ -128,10 +128,10 @@ TEST_F(UniqueRunsTest, ProgressIsToldByTheThreadThatWrites) {
     NameStyle style;
     style.unique = true;
     style.threads = c.threads;
-    SeedNameDrawsWith(3);
     const WriteReport report =
         c.many_names
-            ? WriteStyledNamesTo(file, c.count, style, many_first_names, many_surnames, &progress)
+            ? WriteStyledNamesTo(file, c.count, RandomSequence(3.0f), style, many_first_names,
+                                 many_surnames, &progress)
             : Run(c.count, style, false, c.threads, file, &progress);
     ASSERT_TRUE(report.complete);
     EXPECT_EQ(clock_readers.erase(std::this_thread::get_id()), 1u)
@@ -154,8 +154,7 @@ TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte)
   const NameTable surnames = skewed("LAST", 400);
   {
     UniqueNameDraws draws(first_names, surnames, SpellingFor(NameCase::kAsIs, OutputFormat::kTxt),
-                          kWrittenBesideNames);
-    SeedNameDrawsWith(3);
+                          kWrittenBesideNames, RandomSequence(3.0f));
     for (int i = 0; i < 100; ++i) draws.Next();
     ASSERT_TRUE(draws.drawing_exactly()) << "plain draws give out within 100 names";
   }
@@ -166,8 +165,9 @@ TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte)
     SCOPED_TRACE(std::to_string(threads) + " threads");
     style.threads = threads;
     MemoryOutputFile file;
-    SeedNameDrawsWith(3);
-    ASSERT_TRUE(WriteStyledNamesTo(file, 150000, style, first_names, surnames).complete);
+    ASSERT_TRUE(
+        WriteStyledNamesTo(file, 150000, RandomSequence(3.0f), style, first_names, surnames)
+            .complete);
     if (threads == 1) {
       one_thread = file.bytes();
     } else {
