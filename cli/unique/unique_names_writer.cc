@@ -9,6 +9,7 @@
 #include "cli/threads/thread_team.h"
 #include "cli/threads/written_beside.h"
 #include "cli/unique/unique_draws.h"
+#include "core/fetching_ahead.h"
 #include "core/growing_buffer.h"
 #include "core/output_buffer.h"
 #include "core/random_draws.h"
@@ -57,11 +58,11 @@ class RecordsMadeOnTeam {
                              /*after_records=*/names_before > 0);
     // A name's spellings are seldom in the caches: those of a name a few
     // ahead are fetched while this one is written.
-    constexpr int64_t kSpellingsAhead = 16;
-    for (int64_t i = 0; i < count; ++i) {
-      if (i + kSpellingsAhead < count) draws_.PrefetchSpellings(names[i + kSpellingsAhead]);
-      WriteRecord(records, draws_.SpelledPadded(names[i]), sex_field_);
-    }
+    constexpr int kSpellingsAhead = 16;
+    WalkFetchingAhead(
+        count,
+        [&](int64_t i) { WriteRecord(records, draws_.SpelledPadded(names[i]), sex_field_); },
+        FetchAhead{kSpellingsAhead, [&](int64_t i) { draws_.PrefetchSpellings(names[i]); }});
   }
   // UniqueNameDraws' write: false once the output failed.
   bool Write(int64_t names) {
@@ -189,11 +190,10 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
     work.write = [&draws, &write_name, &buffer](int64_t, std::vector<FullNameIds>& block) {
       // A name's spellings are seldom in the caches: those of a name a few
       // ahead are fetched while this one is written.
-      constexpr size_t kSpellingsAhead = 8;
-      for (size_t i = 0; i < block.size(); ++i) {
-        if (i + kSpellingsAhead < block.size()) draws.PrefetchSpellings(block[i + kSpellingsAhead]);
-        write_name(draws.SpelledPadded(block[i]));
-      }
+      constexpr int kSpellingsAhead = 8;
+      WalkFetchingAhead(
+          block.size(), [&](size_t i) { write_name(draws.SpelledPadded(block[i])); },
+          FetchAhead{kSpellingsAhead, [&](size_t i) { draws.PrefetchSpellings(block[i]); }});
       return buffer.ok();
     };
     MakeHereWriteBeside(work);

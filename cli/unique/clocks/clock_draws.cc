@@ -8,6 +8,7 @@
 #include "cli/unique/clocks/exponential_wait.h"
 #include "cli/unique/clocks/heaviest_first.h"
 #include "cli/unique/clocks/uniform_below.h"
+#include "core/port/bits.h"
 #include "core/split_mix64.h"
 
 namespace ostrelle {
@@ -137,7 +138,7 @@ class SurnameGroupsByWord {
     const auto index = static_cast<size_t>(word);
     for (size_t run = runs_begin_[index]; run < runs_begin_[index + 1]; ++run) {
       const uint64_t given = bits & runs_[run].bits;
-      if (given != 0) count(runs_[run].group, __builtin_popcountll(given));
+      if (given != 0) count(runs_[run].group, CountSetBits(given));
     }
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/unique/tries/slice_of_tries.h"
+#include "core/fetching_ahead.h"
 
 namespace ostrelle {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr int64_t kStretchLines = int64_t{1} << 18;
 // How many lines ahead in its list a member fetches a line's word of bits:
 // the table is too large for the caches, and the reads then overlap.
-constexpr size_t kFetchAhead = 16;
+constexpr int kFetchAhead = 16;
 // The table's words are 8 bytes, and a table of the size that gains from a
 // team starts on a page, so these many words from a multiple of it share a
 // cache line of 64 bytes. (A smaller one only loses a little speed.)
@@ -174,17 +175,15 @@ class StretchTrier {
       uint64_t* const lines = slice.owned.data() + slice.begin[static_cast<size_t>(member)];
       const size_t count = slice.begin[static_cast<size_t>(member) + 1] -
                            slice.begin[static_cast<size_t>(member)];
-      for (size_t i = 0; i < std::min(count, kFetchAhead); ++i) {
-        given.PrefetchDenseWord(OwnedLine::Word(lines[i]));
-      }
-      for (size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count) {
-          given.PrefetchDenseWord(OwnedLine::Word(lines[i + kFetchAhead]));
-        }
-        const uint64_t line = lines[i];
-        const bool added = given.AddToDenseWord(OwnedLine::Word(line), OwnedLine::Bit(line));
-        lines[i] = line | (added ? OwnedLine::kGaveName : 0);
-      }
+      WalkFetchingAhead(
+          count,
+          [&](size_t i) {
+            const uint64_t line = lines[i];
+            const bool added = given.AddToDenseWord(OwnedLine::Word(line), OwnedLine::Bit(line));
+            lines[i] = line | (added ? OwnedLine::kGaveName : 0);
+          },
+          FetchAhead{kFetchAhead,
+                     [&](size_t i) { given.PrefetchDenseWord(OwnedLine::Word(lines[i])); }});
     }
   }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/port/bits.h"
+
 namespace ostrelle {
 namespace {
 
@@ -18,9 +20,9 @@ int64_t LineOfName(const uint8_t* marks, int64_t nth) {
 // The first and last of a word of marks' lines that gave a name, the
 // word read from memory in the byte order of the processors this runs on,
 // least significant first. REQUIRES: word != 0.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first line is its low byte");
-int64_t LowestMarkedLine(uint64_t word) { return __builtin_ctzll(word) / 8; }
-int64_t HighestMarkedLine(uint64_t word) { return 7 - __builtin_clzll(word) / 8; }
+static_assert(kLittleEndian, "a word's first line is its low byte");
+int64_t LowestMarkedLine(uint64_t word) { return LowestSetBit(word) / 8; }
+int64_t HighestMarkedLine(uint64_t word) { return HighestSetBit(word) / 8; }
 
 }  // namespace
 
@@ -48,7 +50,7 @@ SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_gi
       std::memcpy(&word, marks + line, sizeof word);
       if (word == 0) continue;
       gap_to(line + LowestMarkedLine(word));
-      names += __builtin_popcountll(word);
+      names += CountSetBits(word);
       last_name = line + HighestMarkedLine(word);
     }
   }
