@@ -13,7 +13,8 @@ namespace {
 uint64_t RandomBits(double value) { return static_cast<uint64_t>(value * 2147483648.0); }
 
 // A uniform integer in 0..bound-1 from two values of next_value(): 62 bits,
-// and the top sliver that would favour small results is drawn again.
+// and the top sliver that would favour small results is drawn again. Not
+// UniformBelow: cli/unique/clocks/uniform_below.h says why.
 // REQUIRES: 1 <= bound <= 2^62.
 template <typename NextValue>
 int64_t RandomBelow(int64_t bound, NextValue next_value) {
@@ -162,7 +163,7 @@ const FullName& UniqueNameDraws::Next() {
     for (int draw = 0; draw < kPlainDrawsPerName; ++draw) {
       if (TryPlainDrawBySpelling()) return name_;
     }
-    plain_draws_gave_out_ = true;
+    plain_draws_stopped_ = true;
     name_ = Spelled(IdsAfterPlainDraws());
     return name_;
   }
@@ -183,7 +184,7 @@ FullNameIds UniqueNameDraws::NextIds() {
   ++names_given_;
   if (clocks_) return IdsRung();
   FullNameIds ids{};
-  if ((!plain_draws_gave_out_ || next_given_ < given_ahead_count_) && NextPlainDrawById(ids)) {
+  if ((!plain_draws_stopped_ || next_given_ < given_ahead_count_) && NextPlainDrawById(ids)) {
     return ids;
   }
   return IdsAfterPlainDraws();
@@ -212,24 +213,21 @@ bool UniqueNameDraws::can_try_plain_draws_on_team() const {
          by_id_->given.dense_word_count() <= kMostWords;
 }
 
-int64_t UniqueNameDraws::GivePlainNamesOnTeam(
-    ThreadTeam& team, int64_t wanted,
-    const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
-    const std::function<bool(int64_t)>& write) {
+int64_t UniqueNameDraws::GivePlainNamesOnTeam(ThreadTeam& team, int64_t wanted,
+                                              const MakeAndWrite& out) {
   PlainTries tries;
   tries.line_ids = &*line_ids_;
   tries.lines_start = random_;
   tries.given = &by_id_->given;
   tries.wanted = wanted;
-  tries.misses_to_give_out = kPlainDrawsPerName;
-  tries.make = make;
-  tries.write = write;
+  tries.misses_to_stop = kPlainDrawsPerName;
+  tries.names = out;
   const PlainTriesOutcome outcome = TryPlainLinesOnTeam(tries, team);
   names_given_ = outcome.names;
-  if (outcome.gave_out) {
+  if (outcome.ended_by_misses) {
     // As when the lines are tried one by one: what follows takes the
     // values from the first line not tried.
-    plain_draws_gave_out_ = true;
+    plain_draws_stopped_ = true;
     random_ = tries.lines_start.Skipped(
         static_cast<uint64_t>(outcome.lines_tried) * line_ids_->values_per_line());
   }
@@ -238,14 +236,12 @@ int64_t UniqueNameDraws::GivePlainNamesOnTeam(
 
 bool UniqueNameDraws::can_give_clock_names_on_team() const {
   return by_id_ != nullptr && by_id_->given.layout() == FullNameBits::Layout::kDense &&
-         plain_draws_gave_out_ && next_given_ == given_ahead_count_ &&
+         plain_draws_stopped_ && next_given_ == given_ahead_count_ &&
          names_given_ >= kClockDrawsAfter;
 }
 
-int64_t UniqueNameDraws::GiveClockNamesOnTeam(
-    ThreadTeam& team, int64_t wanted,
-    const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
-    const std::function<bool(int64_t)>& write) {
+int64_t UniqueNameDraws::GiveClockNamesOnTeam(ThreadTeam& team, int64_t wanted,
+                                              const MakeAndWrite& out) {
   if (!clocks_) {
     clock_team_ = &team;
     StartClockDraws();
@@ -264,12 +260,12 @@ int64_t UniqueNameDraws::GiveClockNamesOnTeam(
       for (size_t i = begin; i < end; ++i) {
         names[i] = IdsOf(ClockDraws::NameOf(rings[i]));
       }
-      make(member, names.data() + begin, static_cast<int64_t>(end - begin),
+      out.make(member, names.data() + begin, static_cast<int64_t>(end - begin),
            names_before + static_cast<int64_t>(begin));
     });
     names_given_ += static_cast<int64_t>(count);
     given += static_cast<int64_t>(count);
-    if (!write(static_cast<int64_t>(count))) break;
+    if (!out.write(static_cast<int64_t>(count))) break;
   }
   return given;
 }
@@ -337,7 +333,7 @@ bool UniqueNameDraws::NextPlainDrawById(FullNameIds& ids) {
   if (next_given_ == given_ahead_count_) {
     given_ahead_count_ = 0;
     next_given_ = 0;
-    while (given_ahead_count_ == 0 && !plain_draws_gave_out_) TryBatchOfLines();
+    while (given_ahead_count_ == 0 && !plain_draws_stopped_) TryBatchOfLines();
     if (given_ahead_count_ == 0) return false;
   }
   ids = given_ahead_[next_given_++];
@@ -358,7 +354,7 @@ void UniqueNameDraws::TryBatchOfLines() {
     given_ahead_count_ += added ? 1 : 0;
     plain_misses_ = added ? 0 : plain_misses_ + 1;
     if (plain_misses_ == kPlainDrawsPerName) {
-      plain_draws_gave_out_ = true;
+      plain_draws_stopped_ = true;
       ReturnUntriedLines();
       return;
     }

@@ -4,18 +4,20 @@
 //
 // Draws begin as plain draws, which use the random values exactly as a plain
 // run does, and a draw that gives an empty name or a name already given is
-// drawn again. That is exact and, while few full names are used up, about as
-// fast as a plain run. When one name takes kPlainDrawsPerName draws, the
-// lists are nearly used up for this run's weights, and the rest of the run
-// is drawn another way. Within a run's first kClockDrawsAfter names, the
-// most the Windows program writes, that is by exact draws: a first name by
-// its weight times the weight of the surnames it has not been given with (a
-// Fenwick tree), then one of those surnames by weight, counting the free
-// ones in surname order (FreeSurnames). Past them it is by racing clocks
-// (ClockDraws), which give the same chances without each name waiting on
-// the one before; a run drawing exactly when it comes to that name turns to
-// the clocks there. Either way each name costs little whatever is left, so
-// a run always ends, up to the very last full name the lists can give.
+// drawn again: rejection sampling. That is exact and, while few full names
+// are used up, about as fast as a plain run. When one name takes
+// kPlainDrawsPerName draws, the lists are nearly used up for this run's
+// weights, and the rest of the run is drawn another way. Within a run's
+// first kClockDrawsAfter names, the most the Windows program writes, that is
+// by exact draws: a first name by its weight times the weight of the
+// surnames it has not been given with (a Fenwick tree), then one of those
+// surnames by weight, counting the free ones in surname order
+// (FreeSurnames). Past them it is by racing clocks (ClockDraws, an
+// exponential race with thinning), which give the same chances without each
+// name waiting on the one before; a run drawing exactly when it comes to
+// that name turns to the clocks there. Either way each name costs little
+// whatever is left, so a run always ends, up to the very last full name the
+// lists can give.
 //
 // The names given are kept by spelling while they are few (GivenFullNames:
 // nothing to set up, memory in step with the names). A run of more, exact
@@ -42,7 +44,6 @@
 #define OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@
 #include "cli/unique/clocks/clock_draws.h"
 #include "cli/unique/exact/free_surnames.h"
 #include "cli/unique/exact/weight_tree.h"
+#include "cli/unique/make_and_write.h"
 #include "cli/unique/names/distinct_names.h"
 #include "cli/unique/names/full_name_bits.h"
 #include "cli/unique/names/given_full_names.h"
@@ -151,36 +153,32 @@ class UniqueNameDraws {
   // layout, whose words a team's members can own apart.
   bool can_try_plain_draws_on_team() const;
   // Hands out the names plain draws give, the names NextIds would, with the
-  // lines tried on `team` a stretch at a time (see PlainTries for `make`
-  // and `write`), until `wanted` names are out or plain draws give out,
-  // when NextIds goes on with the names after them. Returns the names
-  // handed out; fewer when `write` said to stop.
+  // lines tried on `team` a window at a time and each window's names
+  // handed to `out` (see PlainTries::names), until `wanted` names are out
+  // or plain draws stop, when NextIds goes on with the names after them.
+  // Returns the names handed out; fewer when out.write said to stop.
   // REQUIRES: can_try_plain_draws_on_team(), and what Next requires of the
-  // `wanted` names. NextIds is called after only once plain draws gave out.
-  int64_t GivePlainNamesOnTeam(
-      ThreadTeam& team, int64_t wanted,
-      const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
-      const std::function<bool(int64_t)>& write);
-  // Whether the plain draws have given out.
-  bool plain_draws_gave_out() const { return plain_draws_gave_out_; }
+  // `wanted` names. NextIds is called after only once plain draws stopped.
+  int64_t GivePlainNamesOnTeam(ThreadTeam& team, int64_t wanted, const MakeAndWrite& out);
+  // Whether the plain draws have stopped: one name took kPlainDrawsPerName
+  // tries, every one rejected, and the names after the ones they gave are
+  // drawn exactly or by the clocks.
+  bool plain_draws_stopped() const { return plain_draws_stopped_; }
 
   // Whether GiveClockNamesOnTeam may be called: the next name is the
-  // clocks' (the plain draws gave out and every name they gave is handed
+  // clocks' (the plain draws stopped and every name they gave is handed
   // out, and the run is past its exact draws), and the names given are
   // kept in the dense layout.
   bool can_give_clock_names_on_team() const;
   // Hands out the next `wanted` names, the names NextIds would, the clocks
   // run on `team` and each band's names made on its members, a share each
-  // in order (make, as for GivePlainNamesOnTeam, with the names handed out
-  // before a share's first), then written (write, with the band's names).
-  // Returns the names handed out; fewer when `write` said to stop.
+  // in order (out.make, with the names handed out before a share's
+  // first), then written (out.write, with the band's names).
+  // Returns the names handed out; fewer when out.write said to stop.
   // REQUIRES: can_give_clock_names_on_team(), what Next requires of the
   // `wanted` names, and RunClocksOn the same team or none yet, or the
   // clocks not yet started.
-  int64_t GiveClockNamesOnTeam(
-      ThreadTeam& team, int64_t wanted,
-      const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
-      const std::function<bool(int64_t)>& write);
+  int64_t GiveClockNamesOnTeam(ThreadTeam& team, int64_t wanted, const MakeAndWrite& out);
 
   // For a run whose names are spelled and written on another thread: plain
   // lines are then drawn on a second thread too, a block ahead of their
@@ -230,7 +228,7 @@ class UniqueNameDraws {
   void ReturnUntriedLines();
   void StartExactDraws();
   void StartClockDraws();
-  // The next name once plain draws have given out.
+  // The next name once plain draws have stopped.
   FullNameIds IdsAfterPlainDraws();
   FullNameIds IdsRung();
   // The next name an exact draw gives, with its surname's spelling on its
@@ -255,7 +253,7 @@ class UniqueNameDraws {
   std::unique_ptr<ClockDraws> clocks_;
   // Names handed out, with the one being drawn.
   int64_t names_given_ = 0;
-  bool plain_draws_gave_out_ = false;
+  bool plain_draws_stopped_ = false;
   // Line n of those drawn ahead is lines_[n % kLineRing]; the lines from
   // lines_tried_ up to lines_drawn_ are drawn and not yet tried.
   FullNameIds lines_[kLineRing];

@@ -78,11 +78,11 @@ class RecordsMadeOnTeam {
     return Write(count);
   }
 
-  const std::function<void(int, const FullNameIds*, int64_t, int64_t)> make =
+  const MakeAndWrite callbacks{
       [this](int member, const FullNameIds* names, int64_t count, int64_t names_before) {
         Make(member, names, count, names_before);
-      };
-  const std::function<bool(int64_t)> write = [this](int64_t names) { return Write(names); };
+      },
+      [this](int64_t names) { return Write(names); }};
 
  private:
   // Each member's records a cache line apart from the next member's: a
@@ -106,7 +106,7 @@ class RecordsMadeOnTeam {
 
 // The names of a run whose plain draws are tried on the team, and the
 // clocks' names after them made there too; the few exact draws in between,
-// when plain draws give out early, are made on the calling thread. Returns
+// when plain draws stop early, are made on the calling thread. Returns
 // the names written: all of them, unless the output failed or the names
 // are not kept in a way the team can share (the rest are then the
 // caller's to write).
@@ -114,8 +114,8 @@ int64_t WriteUniqueNamesOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t
                                const UniqueRun& run, bool sex_field, OutputBuffer& buffer,
                                RunProgress* progress) {
   RecordsMadeOnTeam on_team(draws, team, run, sex_field, buffer, progress);
-  int64_t names_written = draws.GivePlainNamesOnTeam(team, name_count, on_team.make, on_team.write);
-  if (names_written == name_count || !buffer.ok() || !draws.plain_draws_gave_out()) {
+  int64_t names_written = draws.GivePlainNamesOnTeam(team, name_count, on_team.callbacks);
+  if (names_written == name_count || !buffer.ok() || !draws.plain_draws_stopped()) {
     return names_written;
   }
   const int64_t exact = std::min(name_count, kClockDrawsAfter) - names_written;
@@ -127,8 +127,8 @@ int64_t WriteUniqueNamesOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t
     if (!written) return names_written;
   }
   if (names_written < name_count && draws.can_give_clock_names_on_team()) {
-    names_written += draws.GiveClockNamesOnTeam(team, name_count - names_written, on_team.make,
-                                                on_team.write);
+    names_written +=
+        draws.GiveClockNamesOnTeam(team, name_count - names_written, on_team.callbacks);
   }
   return names_written;
 }

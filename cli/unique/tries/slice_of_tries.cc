@@ -26,7 +26,7 @@ int64_t HighestMarkedLine(uint64_t word) { return HighestSetBit(word) / 8; }
 
 }  // namespace
 
-SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_give_out) {
+SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_stop) {
   SliceSummary summary;
   summary.size = size;
   int64_t names = 0;
@@ -34,17 +34,17 @@ SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_gi
   // A give-out falls in the misses between two names, or after the last:
   // at the line that makes the misses, when the next name comes later.
   const auto gap_to = [&](int64_t next_name) {
-    if (summary.give_out < 0 && last_name >= 0 && next_name - last_name > misses_to_give_out) {
-      summary.give_out = last_name + misses_to_give_out;
-      summary.names_before_give_out = names;
+    if (summary.stop_line < 0 && last_name >= 0 && next_name - last_name > misses_to_stop) {
+      summary.stop_line = last_name + misses_to_stop;
+      summary.names_before_stop = names;
     }
   };
   int64_t line = 0;
-  // With misses to give out longer than a word's lines, no give-out falls
+  // With more misses to stop plain draws than a word's lines, no stop falls
   // between two names of one word, and the lines are taken a word of marks
   // at a time: a mark is 0 or 1, so a word's names are its bits.
   constexpr int64_t kWordLines = 8;
-  if (misses_to_give_out >= kWordLines) {
+  if (misses_to_stop >= kWordLines) {
     for (; line + kWordLines <= size; line += kWordLines) {
       uint64_t word = 0;
       std::memcpy(&word, marks + line, sizeof word);
@@ -69,30 +69,30 @@ SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_gi
 }
 
 SliceEnd EndOfSlice(const uint8_t* marks, const SliceSummary& summary, int64_t misses_before,
-                    int64_t names_left, int32_t misses_to_give_out) {
-  // Where the misses would give out: within the misses the slice starts
+                    int64_t names_left, int32_t misses_to_stop) {
+  // Where the misses would stop plain draws: within the misses the slice starts
   // with, counted on from those before it, or after one of its names.
-  const int64_t misses_left = misses_to_give_out - misses_before;
+  const int64_t misses_left = misses_to_stop - misses_before;
   const int64_t leading_misses = summary.first_name >= 0 ? summary.first_name : summary.size;
-  int64_t give_out = -1;
-  int64_t names_before_give_out = 0;
+  int64_t stop_line = -1;
+  int64_t names_before_stop = 0;
   if (leading_misses >= misses_left) {
-    give_out = misses_left - 1;
-  } else if (summary.give_out >= 0) {
-    give_out = summary.give_out;
-    names_before_give_out = summary.names_before_give_out;
+    stop_line = misses_left - 1;
+  } else if (summary.stop_line >= 0) {
+    stop_line = summary.stop_line;
+    names_before_stop = summary.names_before_stop;
   }
   SliceEnd end;
   // The count is reached first when the names before the give-out are enough.
-  const int64_t names_in_reach = give_out >= 0 ? names_before_give_out : summary.names;
+  const int64_t names_in_reach = stop_line >= 0 ? names_before_stop : summary.names;
   if (names_in_reach >= names_left) {
     end.lines_taken = LineOfName(marks, names_left) + 1;
     end.names = names_left;
     end.count_reached = true;
-  } else if (give_out >= 0) {
-    end.lines_taken = give_out + 1;
-    end.names = names_before_give_out;
-    end.gave_out = true;
+  } else if (stop_line >= 0) {
+    end.lines_taken = stop_line + 1;
+    end.names = names_before_stop;
+    end.ended_by_misses = true;
   } else {
     end.lines_taken = summary.size;
     end.names = summary.names;

@@ -96,7 +96,7 @@ TEST(LinesDrawnBesideTest, TheBlocksAreTheLinesInOrder) {
   }
 }
 
-// A run stops taking lines when its plain draws give out, after any number
+// A run stops taking lines when its plain draws stop, after any number
 // of blocks: the drawing must end there and not wait for ever.
 TEST(LinesDrawnBesideTest, TheDrawingEndsAfterAnyNumberOfBlocksTaken) {
   const Lists lists;

@@ -227,7 +227,7 @@ TEST_F(UniqueDrawsCensusSeedsTest, RunsOfTheLongestCountInEverySpelling) {
 }
 
 // Past the Windows program's count, plain draws go on as they always did
-// until they give out: these runs never turn to the clocks, and give the
+// until they stop: these runs never turn to the clocks, and give the
 // names they gave before the clocks were there.
 TEST_F(UniqueDrawsCensusSeedsTest, RunsPastTheWindowsCountKeepTheirPlainDraws) {
   ExpectTheKeptNames(FirstNameTables{nullptr, &male_.table}, last_.table, {},

@@ -425,7 +425,7 @@ TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
 }
 
 // Past the Windows program's count, the clocks take over from whichever
-// way the run draws when plain draws give out, or at once from exact draws:
+// way the run draws when plain draws stop, or at once from exact draws:
 // to the last name, every full name exactly once.
 TEST(UniqueDrawsTest, PastTheWindowsCountTheClocksTakeOverToTheLastName) {
   std::vector<std::pair<std::string, int>> many_first;
@@ -436,7 +436,7 @@ TEST(UniqueDrawsTest, PastTheWindowsCountTheClocksTakeOverToTheLastName) {
     if (i < 200) many_last.push_back({"L" + std::to_string(i), 2 + i % 3});
   }
   // ANN takes nearly every plain draw: once her 20,000 names are given,
-  // plain draws give out well before the 32,767th name.
+  // plain draws stop well before the 32,767th name.
   std::vector<std::pair<std::string, int>> one_heavy_first = {{"ANN", 30000}, {"BOB", 1}};
   std::vector<std::pair<std::string, int>> flat_last;
   for (int i = 0; i < 20000; ++i) flat_last.push_back({"S" + std::to_string(i), 1});
@@ -549,7 +549,7 @@ class LongRuns {
   NameTable female_{1};
   NameTable last_{1};
   // ANN takes nearly every plain draw: once her names are given, plain
-  // draws give out well before the 32,767th name.
+  // draws stop well before the 32,767th name.
   NameTable heavy_first_ = TableOf({{"ANN", 30000}, {"BOB", 1}});
   NameTable flat_last_{1};
 };
@@ -576,7 +576,7 @@ TEST(UniqueDrawsTest, NamesByIdsWithLinesDrawnBesideAreTheNamesOfNext) {
       }
       given += now;
     }
-    // Once plain draws give out, their lines are drawn no more.
+    // Once plain draws stop, their lines are drawn no more.
     EXPECT_EQ(by_ids.drawing_lines_beside(), c.plain_to_the_end);
     EXPECT_EQ(by_ids.drawing_by_clocks(), !c.plain_to_the_end);
   }
@@ -609,10 +609,10 @@ TEST(UniqueDrawsTest, PlainNamesOnATeamThenNextIdsAreTheNamesOfNext) {
         }
         return !::testing::Test::HasFatalFailure();
       };
-      const int64_t handed_out = draws.GivePlainNamesOnTeam(team, c.count, make, write);
+      const int64_t handed_out = draws.GivePlainNamesOnTeam(team, c.count, {make, write});
       EXPECT_EQ(handed_out, given);
       EXPECT_EQ(given == c.count, c.plain_to_the_end);
-      EXPECT_EQ(draws.plain_draws_gave_out(), !c.plain_to_the_end);
+      EXPECT_EQ(draws.plain_draws_stopped(), !c.plain_to_the_end);
       EXPECT_FALSE(draws.can_try_plain_draws_on_team());
       for (; given < c.count; ++given) {
         LongRuns::ExpectNameAt(draws.Spelled(draws.NextIds()), reference, given);

@@ -27,7 +27,7 @@ namespace {
 // The count from which a run writes on a second thread, when it may.
 constexpr int64_t kWrittenBesideNames = 131072;
 
-// `count` names of uneven weights, so that plain draws give out early and
+// `count` names of uneven weights, so that plain draws stop early and
 // the clocks draw the rest of a long run.
 NameTable Names(const std::string& stem, int count) {
   std::vector<std::pair<std::string, int>> names;
@@ -141,8 +141,8 @@ TEST_F(UniqueRunsTest, ProgressIsToldByTheThreadThatWrites) {
   }
 }
 
-// Lists whose heaviest full name is nearly every plain line give out within
-// a few names: the exact draws up to 32,767 names come between the team's
+// Lists whose heaviest full name is nearly every plain line: plain draws
+// stop within a few names: the exact draws up to 32,767 names come between the team's
 // plain tries and its clocks.
 TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte) {
   const auto skewed = [](const std::string& stem, int count) {
@@ -156,7 +156,7 @@ TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte)
     UniqueNameDraws draws(first_names, surnames, SpellingFor(NameCase::kAsIs, OutputFormat::kTxt),
                           kWrittenBesideNames, RandomSequence(3.0f));
     for (int i = 0; i < 100; ++i) draws.Next();
-    ASSERT_TRUE(draws.drawing_exactly()) << "plain draws give out within 100 names";
+    ASSERT_TRUE(draws.drawing_exactly()) << "plain draws stop within 100 names";
   }
   NameStyle style;
   style.unique = true;
