@@ -20,22 +20,32 @@ struct FetchAhead {
 template <typename Fetch>
 FetchAhead(int, Fetch) -> FetchAhead<Fetch>;
 
+// Fetches the first `distance` items of `count`, before the walk.
+template <typename Index, typename Fetch>
+[[gnu::always_inline]] inline void WarmUp(const FetchAhead<Fetch>& ahead, Index count) {
+  for (Index i = 0; i < count && i < static_cast<Index>(ahead.distance); ++i) ahead.fetch(i);
+}
+
+// Fetches item i + distance of `count`, while there is one.
+template <typename Index, typename Fetch>
+[[gnu::always_inline]] inline void FetchFor(const FetchAhead<Fetch>& ahead, Index i, Index count) {
+  const auto later = i + static_cast<Index>(ahead.distance);
+  if (later < count) ahead.fetch(later);
+}
+
 // Calls work(i) for i = 0 up to, not including, `count`, in order. Each
 // `ahead` fetches its first `distance` items before the walk, and item
 // i + distance, while there is one, just before work(i).
+//
+// Always inlined, and with no call between the loop and `fetch`: GCC takes
+// a function whose only effect is a fetch for one without effects, and
+// drops the calls of one it has not inlined, and the fetch with them.
 template <typename Index, typename Work, typename... Fetches>
-inline void WalkFetchingAhead(Index count, Work work, const FetchAhead<Fetches>&... ahead) {
-  const auto warm_up = [count](const auto& one) {
-    for (Index i = 0; i < count && i < static_cast<Index>(one.distance); ++i) one.fetch(i);
-  };
-  (warm_up(ahead), ...);
-  const auto fetch_for = [count](const auto& one, Index i) {
-    if (i + static_cast<Index>(one.distance) < count) {
-      one.fetch(i + static_cast<Index>(one.distance));
-    }
-  };
+[[gnu::always_inline]] inline void WalkFetchingAhead(Index count, Work work,
+                                                     const FetchAhead<Fetches>&... ahead) {
+  (WarmUp(ahead, count), ...);
   for (Index i = 0; i < count; ++i) {
-    (fetch_for(ahead, i), ...);
+    (FetchFor(ahead, i, count), ...);
     work(i);
   }
 }
