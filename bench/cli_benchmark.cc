@@ -32,9 +32,9 @@ void WriteNames(benchmark::State& state, const NameStyle& style,
   if (sex != SexChoice::kFemale) first_names.male = &first.table;
   if (sex != SexChoice::kMale) first_names.female = &female.table;
   for (auto _ : state) {
-    SeedNameDrawsWith(1.0f);
     DiscardingFile file;
-    const WriteReport report = WriteStyledNamesTo(file, 32767, style, first_names, last.table);
+    const WriteReport report =
+        WriteStyledNamesTo(file, 32767, RandomSequence(1.0f), style, first_names, last.table);
     if (!report.complete) state.SkipWithError(report.failure.c_str());
   }
 }

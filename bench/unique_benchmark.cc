@@ -71,12 +71,12 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  SeedNameDrawsWith(1.0f);
   DiscardingFile file;
   const double cpu_before = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   const WriteReport report =
-      WriteStyledNamesTo(file, static_cast<int32_t>(count), style, first_names, last.table);
+      WriteStyledNamesTo(file, static_cast<int32_t>(count), RandomSequence(1.0f), style,
+                         first_names, last.table);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   const double cpu = CpuSeconds() - cpu_before;
   if (!report.complete) {

@@ -13,6 +13,7 @@
 #include "core/name_list_format.h"
 #include "core/number_from_text.h"
 #include "core/output_buffer.h"
+#include "core/port/bits.h"
 #include "core/slot_count.h"
 
 namespace ostrelle {
@@ -54,8 +55,8 @@ std::string_view NameOfFullLine(const char* line) {
   constexpr uint32_t kNameField = (uint32_t{1} << kNameFieldLength) - 1;
   const uint32_t filled = ~BlankMask16(line) & kNameField;
   if (filled == 0) return std::string_view();
-  const int first = __builtin_ctz(filled);
-  const int last = 31 - __builtin_clz(filled);
+  const int first = LowestSetBit(filled);
+  const int last = HighestSetBit(filled);
   return std::string_view(line + first, static_cast<size_t>(last - first + 1));
 }
 

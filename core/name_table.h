@@ -20,6 +20,7 @@
 
 #include "core/name_list_format.h"
 #include "core/platform.h"
+#include "core/port/prefetch.h"
 #include "core/slot_text.h"
 
 namespace ostrelle {
@@ -58,8 +59,8 @@ class NameTable {
   // ahead of SlotText: tables are hundreds of KiB and read at random, so
   // nearly every read would otherwise wait for memory on its own.
   // REQUIRES: 1 <= slot <= capacity().
-  void PrefetchSlot(int32_t slot) const { __builtin_prefetch(slots_ + (slot - 1)); }
-  void PrefetchSlotText(int32_t slot) const { __builtin_prefetch(names_ + slots_[slot - 1]); }
+  void PrefetchSlot(int32_t slot) const { PrefetchForRead(slots_ + (slot - 1)); }
+  void PrefetchSlotText(int32_t slot) const { PrefetchForRead(names_ + slots_[slot - 1]); }
 
   // Stores `name` in every slot from first_slot to first_slot + count - 1 that
   // lies within 1..capacity; slots outside are skipped. Returns how many were

@@ -34,13 +34,13 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
   RunProgress* const shown = progress ? &*progress : nullptr;
   WriteReport report;
   if (options.unique) {
-    SeedNameDrawsWith(seed);
     NameStyle style;
     style.unique = true;
     style.name_case = options.name_case;
     style.format = options.format;
     style.threads = threads;
-    report = WriteStyledNamesTo(out, options.name_count, style, first_names, last_names, shown);
+    report = WriteStyledNamesTo(out, options.name_count, RandomSequence(seed), style, first_names,
+                                last_names, shown);
   } else {
     PlainRun run;
     run.draws = RandomSequence(seed);

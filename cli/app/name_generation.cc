@@ -2,22 +2,22 @@
 
 #include "cli/plain/plain_names.h"
 #include "cli/unique/unique_names_writer.h"
-#include "core/random_draws.h"
 
 namespace ostrelle {
 
-WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
-                               const NameTable& first_names, const NameTable& last_names,
-                               RunProgress* progress) {
-  return WriteStyledNamesTo(file, name_count, style, FirstNameTables{nullptr, &first_names},
+WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, RandomSequence draws,
+                               const NameStyle& style, const NameTable& first_names,
+                               const NameTable& last_names, RunProgress* progress) {
+  return WriteStyledNamesTo(file, name_count, draws, style, FirstNameTables{nullptr, &first_names},
                             last_names, progress);
 }
 
-WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
-                               const FirstNameTables& first_names, const NameTable& last_names,
-                               RunProgress* progress) {
+WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, RandomSequence draws,
+                               const NameStyle& style, const FirstNameTables& first_names,
+                               const NameTable& last_names, RunProgress* progress) {
   if (style.unique) {
     UniqueRun run;
+    run.draws = draws;
     run.count = name_count;
     run.name_case = style.name_case;
     run.format = style.format;
@@ -25,7 +25,7 @@ WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameS
     return WriteUniqueNamesTo(file, run, first_names, last_names, progress);
   }
   PlainRun run;
-  run.draws = ProcessRandomSequence();
+  run.draws = draws;
   run.count = name_count;
   run.name_case = style.name_case;
   run.format = style.format;

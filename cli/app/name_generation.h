@@ -14,6 +14,7 @@
 #include "core/name_table.h"
 #include "core/name_writer.h"
 #include "core/platform.h"
+#include "core/random_draws.h"
 
 namespace ostrelle {
 
@@ -28,21 +29,21 @@ struct NameStyle {
   int threads = 1;
 };
 
-// Writes `name_count` names to `file`, drawn with the process's random
-// source from where it stands, on this thread, and closes it. A run without
-// --unique is the plain run of that source (cli/plain/plain_names.h). `progress`,
-// when not null, hears how many names are written as they go out.
+// Writes `name_count` names to `file`, drawn from `draws` from where it
+// stands, and closes it. A run without --unique is the plain run of that
+// sequence (cli/plain/plain_names.h). `progress`, when not null, hears how
+// many names are written as they go out.
 // REQUIRES: with style.unique, name_count is at most
 // CountDistinctFullNames for the style's spelling.
-WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
-                               const NameTable& first_names, const NameTable& last_names,
-                               RunProgress* progress = nullptr);
+WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, RandomSequence draws,
+                               const NameStyle& style, const NameTable& first_names,
+                               const NameTable& last_names, RunProgress* progress = nullptr);
 
 // The same for the first names of one table, or of both for --sex any:
 // each line then takes its sex first, and csv and json records say it.
-WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, const NameStyle& style,
-                               const FirstNameTables& first_names, const NameTable& last_names,
-                               RunProgress* progress = nullptr);
+WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, RandomSequence draws,
+                               const NameStyle& style, const FirstNameTables& first_names,
+                               const NameTable& last_names, RunProgress* progress = nullptr);
 
 }  // namespace ostrelle
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/port/prefetch.h"
+
 namespace ostrelle {
 namespace {
 
@@ -54,8 +56,8 @@ void PlainLineIds::LookUpIds(FullNameIds* lines, int32_t count) const {
     return sex == Sex::kFemale || male_first_.ids == nullptr ? first_.ids : male_first_.ids;
   };
   for (int32_t i = 0; i < count; ++i) {
-    __builtin_prefetch(surnames_.ids + (lines[i].surname_id - 1));
-    __builtin_prefetch(first_ids(lines[i].sex) + (lines[i].first_id - 1));
+    PrefetchForRead(surnames_.ids + (lines[i].surname_id - 1));
+    PrefetchForRead(first_ids(lines[i].sex) + (lines[i].first_id - 1));
   }
   for (int32_t i = 0; i < count; ++i) {
     FullNameIds& line = lines[i];

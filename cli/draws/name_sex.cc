@@ -14,6 +14,4 @@ Sex SexForRandomValue(double r) {
 
 Sex DrawSex(RandomSequence& source) { return SexForRandomValue(source.NextValue()); }
 
-Sex DrawSex() { return DrawSex(ProcessRandomSequence()); }
-
 }  // namespace ostrelle

@@ -16,10 +16,8 @@ enum class Sex { kFemale, kMale };
 // "female" or "male", as the csv and json records write it.
 const char* SexText(Sex sex);
 
-// The sex of a --sex any line, from one value of the random source, taken
+// The sex of a --sex any line, from the next value of `source`, taken
 // before the line's surname and first name.
-Sex DrawSex();
-// The same from `source`.
 Sex DrawSex(RandomSequence& source);
 // The sex random value r draws, as DrawSex takes it.
 Sex SexForRandomValue(double r);

@@ -6,6 +6,7 @@
 #include "cli/shaping/name_spelling.h"
 #include "cli/shaping/run_progress.h"
 #include "cli/threads/thread_team.h"
+#include "core/fetching_ahead.h"
 #include "core/full_name_draws.h"
 #include "core/output_buffer.h"
 
@@ -62,32 +63,31 @@ void DrawSlotTextLines(RandomSequence source, LineRange lines, const NameTable& 
                        const NameTable& last_names, GrowingBuffer& block) {
   // How far ahead of a line's writing its slots, then its texts, are
   // fetched: a text can be fetched only once its slot is in.
-  constexpr int32_t kSlotDistance = 16;
-  constexpr int32_t kTextDistance = 6;
+  constexpr int kSlotDistance = 16;
+  constexpr int kTextDistance = 6;
   const auto count = static_cast<int32_t>(lines.size());
   int32_t surname_slots[kBlockLines];
   int32_t first_name_slots[kBlockLines];
   source.DrawSlotPairs(DrawnSlotCount(last_names), DrawnSlotCount(first_names), surname_slots,
                        first_name_slots, count);
-  const auto fetch_slots = [&](int32_t line) {
-    last_names.PrefetchSlot(surname_slots[line]);
-    first_names.PrefetchSlot(first_name_slots[line]);
-  };
-  const auto fetch_texts = [&](int32_t line) {
-    last_names.PrefetchSlotText(surname_slots[line]);
-    first_names.PrefetchSlotText(first_name_slots[line]);
-  };
-  for (int32_t line = 0; line < std::min(count, kSlotDistance); ++line) fetch_slots(line);
-  for (int32_t line = 0; line < std::min(count, kTextDistance); ++line) fetch_texts(line);
+  const FetchAhead slots{kSlotDistance, [&](int32_t line) {
+                           last_names.PrefetchSlot(surname_slots[line]);
+                           first_names.PrefetchSlot(first_name_slots[line]);
+                         }};
+  const FetchAhead texts{kTextDistance, [&](int32_t line) {
+                           last_names.PrefetchSlotText(surname_slots[line]);
+                           first_names.PrefetchSlotText(first_name_slots[line]);
+                         }};
   static_assert(kSlotTextLineOverrun <= GrowingBuffer::kClaimOverrun,
                 "the last line's copies stay within the room");
   char* out = block.Reserve(static_cast<size_t>(count) * kMaxNameLineLength);
-  for (int32_t line = 0; line < count; ++line) {
-    if (line + kSlotDistance < count) fetch_slots(line + kSlotDistance);
-    if (line + kTextDistance < count) fetch_texts(line + kTextDistance);
-    out = PutSlotTextLine(out, first_names.SlotText(first_name_slots[line]),
-                          last_names.SlotText(surname_slots[line]));
-  }
+  WalkFetchingAhead(
+      count,
+      [&](int32_t line) {
+        out = PutSlotTextLine(out, first_names.SlotText(first_name_slots[line]),
+                              last_names.SlotText(surname_slots[line]));
+      },
+      slots, texts);
   block.CollectTo(out);
 }
 

@@ -13,7 +13,8 @@ namespace {
 uint64_t RandomBits(double value) { return static_cast<uint64_t>(value * 2147483648.0); }
 
 // A uniform integer in 0..bound-1 from two values of next_value(): 62 bits,
-// and the top sliver that would favour small results is drawn again.
+// and the top sliver that would favour small results is drawn again. Not
+// UniformBelow: cli/unique/clocks/uniform_below.h says why.
 // REQUIRES: 1 <= bound <= 2^62.
 template <typename NextValue>
 int64_t RandomBelow(int64_t bound, NextValue next_value) {
@@ -125,28 +126,32 @@ struct UniqueNameDraws::NamesById {
 };
 
 UniqueNameDraws::UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
-                                 const NameSpelling& spelling, int64_t expected)
-    : UniqueNameDraws(FirstNameTables{nullptr, &first_names}, last_names, spelling, expected) {}
+                                 const NameSpelling& spelling, int64_t expected,
+                                 RandomSequence draws)
+    : UniqueNameDraws(FirstNameTables{nullptr, &first_names}, last_names, spelling, expected,
+                      draws) {}
 
 UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
                                  const NameTable& last_names, const NameSpelling& spelling,
-                                 int64_t expected)
-    : UniqueNameDraws(first_names, last_names, spelling, expected, std::nullopt) {}
+                                 int64_t expected, RandomSequence draws)
+    : UniqueNameDraws(first_names, last_names, spelling, expected, draws, std::nullopt) {}
 
 UniqueNameDraws::UniqueNameDraws(const FirstNameTables& first_names,
                                  const NameTable& last_names, const NameSpelling& spelling,
-                                 int64_t expected, std::optional<FullNameBits::Layout> layout)
+                                 int64_t expected, RandomSequence draws,
+                                 std::optional<FullNameBits::Layout> layout)
     : first_names_(first_names.both() ? *first_names.female : first_names.only()),
       second_first_names_(first_names.both() ? first_names.male : nullptr),
       last_names_(last_names),
       spelling_(spelling),
       expected_(expected),
+      random_(draws),
       layout_for_checks_(layout),
-      // Exact draws may follow on the same random source, and a run of two
+      // Exact draws may follow on the same sequence, and a run of two
       // tables draws a sex between lines: no drawing ahead.
-      plain_draws_(first_names_, last_names, /*lines=*/0) {
+      plain_draws_(first_names_, last_names, /*lines=*/0, random_) {
   if (second_first_names_ != nullptr) {
-    second_plain_draws_.emplace(*second_first_names_, last_names, /*lines=*/0);
+    second_plain_draws_.emplace(*second_first_names_, last_names, /*lines=*/0, random_);
   }
   if (expected <= kFewNames) {
     given_by_spelling_.emplace(first_names_, last_names, spelling, static_cast<int32_t>(expected),
@@ -166,7 +171,7 @@ const FullName& UniqueNameDraws::Next() {
     for (int draw = 0; draw < kPlainDrawsPerName; ++draw) {
       if (TryPlainDrawBySpelling()) return name_;
     }
-    plain_draws_gave_out_ = true;
+    plain_draws_stopped_ = true;
     name_ = Spelled(IdsAfterPlainDraws());
     return name_;
   }
@@ -187,7 +192,7 @@ FullNameIds UniqueNameDraws::NextIds() {
   ++names_given_;
   if (clocks_) return IdsRung();
   FullNameIds ids{};
-  if ((!plain_draws_gave_out_ || next_given_ < given_ahead_count_) && NextPlainDrawById(ids)) {
+  if ((!plain_draws_stopped_ || next_given_ < given_ahead_count_) && NextPlainDrawById(ids)) {
     return ids;
   }
   return IdsAfterPlainDraws();
@@ -216,25 +221,22 @@ bool UniqueNameDraws::can_try_plain_draws_on_team() const {
          by_id_->given.dense_word_count() <= kMostWords;
 }
 
-int64_t UniqueNameDraws::GivePlainNamesOnTeam(
-    ThreadTeam& team, int64_t wanted,
-    const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
-    const std::function<bool(int64_t)>& write) {
+int64_t UniqueNameDraws::GivePlainNamesOnTeam(ThreadTeam& team, int64_t wanted,
+                                              const MakeAndWrite& out) {
   PlainTries tries;
   tries.line_ids = &*line_ids_;
-  tries.lines_start = ProcessRandomSequence();
+  tries.lines_start = random_;
   tries.given = &by_id_->given;
   tries.wanted = wanted;
-  tries.misses_to_give_out = kPlainDrawsPerName;
-  tries.make = make;
-  tries.write = write;
+  tries.misses_to_stop = kPlainDrawsPerName;
+  tries.names = out;
   const PlainTriesOutcome outcome = TryPlainLinesOnTeam(tries, team);
   names_given_ = outcome.names;
-  if (outcome.gave_out) {
+  if (outcome.ended_by_misses) {
     // As when the lines are tried one by one: what follows takes the
     // values from the first line not tried.
-    plain_draws_gave_out_ = true;
-    ProcessRandomSequence() = tries.lines_start.Skipped(
+    plain_draws_stopped_ = true;
+    random_ = tries.lines_start.Skipped(
         static_cast<uint64_t>(outcome.lines_tried) * line_ids_->values_per_line());
   }
   return outcome.names;
@@ -242,14 +244,12 @@ int64_t UniqueNameDraws::GivePlainNamesOnTeam(
 
 bool UniqueNameDraws::can_give_clock_names_on_team() const {
   return by_id_ != nullptr && by_id_->given.layout() == FullNameBits::Layout::kDense &&
-         plain_draws_gave_out_ && next_given_ == given_ahead_count_ &&
+         plain_draws_stopped_ && next_given_ == given_ahead_count_ &&
          names_given_ >= kClockDrawsAfter;
 }
 
-int64_t UniqueNameDraws::GiveClockNamesOnTeam(
-    ThreadTeam& team, int64_t wanted,
-    const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
-    const std::function<bool(int64_t)>& write) {
+int64_t UniqueNameDraws::GiveClockNamesOnTeam(ThreadTeam& team, int64_t wanted,
+                                              const MakeAndWrite& out) {
   if (!clocks_) {
     clock_team_ = &team;
     StartClockDraws();
@@ -268,12 +268,12 @@ int64_t UniqueNameDraws::GiveClockNamesOnTeam(
       for (size_t i = begin; i < end; ++i) {
         names[i] = IdsOf(ClockDraws::NameOf(rings[i]));
       }
-      make(member, names.data() + begin, static_cast<int64_t>(end - begin),
+      out.make(member, names.data() + begin, static_cast<int64_t>(end - begin),
            names_before + static_cast<int64_t>(begin));
     });
     names_given_ += static_cast<int64_t>(count);
     given += static_cast<int64_t>(count);
-    if (!write(static_cast<int64_t>(count))) break;
+    if (!out.write(static_cast<int64_t>(count))) break;
   }
   return given;
 }
@@ -314,7 +314,7 @@ size_t UniqueNameDraws::bookkeeping_bytes() const {
 
 bool UniqueNameDraws::TryPlainDrawBySpelling() {
   // A run of two tables takes the line's sex first; the first table is the female one.
-  const bool from_second = second_plain_draws_ && DrawSex() == Sex::kMale;
+  const bool from_second = second_plain_draws_ && DrawSex(random_) == Sex::kMale;
   const DrawnFullName drawn = from_second ? second_plain_draws_->Next() : plain_draws_.Next();
   name_.sex = from_second || !second_plain_draws_ ? Sex::kMale : Sex::kFemale;
   const std::string_view first = drawn.first_name;
@@ -341,7 +341,7 @@ bool UniqueNameDraws::NextPlainDrawById(FullNameIds& ids) {
   if (next_given_ == given_ahead_count_) {
     given_ahead_count_ = 0;
     next_given_ = 0;
-    while (given_ahead_count_ == 0 && !plain_draws_gave_out_) TryBatchOfLines();
+    while (given_ahead_count_ == 0 && !plain_draws_stopped_) TryBatchOfLines();
     if (given_ahead_count_ == 0) return false;
   }
   ids = given_ahead_[next_given_++];
@@ -362,7 +362,7 @@ void UniqueNameDraws::TryBatchOfLines() {
     given_ahead_count_ += added ? 1 : 0;
     plain_misses_ = added ? 0 : plain_misses_ + 1;
     if (plain_misses_ == kPlainDrawsPerName) {
-      plain_draws_gave_out_ = true;
+      plain_draws_stopped_ = true;
       ReturnUntriedLines();
       return;
     }
@@ -387,7 +387,7 @@ void UniqueNameDraws::DrawBatchOfLines() {
   }
 }
 
-void UniqueNameDraws::StartDrawingLines() { lines_start_ = ProcessRandomSequence(); }
+void UniqueNameDraws::StartDrawingLines() { lines_start_ = random_; }
 
 void UniqueNameDraws::NumberTheNames() {
   DistinctNames surnames = FindDistinctNames(last_names_, spelling_);
@@ -428,8 +428,8 @@ void UniqueNameDraws::NumberTheNames() {
 void UniqueNameDraws::ReturnUntriedLines() {
   // Lines drawn ahead and not tried leave their values to what follows.
   if (lines_drawn_ > 0) {
-    ProcessRandomSequence() =
-        lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) * line_ids_->values_per_line());
+    random_ = lines_start_.Skipped(static_cast<uint64_t>(lines_tried_) *
+                                   line_ids_->values_per_line());
   }
 }
 
@@ -451,9 +451,9 @@ void UniqueNameDraws::StartClockDraws() {
   // The exact draws' trees are not needed any more.
   ids.free_surnames.reset();
   ids.first_name_weights.reset();
-  // The clocks' seed: 62 bits from the run's random source.
+  // The clocks' seed: 62 bits from the run's sequence.
   const auto seed = static_cast<uint64_t>(
-      RandomBelow(int64_t{1} << 62, [] { return NextRandomValue(); }));
+      RandomBelow(int64_t{1} << 62, [this] { return random_.NextValue(); }));
   clocks_ = std::make_unique<ClockDraws>(ids.first.weights, ids.last.weights, ids.female_weights,
                                          ids.given, seed, clock_team_);
 }
@@ -462,7 +462,7 @@ FullNameIds UniqueNameDraws::DrawExactly() {
   NamesById& ids = *by_id_;
   WeightTree& first_names = *ids.first_name_weights;
   FreeSurnames& free = *ids.free_surnames;
-  const auto next_value = [] { return NextRandomValue(); };
+  const auto next_value = [this] { return random_.NextValue(); };
   const int32_t first_id = first_names.ItemAt(RandomBelow(first_names.total(), next_value));
   const int32_t surname_id =
       free.SurnameAt(first_id, RandomBelow(free.free_weight(first_id), next_value), ids.given);

@@ -4,18 +4,20 @@
 //
 // Draws begin as plain draws, which use the random values exactly as a plain
 // run does, and a draw that gives an empty name or a name already given is
-// drawn again. That is exact and, while few full names are used up, about as
-// fast as a plain run. When one name takes kPlainDrawsPerName draws, the
-// lists are nearly used up for this run's weights, and the rest of the run
-// is drawn another way. Within a run's first kClockDrawsAfter names, the
-// most the Windows program writes, that is by exact draws: a first name by
-// its weight times the weight of the surnames it has not been given with (a
-// Fenwick tree), then one of those surnames by weight, counting the free
-// ones in surname order (FreeSurnames). Past them it is by racing clocks
-// (ClockDraws), which give the same chances without each name waiting on
-// the one before; a run drawing exactly when it comes to that name turns to
-// the clocks there. Either way each name costs little whatever is left, so
-// a run always ends, up to the very last full name the lists can give.
+// drawn again: rejection sampling. That is exact and, while few full names
+// are used up, about as fast as a plain run. When one name takes
+// kPlainDrawsPerName draws, the lists are nearly used up for this run's
+// weights, and the rest of the run is drawn another way. Within a run's
+// first kClockDrawsAfter names, the most the Windows program writes, that is
+// by exact draws: a first name by its weight times the weight of the
+// surnames it has not been given with (a Fenwick tree), then one of those
+// surnames by weight, counting the free ones in surname order
+// (FreeSurnames). Past them it is by racing clocks (ClockDraws, an
+// exponential race with thinning), which give the same chances without each
+// name waiting on the one before; a run drawing exactly when it comes to
+// that name turns to the clocks there. Either way each name costs little
+// whatever is left, so a run always ends, up to the very last full name the
+// lists can give.
 //
 // The names given are kept by spelling while they are few (GivenFullNames:
 // nothing to set up, memory in step with the names). A run of more, exact
@@ -42,7 +44,6 @@
 #define OSTRELLE_CLI_UNIQUE_UNIQUE_DRAWS_H_
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,7 @@
 #include "cli/unique/clocks/clock_draws.h"
 #include "cli/unique/exact/free_surnames.h"
 #include "cli/unique/exact/weight_tree.h"
+#include "cli/unique/make_and_write.h"
 #include "cli/unique/names/distinct_names.h"
 #include "cli/unique/names/full_name_bits.h"
 #include "cli/unique/names/given_full_names.h"
@@ -108,27 +110,28 @@ int64_t CountDistinctFullNames(const FirstNameTables& first_names, const NameTab
 
 class UniqueNameDraws {
  public:
-  // The tables must outlive this object. `expected` names are drawn
-  // without the bookkeeping growing.
+  // The names `draws` gives from where it stands; this object owns the
+  // sequence from then on. The tables must outlive this object. `expected`
+  // names are drawn without the bookkeeping growing.
   UniqueNameDraws(const NameTable& first_names, const NameTable& last_names,
-                  const NameSpelling& spelling, int64_t expected);
+                  const NameSpelling& spelling, int64_t expected, RandomSequence draws);
   // With both tables of `first_names`, each plain draw takes a sex first.
   UniqueNameDraws(const FirstNameTables& first_names, const NameTable& last_names,
-                  const NameSpelling& spelling, int64_t expected);
+                  const NameSpelling& spelling, int64_t expected, RandomSequence draws);
   // For tests and differential checks, which hold each way of keeping the
   // names given to the others: the same draws, with the names kept in
   // `layout` once they are numbered rather than in the one `expected`
   // would choose (none: that one). The program's runs never ask for it;
   // a seed's names are the same either way.
   UniqueNameDraws(const FirstNameTables& first_names, const NameTable& last_names,
-                  const NameSpelling& spelling, int64_t expected,
+                  const NameSpelling& spelling, int64_t expected, RandomSequence draws,
                   std::optional<FullNameBits::Layout> layout);
   ~UniqueNameDraws();
   UniqueNameDraws(const UniqueNameDraws&) = delete;
   UniqueNameDraws& operator=(const UniqueNameDraws&) = delete;
 
-  // The next full name, using the process's random source; valid until the
-  // next call. REQUIRES: fewer names drawn than CountDistinctFullNames gives.
+  // The next full name; valid until the next call.
+  // REQUIRES: fewer names drawn than CountDistinctFullNames gives.
   const FullName& Next();
   // The same name by its ids, for a run that numbers its names: spelled by
   // Spelled, whose views stay valid as long as this object, a name can be
@@ -157,36 +160,32 @@ class UniqueNameDraws {
   // layout, whose words a team's members can own apart.
   bool can_try_plain_draws_on_team() const;
   // Hands out the names plain draws give, the names NextIds would, with the
-  // lines tried on `team` a stretch at a time (see PlainTries for `make`
-  // and `write`), until `wanted` names are out or plain draws give out,
-  // when NextIds goes on with the names after them. Returns the names
-  // handed out; fewer when `write` said to stop.
+  // lines tried on `team` a window at a time and each window's names
+  // handed to `out` (see PlainTries::names), until `wanted` names are out
+  // or plain draws stop, when NextIds goes on with the names after them.
+  // Returns the names handed out; fewer when out.write said to stop.
   // REQUIRES: can_try_plain_draws_on_team(), and what Next requires of the
-  // `wanted` names. NextIds is called after only once plain draws gave out.
-  int64_t GivePlainNamesOnTeam(
-      ThreadTeam& team, int64_t wanted,
-      const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
-      const std::function<bool(int64_t)>& write);
-  // Whether the plain draws have given out.
-  bool plain_draws_gave_out() const { return plain_draws_gave_out_; }
+  // `wanted` names. NextIds is called after only once plain draws stopped.
+  int64_t GivePlainNamesOnTeam(ThreadTeam& team, int64_t wanted, const MakeAndWrite& out);
+  // Whether the plain draws have stopped: one name took kPlainDrawsPerName
+  // tries, every one rejected, and the names after the ones they gave are
+  // drawn exactly or by the clocks.
+  bool plain_draws_stopped() const { return plain_draws_stopped_; }
 
   // Whether GiveClockNamesOnTeam may be called: the next name is the
-  // clocks' (the plain draws gave out and every name they gave is handed
+  // clocks' (the plain draws stopped and every name they gave is handed
   // out, and the run is past its exact draws), and the names given are
   // kept in the dense layout.
   bool can_give_clock_names_on_team() const;
   // Hands out the next `wanted` names, the names NextIds would, the clocks
   // run on `team` and each band's names made on its members, a share each
-  // in order (make, as for GivePlainNamesOnTeam, with the names handed out
-  // before a share's first), then written (write, with the band's names).
-  // Returns the names handed out; fewer when `write` said to stop.
+  // in order (out.make, with the names handed out before a share's
+  // first), then written (out.write, with the band's names).
+  // Returns the names handed out; fewer when out.write said to stop.
   // REQUIRES: can_give_clock_names_on_team(), what Next requires of the
   // `wanted` names, and RunClocksOn the same team or none yet, or the
   // clocks not yet started.
-  int64_t GiveClockNamesOnTeam(
-      ThreadTeam& team, int64_t wanted,
-      const std::function<void(int, const FullNameIds*, int64_t, int64_t)>& make,
-      const std::function<bool(int64_t)>& write);
+  int64_t GiveClockNamesOnTeam(ThreadTeam& team, int64_t wanted, const MakeAndWrite& out);
 
   // Runs the clocks, once they start, on `team`, which must outlive this
   // object; null: on the calling thread. The names are the same.
@@ -223,12 +222,12 @@ class UniqueNameDraws {
   void StartDrawingLines();
   // Numbers the lists' names and moves the names given so far to by_id_.
   void NumberTheNames();
-  // Sets the random source to where the first line drawn ahead and not
-  // tried takes its values: what comes after plain draws takes them.
+  // Sets random_ to where the first line drawn ahead and not tried takes
+  // its values: what comes after plain draws takes them.
   void ReturnUntriedLines();
   void StartExactDraws();
   void StartClockDraws();
-  // The next name once plain draws have given out.
+  // The next name once plain draws have stopped.
   FullNameIds IdsAfterPlainDraws();
   FullNameIds IdsRung();
   // The next name an exact draw gives, with its surname's spelling on its
@@ -242,6 +241,9 @@ class UniqueNameDraws {
   const NameTable& last_names_;
   NameSpelling spelling_;
   int64_t expected_;
+  // The run's random values, in the order the names take them; declared
+  // before the plain draws, which take theirs from it.
+  RandomSequence random_;
   std::optional<FullNameBits::Layout> layout_for_checks_;
   FullNameDraws plain_draws_;
   std::optional<FullNameDraws> second_plain_draws_;
@@ -251,12 +253,12 @@ class UniqueNameDraws {
   std::unique_ptr<ClockDraws> clocks_;
   // Names handed out, with the one being drawn.
   int64_t names_given_ = 0;
-  bool plain_draws_gave_out_ = false;
+  bool plain_draws_stopped_ = false;
   // Line n of those drawn ahead is lines_[n % kLineRing]; the lines from
   // lines_tried_ up to lines_drawn_ are drawn and not yet tried.
   FullNameIds lines_[kLineRing];
   std::optional<PlainLineIds> line_ids_;  // once the names are numbered
-  // The random source where line 0 takes its first value: exact draws take
+  // The sequence where line 0 takes its first value: exact draws take
   // the values of lines drawn and never tried, as if they never were.
   RandomSequence lines_start_{0.0f};
   int64_t lines_tried_ = 0;

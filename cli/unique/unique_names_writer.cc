@@ -8,6 +8,7 @@
 #include "cli/shaping/run_progress.h"
 #include "cli/threads/thread_team.h"
 #include "cli/unique/unique_draws.h"
+#include "core/fetching_ahead.h"
 #include "core/growing_buffer.h"
 #include "core/output_buffer.h"
 #include "core/random_draws.h"
@@ -52,11 +53,11 @@ class RecordsMadeOnTeam {
                              /*after_records=*/names_before > 0);
     // A name's spellings are seldom in the caches: those of a name a few
     // ahead are fetched while this one is written.
-    constexpr int64_t kSpellingsAhead = 16;
-    for (int64_t i = 0; i < count; ++i) {
-      if (i + kSpellingsAhead < count) draws_.PrefetchSpellings(names[i + kSpellingsAhead]);
-      WriteRecord(records, draws_.SpelledPadded(names[i]), sex_field_);
-    }
+    constexpr int kSpellingsAhead = 16;
+    WalkFetchingAhead(
+        count,
+        [&](int64_t i) { WriteRecord(records, draws_.SpelledPadded(names[i]), sex_field_); },
+        FetchAhead{kSpellingsAhead, [&](int64_t i) { draws_.PrefetchSpellings(names[i]); }});
   }
   // UniqueNameDraws' write: false once the output failed.
   bool Write(int64_t names) {
@@ -72,11 +73,11 @@ class RecordsMadeOnTeam {
     return Write(count);
   }
 
-  const std::function<void(int, const FullNameIds*, int64_t, int64_t)> make =
+  const MakeAndWrite callbacks{
       [this](int member, const FullNameIds* names, int64_t count, int64_t names_before) {
         Make(member, names, count, names_before);
-      };
-  const std::function<bool(int64_t)> write = [this](int64_t names) { return Write(names); };
+      },
+      [this](int64_t names) { return Write(names); }};
 
  private:
   // Each member's records a cache line apart from the next member's: a
@@ -100,7 +101,7 @@ class RecordsMadeOnTeam {
 
 // The names of a run whose plain draws are tried on the team, and the
 // clocks' names after them made there too; the few exact draws in between,
-// when plain draws give out early, are made on the calling thread. Returns
+// when plain draws stop early, are made on the calling thread. Returns
 // the names written: all of them, unless the output failed or the names
 // are not kept in a way the team can share (the rest are then the
 // caller's to write).
@@ -108,8 +109,8 @@ int64_t WriteUniqueNamesOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t
                                const UniqueRun& run, bool sex_field, OutputBuffer& buffer,
                                RunProgress* progress) {
   RecordsMadeOnTeam on_team(draws, team, run, sex_field, buffer, progress);
-  int64_t names_written = draws.GivePlainNamesOnTeam(team, name_count, on_team.make, on_team.write);
-  if (names_written == name_count || !buffer.ok() || !draws.plain_draws_gave_out()) {
+  int64_t names_written = draws.GivePlainNamesOnTeam(team, name_count, on_team.callbacks);
+  if (names_written == name_count || !buffer.ok() || !draws.plain_draws_stopped()) {
     return names_written;
   }
   const int64_t exact = std::min(name_count, kClockDrawsAfter) - names_written;
@@ -121,8 +122,8 @@ int64_t WriteUniqueNamesOnTeam(UniqueNameDraws& draws, ThreadTeam& team, int64_t
     if (!written) return names_written;
   }
   if (names_written < name_count && draws.can_give_clock_names_on_team()) {
-    names_written += draws.GiveClockNamesOnTeam(team, name_count - names_written, on_team.make,
-                                                on_team.write);
+    names_written +=
+        draws.GiveClockNamesOnTeam(team, name_count - names_written, on_team.callbacks);
   }
   return names_written;
 }
@@ -153,7 +154,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
   if (long_run) team.emplace(run.threads);
   // Null when the system gave no thread beyond the calling one.
   ThreadTeam* const threads = team && team->size() > 1 ? &*team : nullptr;
-  UniqueNameDraws draws(first_names, last_names, spelling, name_count);
+  UniqueNameDraws draws(first_names, last_names, spelling, name_count, run.draws);
   int64_t names_written = 0;
   if (threads != nullptr && draws.can_try_plain_draws_on_team()) {
     names_written =

@@ -14,13 +14,15 @@
 #include "core/name_table.h"
 #include "core/name_writer.h"
 #include "core/platform.h"
+#include "core/random_draws.h"
 
 namespace ostrelle {
 
 class RunProgress;
 
 struct UniqueRun {
-  int64_t count = 0;  // names, each written once
+  RandomSequence draws{0.0f};  // the sequence whose first values the first name takes
+  int64_t count = 0;           // names, each written once
   NameCase name_case = NameCase::kAsIs;
   OutputFormat format = OutputFormat::kTxt;
   // The threads the run may use: a long run gives its names on a team of
@@ -28,9 +30,9 @@ struct UniqueRun {
   int threads = 1;
 };
 
-// Writes `run`'s names to `file`, drawn with the process's random source
-// from where it stands, and closes it. `progress`, when not null, hears how
-// many names are written as they go out.
+// Writes `run`'s names to `file`, drawn from run.draws, and closes it.
+// `progress`, when not null, hears how many names are written as they go
+// out.
 // REQUIRES: run.count is at most CountDistinctFullNames for the run's spelling.
 WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
                                const FirstNameTables& first_names, const NameTable& last_names,

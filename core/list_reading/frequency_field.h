@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "core/name_list_format.h"
+#include "core/port/bits.h"
 #include "core/slot_count.h"
 
 namespace ostrelle {
@@ -33,9 +34,7 @@ namespace ostrelle {
 inline uint64_t FrequencyWordAt(const char* bytes) {
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  word = __builtin_bswap64(word);
-#endif
+  if constexpr (!kLittleEndian) word = ReversedBytes(word);
   return word;
 }
 

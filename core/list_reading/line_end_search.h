@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/list_reading/byte_masks.h"
+#include "core/port/bits.h"
 
 namespace ostrelle {
 
@@ -23,7 +24,7 @@ inline const char* FindLineEndFrom(const char* from, const char* end) {
     uint32_t line_ends = LineEndByteMask16(block);
     const ptrdiff_t left = end - block;
     if (left < 16) line_ends &= (uint32_t{1} << left) - 1;
-    if (line_ends != 0) return block + __builtin_ctz(line_ends);
+    if (line_ends != 0) return block + LowestSetBit(line_ends);
   }
   return end;
 }

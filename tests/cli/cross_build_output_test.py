@@ -51,7 +51,7 @@ LARGE_COUNT_SETS = [
     ("part_2_of_3_of_100001", "100001", ["--part", "2/3", "--format", "csv"]),
 ]
 
-# --unique runs to the last name of small lists whose plain draws give out
+# --unique runs to the last name of small lists whose plain draws stop
 # past the Windows program's 32,767 names, so that the clocks draw the rest:
 # their waits are computed with a logarithm of the program's own, which
 # must give the same bits in every build. (name, count, options).

@@ -8,6 +8,7 @@
 #include "cli/unique/clocks/exponential_wait.h"
 #include "cli/unique/clocks/heaviest_first.h"
 #include "cli/unique/clocks/uniform_below.h"
+#include "core/port/bits.h"
 #include "core/split_mix64.h"
 
 namespace ostrelle {
@@ -31,14 +32,14 @@ constexpr int64_t kMostListed = int64_t{1} << 32;
 constexpr int64_t kFirstBandTicks = int64_t{1} << 12;
 constexpr int64_t kLargestBandTicks = int64_t{1} << 18;
 
-// A band run on a team is cut into this many stretches of classes for each
+// A band run on a team is cut into this many ranges of classes for each
 // member, of like rates: a member that is done takes the next, so a member
 // slowed by a heavy class leaves the rest to the others.
-constexpr int kStretchesPerMember = 4;
+constexpr int kClassRangesPerMember = 4;
 
-// How far apart the classes' stretches of the sequence start: further than
+// How far apart the classes' parts of the sequence start: further than
 // any class draws.
-constexpr uint64_t kClassStretch = uint64_t{1} << 40;
+constexpr uint64_t kValuesPerClass = uint64_t{1} << 40;
 
 // A uniform double in [0, 1) from the top 53 bits.
 double UnitInterval(uint64_t bits) {
@@ -137,7 +138,7 @@ class SurnameGroupsByWord {
     const auto index = static_cast<size_t>(word);
     for (size_t run = runs_begin_[index]; run < runs_begin_[index + 1]; ++run) {
       const uint64_t given = bits & runs_[run].bits;
-      if (given != 0) count(runs_[run].group, __builtin_popcountll(given));
+      if (given != 0) count(runs_[run].group, CountSetBits(given));
     }
   }
 
@@ -178,11 +179,10 @@ ClockDraws::ClockDraws(const std::vector<int64_t>& first_weights,
       added.inverse_rate = 1.0 / (static_cast<double>(added.size) * added.top_weight);
       added.alike = firsts.alike && surnames.alike;
       added.random_state =
-          seed + static_cast<uint64_t>(classes_.size()) * kClassStretch * kSplitMix64Increment;
+          seed + static_cast<uint64_t>(classes_.size()) * kValuesPerClass * kSplitMix64Increment;
       classes_.push_back(std::move(added));
     }
   }
-  const std::vector<int32_t> first_group_of = GroupOfEach(first_groups_, first_weights.size());
   CountOffNamesGiven(first_weights.size(), surname_weights.size());
   for (Class& ticking : classes_) {
     names_left_ += ticking.left;
@@ -260,14 +260,14 @@ size_t ClockDraws::bytes() const {
     }
   }
   for (const Class& ticking : classes_) total += ticking.free_names.capacity() * sizeof(uint64_t);
-  total += stretches_.capacity() * sizeof(Stretch);
+  total += class_ranges_.capacity() * sizeof(ClassRange);
   for (const ClockRings& rings : rings_by_rank_) total += rings.capacity * sizeof(ClockRing);
   total += rings_by_rank_.capacity() * sizeof(ClockRings) +
-           stretch_rings_.capacity() * sizeof(ClockRings*) + team_sort_.bytes();
+           range_rings_.capacity() * sizeof(ClockRings*) + team_sort_.bytes();
   return total;
 }
 
-bool ClockDraws::CoinComesUp(Class& ticking, double weight) {
+bool ClockDraws::ThinningKeeps(Class& ticking, double weight) {
   return ticking.alike ||
          UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight < weight;
 }
@@ -287,7 +287,7 @@ void ClockDraws::RunBand() {
   band_end_ = band_start + static_cast<double>(band_ticks_) / rate;
   band_ticks_ = std::min(2 * band_ticks_, kLargestBandTicks);
   if (OnTeam()) {
-    RunStretchesOnTeam(band_start, rate, room);
+    RunClassRangesOnTeam(band_start, rate, room);
   } else {
     band_.Restart(room);
     RunClasses<false>(0, classes_.size(), band_start, band_);
@@ -295,68 +295,68 @@ void ClockDraws::RunBand() {
   }
 }
 
-void ClockDraws::RunStretchesOnTeam(double band_start, double rate, size_t room) {
+void ClockDraws::RunClassRangesOnTeam(double band_start, double rate, size_t room) {
   // A band is run only while names are left, so some class has names left
-  // and makes a stretch.
-  // Cut where the rate so far passes a stretch's share of the whole, at the
+  // and makes a range.
+  // Cut where the rate so far passes a class range's share of the whole, at the
   // first class of a group of first names: a group's names are rows of the
-  // table of names given that no other group's are, so a stretch that has
+  // table of names given that no other group's are, so a class range that has
   // its groups to itself sets their bits with no atomic operation, each of
   // which would cost more than the rest of a tick. A group heavier than a
-  // member's share is cut within, and its stretches set bits atomically.
+  // member's share is cut within, and its class ranges set bits atomically.
   const int members = team_->size();
-  const double stretch_rate = rate / static_cast<double>(members * kStretchesPerMember);
+  const double range_rate = rate / static_cast<double>(members * kClassRangesPerMember);
   const double member_rate = rate / static_cast<double>(members);
-  stretches_.clear();
+  class_ranges_.clear();
   for (size_t index = 0; index < classes_.size(); ++index) {
     const Class& ticking = classes_[index];
     if (ticking.left == 0) continue;
     const double class_rate = TickRate(ticking);
     const bool new_group =
-        !stretches_.empty() && ticking.first_group != stretches_.back().last_group;
-    if (stretches_.empty() ||
-        (new_group && stretches_.back().rate + class_rate > stretch_rate) ||
-        (!new_group && stretches_.back().rate + class_rate > member_rate)) {
-      if (!stretches_.empty()) stretches_.back().last = index;
-      stretches_.push_back(Stretch{index, classes_.size(), 0, ticking.first_group,
+        !class_ranges_.empty() && ticking.first_group != class_ranges_.back().last_group;
+    if (class_ranges_.empty() ||
+        (new_group && class_ranges_.back().rate + class_rate > range_rate) ||
+        (!new_group && class_ranges_.back().rate + class_rate > member_rate)) {
+      if (!class_ranges_.empty()) class_ranges_.back().last = index;
+      class_ranges_.push_back(ClassRange{index, classes_.size(), 0, ticking.first_group,
                                    ticking.first_group, false});
     }
-    stretches_.back().rate += class_rate;
-    stretches_.back().last_group = ticking.first_group;
+    class_ranges_.back().rate += class_rate;
+    class_ranges_.back().last_group = ticking.first_group;
   }
-  for (size_t cut = 1; cut < stretches_.size(); ++cut) {
-    if (stretches_[cut].first_group == stretches_[cut - 1].last_group) {
-      stretches_[cut].shares_rows = true;
-      stretches_[cut - 1].shares_rows = true;
+  for (size_t cut = 1; cut < class_ranges_.size(); ++cut) {
+    if (class_ranges_[cut].first_group == class_ranges_[cut - 1].last_group) {
+      class_ranges_[cut].shares_rows = true;
+      class_ranges_[cut - 1].shares_rows = true;
     }
   }
-  const size_t used = stretches_.size();
-  // The heaviest stretches first, so that none is left to start last.
+  const size_t used = class_ranges_.size();
+  // The heaviest class ranges first, so that none is left to start last.
   std::vector<size_t> order(used);
   std::iota(order.begin(), order.end(), size_t{0});
   std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-    return stretches_[a].rate > stretches_[b].rate;
+    return class_ranges_[a].rate > class_ranges_[b].rate;
   });
   // Room by rank of rate, not by place: a place's share changes from band
   // to band, and each would come to keep room for the largest.
   if (rings_by_rank_.size() < used) rings_by_rank_.resize(used);
-  stretch_rings_.resize(used);
+  range_rings_.resize(used);
   team_sort_.Begin(used, band_start, band_end_);
   team_->ForEach(static_cast<int64_t>(used), [&](int64_t index, int) {
-    const size_t stretch_index = order[static_cast<size_t>(index)];
-    const Stretch& stretch = stretches_[stretch_index];
+    const size_t range_index = order[static_cast<size_t>(index)];
+    const ClassRange& range = class_ranges_[range_index];
     ClockRings& rings = rings_by_rank_[static_cast<size_t>(index)];
-    stretch_rings_[stretch_index] = &rings;
-    const double share = stretch.rate / rate;
+    range_rings_[range_index] = &rings;
+    const double share = range.rate / rate;
     rings.Restart(static_cast<size_t>(share * static_cast<double>(room)) + 1024);
-    if (stretch.shares_rows) {
-      RunClasses<true>(stretch.first, stretch.last, band_start, rings);
+    if (range.shares_rows) {
+      RunClasses<true>(range.first, range.last, band_start, rings);
     } else {
-      RunClasses<false>(stretch.first, stretch.last, band_start, rings);
+      RunClasses<false>(range.first, range.last, band_start, rings);
     }
-    team_sort_.Count(stretch_index, rings);
+    team_sort_.Count(range_index, rings);
   });
-  team_sort_.Sort(*team_, stretch_rings_, room, band_, sorting_);
+  team_sort_.Sort(*team_, range_rings_, room, band_, sorting_);
 }
 
 template <bool kShared>
@@ -403,9 +403,9 @@ void ClockDraws::TickUnlisted(Class& ticking, double band_end, ClockRings& rings
     UniformPairBelow(ticking.random_state, first_count, surname_count, first_index, surname_index);
     const Group::Member& first = firsts.members[first_index];
     const Group::Member& surname = surnames.members[surname_index];
-    // The coin's outcome is a toss-up for the processor: the ring is
-    // written either way and kept only when it comes up, with no branch.
-    const bool rang = CoinComesUp(ticking, first.weight * surname.weight);
+    // Thinning's outcome is a toss-up for the processor: the ring is
+    // written either way and kept only when the tick is, with no branch.
+    const bool rang = ThinningKeeps(ticking, first.weight * surname.weight);
     const int32_t sex = SexBit(ticking, first.id);
     given_.Prefetch(first.id, surname.id);
     written = rings.Add(written, time, first.id, surname.id | sex);
@@ -428,7 +428,7 @@ void ClockDraws::TickListed(Class& ticking, double band_end, ClockRings& rings) 
     const uint64_t name = ticking.free_names[index];
     const Group::Member& first = firsts.members[static_cast<size_t>(name >> 32)];
     const Group::Member& surname = surnames.members[static_cast<size_t>(name & 0xFFFFFFFFu)];
-    if (CoinComesUp(ticking, first.weight * surname.weight)) {
+    if (ThinningKeeps(ticking, first.weight * surname.weight)) {
       rings.size = rings.Add(rings.size, time, first.id, surname.id | SexBit(ticking, first.id));
       if (kShared) {
         given_.AddShared(first.id, surname.id);

@@ -1,4 +1,5 @@
-// Full names drawn without repeats by racing clocks.
+// Full names drawn without repeats by racing clocks: an exponential race,
+// its clocks' ticks thinned.
 //
 // Every full name not yet given has a clock that rings after a random
 // wait, exponentially distributed with the name's weight as its rate, and
@@ -8,22 +9,23 @@
 // others then race on as from a fresh start. So the order is, in
 // distribution, that of drawing one name at a time in proportion to the
 // weights of the names left. Unlike those draws, no name waits on the one
-// before it: the clocks are run a stretch of time (a band) at a time, and
+// before it: the clocks are run a span of time (a band) at a time, and
 // the names that ring within it are sorted by time.
 //
 // There is no clock per name. First names and surnames are grouped by
-// weight, each group's weights at least four fifths of its heaviest, and each
-// pair of groups (a class) ticks as one process at n times its heaviest
-// full name's weight, n its full names: a tick picks one of them uniformly,
-// which rings if it is still free and a coin with its weight's share of the
-// heaviest comes up. Once all but an eighth of a class's names are given,
-// its free ones are listed and it ticks at the rate of those alone, so that
-// ticks on names given never outnumber the names by much.
+// weight, each group's weights at least four fifths of its heaviest, and
+// each pair of groups (a class) ticks as one Poisson process at n times its
+// heaviest full name's weight, n its full names: a tick picks one of them
+// uniformly, which rings if it is still free and thinning keeps the tick,
+// with the chance of its weight's share of the heaviest. Once all but an
+// eighth of a class's names are given, its free ones are listed and it ticks
+// at the rate of those alone, so that ticks on names given never outnumber
+// the names by much.
 //
-// Each class draws from its own stretch of one SplitMix64 sequence, and
+// Each class draws from its own part of one SplitMix64 sequence, and
 // where bands end is fixed by the seed and the lists: how the work is done
 // changes no name. So a band's classes may tick on several threads, each
-// stretch of classes writing its rings apart, as long as the rings are put
+// range of classes writing its rings apart, as long as the rings are put
 // together in the order of the classes before they are sorted.
 
 #ifndef OSTRELLE_CLI_UNIQUE_CLOCKS_CLOCK_DRAWS_H_
@@ -111,14 +113,14 @@ class ClockDraws {
 
   // The classes first up to last, not including it, of a band run on a
   // team: they write their rings to a part of their own.
-  struct Stretch {
+  struct ClassRange {
     size_t first;
     size_t last;
-    double rate;  // the stretch's ticks' rate
+    double rate;  // the class range's ticks' rate
     // The first-name groups of its first and last classes with names left.
     int32_t first_group;
     int32_t last_group;
-    // Whether another stretch has classes of the same first names, whose
+    // Whether another class range has classes of the same first names, whose
     // bits share words with this one's.
     bool shares_rows;
   };
@@ -135,10 +137,10 @@ class ClockDraws {
   static double TickRate(const Class& ticking);
   // RunBand, with the band's names handed out from its first.
   void NextBand();
-  // Cuts the classes into stretches of like rates, runs them on the team,
+  // Cuts the classes into ranges of like rates, runs them on the team,
   // and sorts their rings into the band there too, as one thread sorts them
   // put one after another in the order of the classes.
-  void RunStretchesOnTeam(double band_start, double rate, size_t room);
+  void RunClassRangesOnTeam(double band_start, double rate, size_t room);
   // Ticks the classes first up to last to the band's end, writing to
   // `rings`. kShared when other threads tick other classes at the same time.
   template <bool kShared>
@@ -147,8 +149,9 @@ class ClockDraws {
   void TickUnlisted(Class& ticking, double band_end, ClockRings& rings);
   template <bool kShared>
   void TickListed(Class& ticking, double band_end, ClockRings& rings);
-  // Tosses the coin of a tick on a name of `weight`: whether it rings.
-  bool CoinComesUp(Class& ticking, double weight);
+  // Thins a tick on a name of `weight`: whether it rings, with the chance
+  // of its weight's share of the class's heaviest.
+  bool ThinningKeeps(Class& ticking, double weight);
   // Lists a class's free names and ticks it at their rate from `now` on.
   template <bool kShared>
   void ListFreeNames(Class& ticking, double now);
@@ -174,9 +177,9 @@ class ClockDraws {
   ClockRings sorting_;
   size_t next_in_band_ = 0;
   // Kept from band to band for their room.
-  std::vector<Stretch> stretches_;
-  std::vector<ClockRings> rings_by_rank_;  // the heaviest stretch's first
-  std::vector<const ClockRings*> stretch_rings_;  // in the stretches' order
+  std::vector<ClassRange> class_ranges_;
+  std::vector<ClockRings> rings_by_rank_;  // the heaviest class range's first
+  std::vector<const ClockRings*> range_rings_;  // in the class ranges' order
   TeamRingSort team_sort_;
 };
 

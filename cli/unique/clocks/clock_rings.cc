@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/threads/thread_team.h"
+#include "core/port/bits.h"
 
 namespace ostrelle {
 namespace {
@@ -192,7 +193,7 @@ void TeamRingSort::SortPiece(const Piece& piece, ClockRings& band, ClockRings& s
   const BandFraction fraction(band_start_, band_end_);
   const uint32_t base = piece.first_bucket << (32 - kTopBucketBits);
   const uint64_t span = uint64_t{piece.last_bucket - piece.first_bucket} << (32 - kTopBucketBits);
-  const int span_bits = 64 - __builtin_clzll(span - 1);
+  const int span_bits = HighestSetBit(span - 1) + 1;
   const int cut = span_bits > 22 ? span_bits - 22 : 0;
   ClockRings* from = &band;
   ClockRings* to = &spare;

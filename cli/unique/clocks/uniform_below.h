@@ -1,6 +1,15 @@
 // Uniform integers below a bound from a SplitMix64 stream, exactly: the
 // high half of a 32-bit random value times the bound (Lemire's method),
 // with the few values that would favour some results drawn again.
+//
+// The program has three bounded draws, and the names a seed gives fix each
+// one: a plain line's slot is 1 + ⌊capacity × r⌋ from one 31-bit value of
+// the run's sequence (SlotForRandomValue, as the Windows program draws);
+// an exact draw's point is RandomBelow (unique_draws.cc), 62 bits from two
+// such values with the top sliver drawn again, since a total weight is
+// wider than 31 bits; and the clocks' picks within a class are these, from
+// the class's own SplitMix64 stream, where two bounds share one value.
+// Drawing any one of them another way would change the names.
 
 #ifndef OSTRELLE_CLI_UNIQUE_CLOCKS_UNIFORM_BELOW_H_
 #define OSTRELLE_CLI_UNIQUE_CLOCKS_UNIFORM_BELOW_H_

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/port/bits.h"
+#include "core/port/prefetch.h"
+
 namespace ostrelle {
 namespace {
 
@@ -29,7 +32,7 @@ int32_t NthSetBit(uint64_t bits, uint32_t n) {
   }
   bits >>= base;
   for (; n > 0; --n) bits &= bits - 1;
-  return base + __builtin_ctzll(bits);
+  return base + LowestSetBit(bits);
 }
 
 }  // namespace
@@ -103,8 +106,7 @@ int32_t FreeSurnames::SurnameAt(int32_t first_id, int64_t point, const FullNameB
   const uint32_t* tree = Row(first_id);
   const size_t levels = level_starts_.size();
   const auto lines = [](const uint32_t* from, const uint32_t* to) {
-    for (; from < to; from += kSumsPerCacheLine) __builtin_prefetch(from);
-    __builtin_prefetch(to - 1);
+    PrefetchCacheLines(from, to - 1, kSumsPerCacheLine);
   };
   lines(tree + level_starts_[levels > 2 ? levels - 2 : levels - 1], tree + tree_size_);
   auto left = static_cast<uint32_t>(point);
@@ -128,7 +130,7 @@ int32_t FreeSurnames::SurnameAt(int32_t first_id, int64_t point, const FullNameB
   const uint32_t shared_weight = shared_weights_[static_cast<size_t>(block)];
   if (shared_weight != 0) return base + NthSetBit(free, left / shared_weight);
   for (;; free &= free - 1) {
-    const int32_t surname = base + __builtin_ctzll(free);
+    const int32_t surname = base + LowestSetBit(free);
     const uint32_t weight = surname_weights_[static_cast<size_t>(surname)];
     if (left < weight) return surname;
     left -= weight;

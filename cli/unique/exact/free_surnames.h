@@ -4,16 +4,16 @@
 // weight. That is how an exact draw picks a surname for its first name.
 //
 // Surnames are grouped in blocks of one FullNameBits word. Each first name
-// keeps a tree of its blocks' free weight: the blocks' own weights, then
-// the sums of each kFanOut of them, and so on up to at most kFanOut sums. A
-// point finds its block by scanning one run of kFanOut sums a level, each
-// run one or two cache lines, where a binary tree's search would miss the
-// caches at nearly every step (the trees of all first names are much larger
-// than the caches). The block's word of given bits then says which of its
-// surnames are left. A first name's tree is made when it is first given
-// (a little over 4 bytes a block); until then it shares the tree of all
-// surnames free, so a short run on lists of many names pays for the first
-// names it gives, not for all of them.
+// keeps a tree of its blocks' free weight (a kFanOut-ary sum tree): the
+// blocks' own weights, then the sums of each kFanOut of them, and so on up
+// to at most kFanOut sums. A point finds its block by scanning one run of
+// kFanOut sums a level, each run one or two cache lines, where a binary
+// tree's search would miss the caches at nearly every step (the trees of all
+// first names are much larger than the caches). The block's word of given
+// bits then says which of its surnames are left. A first name's tree is made
+// when it is first given (a little over 4 bytes a block); until then it
+// shares the tree of all surnames free, so a short run on lists of many
+// names pays for the first names it gives, not for all of them.
 
 #ifndef OSTRELLE_CLI_UNIQUE_EXACT_FREE_SURNAMES_H_
 #define OSTRELLE_CLI_UNIQUE_EXACT_FREE_SURNAMES_H_

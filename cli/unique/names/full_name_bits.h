@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "core/port/atomic_bits.h"
+#include "core/port/bits.h"
+#include "core/port/prefetch.h"
 
 namespace ostrelle {
 
@@ -82,7 +85,7 @@ class FullNameBits {
   // Remove for the pair of bit `bit` of word `word`.
   void RemoveFromDenseWord(size_t word, int bit) { words_[word] &= ~(uint64_t{1} << bit); }
   [[gnu::always_inline]] void PrefetchDenseWord(size_t word) const {
-    __builtin_prefetch(words_ + word);
+    PrefetchForRead(words_ + word);
   }
 
   // Add and Has for a dense table whose bits several threads set at once,
@@ -95,22 +98,20 @@ class FullNameBits {
   bool AddShared(int32_t first_id, int32_t surname_id) {
     const uint64_t bit = uint64_t{1} << (surname_id % kSurnamesPerWord);
     uint64_t* word = words_ + WordIndex(first_id, surname_id / kSurnamesPerWord);
-    return (__atomic_fetch_or(word, bit, __ATOMIC_RELAXED) & bit) == 0;
+    return (OrBitsRelaxed(word, bit) & bit) == 0;
   }
   bool HasShared(int32_t first_id, int32_t surname_id) const {
     const uint64_t* word = words_ + WordIndex(first_id, surname_id / kSurnamesPerWord);
-    return (__atomic_load_n(word, __ATOMIC_RELAXED) >> (surname_id % kSurnamesPerWord) & 1) != 0;
+    return (LoadBitsRelaxed(word) >> (surname_id % kSurnamesPerWord) & 1) != 0;
   }
 
   // Asks the processor to fetch the pair's bit ahead of Add. Always
-  // inlined: GCC splits a function whose only effect is a prefetch behind a
-  // test into a part of its own, takes that part for one without effects
-  // and drops its calls, and the fetch with them.
+  // inlined, for the reason PrefetchForRead is.
   [[gnu::always_inline]] void Prefetch(int32_t first_id, int32_t surname_id) const {
     if (dense_) {
-      __builtin_prefetch(words_ + WordIndex(first_id, surname_id / kSurnamesPerWord));
+      PrefetchForRead(words_ + WordIndex(first_id, surname_id / kSurnamesPerWord));
     } else {
-      __builtin_prefetch(&entries_[Home(WordKey(first_id, surname_id / kSurnamesPerWord))]);
+      PrefetchForRead(&entries_[Home(WordKey(first_id, surname_id / kSurnamesPerWord))]);
     }
   }
 
@@ -120,10 +121,8 @@ class FullNameBits {
   // to find its word when asked. Always inlined, as Prefetch is.
   [[gnu::always_inline]] void PrefetchWords(int32_t first_id, int32_t begin, int32_t end) const {
     if (!dense_ || begin >= end) return;
-    const uint64_t* word = words_ + WordIndex(first_id, begin);
-    const uint64_t* last = words_ + WordIndex(first_id, end - 1);
-    for (; word < last; word += kWordsPerCacheLine) __builtin_prefetch(word);
-    __builtin_prefetch(last);
+    PrefetchCacheLines(words_ + WordIndex(first_id, begin), words_ + WordIndex(first_id, end - 1),
+                       kWordsPerCacheLine);
   }
 
   bool Has(int32_t first_id, int32_t surname_id) const {
@@ -151,7 +150,7 @@ class FullNameBits {
   void ForEach(Visit visit) const {
     ForEachWord([&visit](int32_t first_id, int32_t word, uint64_t bits) {
       const int32_t base = word * kSurnamesPerWord;
-      for (; bits != 0; bits &= bits - 1) visit(first_id, base + __builtin_ctzll(bits));
+      for (; bits != 0; bits &= bits - 1) visit(first_id, base + LowestSetBit(bits));
     });
   }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/shaping/padded_text.h"
+#include "core/port/prefetch.h"
 
 namespace ostrelle {
 
@@ -40,7 +41,7 @@ class Spellings {
     return PaddedText(long_bytes_.data() + start, size);
   }
   // Asks the processor to fetch what Padded will read for a short spelling.
-  void Prefetch(size_t id) const { __builtin_prefetch(&records_[id]); }
+  void Prefetch(size_t id) const { PrefetchForRead(&records_[id]); }
   // The memory kept.
   size_t bytes() const {
     return records_.capacity() * sizeof(Record) + long_bytes_.capacity();

@@ -6,24 +6,25 @@
 #include <vector>
 
 #include "cli/unique/tries/slice_of_tries.h"
+#include "core/fetching_ahead.h"
 
 namespace ostrelle {
 namespace {
 
 // Lines tried at a time: enough that the team's rounds cost little next to
-// the work in them, few enough that a stretch's lines and the names they
+// the work in them, few enough that a window's lines and the names they
 // give stay a small part of a run's memory.
-constexpr int64_t kStretchLines = int64_t{1} << 18;
+constexpr int64_t kWindowLines = int64_t{1} << 18;
 // How many lines ahead in its list a member fetches a line's word of bits:
 // the table is too large for the caches, and the reads then overlap.
-constexpr size_t kFetchAhead = 16;
+constexpr int kFetchAhead = 16;
 // The table's words are 8 bytes, and a table of the size that gains from a
 // team starts on a page, so these many words from a multiple of it share a
 // cache line of 64 bytes. (A smaller one only loses a little speed.)
 constexpr size_t kWordsPerCacheLine = 8;
 
 // A line as its owner tries it: its name's word of bits, its place in the
-// stretch, whether it gave a name and its name's bit in the word, in one
+// window, whether it gave a name and its name's bit in the word, in one
 // value, so that an owner reads its lists alone and not the lines, which
 // another processor drew.
 struct OwnedLine {
@@ -40,12 +41,12 @@ struct OwnedLine {
   }
   static int Bit(uint64_t line) { return static_cast<int>(line & kBits); }
 };
-static_assert(kStretchLines <= int64_t{1} << (32 - OwnedLine::kPlaceShift),
+static_assert(kWindowLines <= int64_t{1} << (32 - OwnedLine::kPlaceShift),
               "a place fits beside its bit");
 
-// The lines of one stretch and, for each slice, its lines that gave or may
+// The lines of one window and, for each slice, its lines that gave or may
 // give names, by the member that owns their words.
-struct StretchOfLines {
+struct WindowOfLines {
   struct Slice {
     // Owner by owner, each owner's lines in line order.
     std::vector<uint64_t> owned;
@@ -61,48 +62,49 @@ struct StretchOfLines {
   std::vector<Slice> slices;
 };
 
-class StretchTrier {
+class WindowTrier {
  public:
-  StretchTrier(const PlainTries& tries, ThreadTeam& team)
+  WindowTrier(const PlainTries& tries, ThreadTeam& team)
       : tries_(tries),
         team_(team),
         slices_(team.size()),
-        marks_(new uint8_t[kStretchLines]),
+        marks_(new uint8_t[kWindowLines]),
         summaries_(static_cast<size_t>(slices_)),
         names_before_(static_cast<size_t>(slices_) + 1),
         lines_taken_(static_cast<size_t>(slices_)) {
-    for (StretchOfLines& stretch : stretches_) {
-      stretch.lines.reset(new FullNameIds[kStretchLines]);
-      stretch.slices.resize(static_cast<size_t>(slices_));
+    for (WindowOfLines& window : windows_) {
+      window.lines.reset(new FullNameIds[kWindowLines]);
+      window.slices.resize(static_cast<size_t>(slices_));
     }
   }
 
-  // Each round of the team does the work of two stretches: the one whose
+  // Each round of the team does the work of two windows: the one whose
   // names are being found and made, and the next, drawn or tried
-  // meanwhile, so that a stretch costs two rounds and not four. The next
-  // stretch is tried only once this one is known not to end the tries,
+  // meanwhile, so that a window costs two rounds and not four. The next
+  // window is tried only once this one is known not to end the tries,
   // since tries change the table of names given; drawing it changes
   // nothing, and is lost at the end.
   PlainTriesOutcome Run() {
-    team_.Run([this](int slice) { DrawSlice(stretches_[0], 0, slice); });
-    team_.Run([this](int member) { TryOwnedWords(stretches_[0], member); });
-    for (int64_t stretch_begin = 0;; stretch_begin += kStretchLines) {
-      StretchOfLines& stretch = stretches_[Index(stretch_begin)];
-      StretchOfLines& next = stretches_[Index(stretch_begin + kStretchLines)];
+    team_.Run([this](int slice) { DrawSlice(windows_[0], 0, slice); });
+    team_.Run([this](int member) { TryOwnedWords(windows_[0], member); });
+    for (int64_t window_begin = 0;; window_begin += kWindowLines) {
+      WindowOfLines& window = windows_[Index(window_begin)];
+      WindowOfLines& next = windows_[Index(window_begin + kWindowLines)];
       team_.Run([&](int slice) {
-        MarkAndSumUp(stretch, slice);
-        DrawSlice(next, stretch_begin + kStretchLines, slice);
+        MarkAndSumUp(window, slice);
+        DrawSlice(next, window_begin + kWindowLines, slice);
       });
       const int64_t tried = FindWhereTriesEnd();
-      const bool ends = outcome_.gave_out || outcome_.names + names_in_stretch() == tries_.wanted;
+      const bool ends =
+          outcome_.ended_by_misses || outcome_.names + names_in_window() == tries_.wanted;
       team_.Run([&](int member) {
-        MakeNames(stretch, member);
+        MakeNames(window, member);
         if (!ends) TryOwnedWords(next, member);
       });
-      if (ends) LeaveUntried(stretch, tried);
-      outcome_.names += names_in_stretch();
-      outcome_.lines_tried = stretch_begin + tried;
-      if (!tries_.write(names_in_stretch())) {
+      if (ends) LeaveUntried(window, tried);
+      outcome_.names += names_in_window();
+      outcome_.lines_tried = window_begin + tried;
+      if (!tries_.names.write(names_in_window())) {
         if (!ends) TakeBackNames(next);
         outcome_.stopped = true;
         return outcome_;
@@ -112,12 +114,12 @@ class StretchTrier {
   }
 
  private:
-  static size_t Index(int64_t stretch_begin) {
-    return static_cast<size_t>(stretch_begin / kStretchLines % 2);
+  static size_t Index(int64_t window_begin) {
+    return static_cast<size_t>(window_begin / kWindowLines % 2);
   }
-  int64_t SliceBegin(int slice) const { return kStretchLines * slice / slices_; }
+  int64_t SliceBegin(int slice) const { return kWindowLines * slice / slices_; }
   int64_t SliceSize(int slice) const { return SliceBegin(slice + 1) - SliceBegin(slice); }
-  int64_t names_in_stretch() const { return names_before_[static_cast<size_t>(slices_)]; }
+  int64_t names_in_window() const { return names_before_[static_cast<size_t>(slices_)]; }
 
   // The member that tries the lines of a word of bits. Words are owned a
   // cache line's worth at a time: members setting bits in one line would
@@ -131,12 +133,12 @@ class StretchTrier {
   // Draws the slice's lines, then lists those that are not empty by the
   // owner of their word: counted first, so that each owner's lines are
   // written straight to their place.
-  void DrawSlice(StretchOfLines& stretch, int64_t stretch_begin, int slice) {
+  void DrawSlice(WindowOfLines& window, int64_t window_begin, int slice) {
     const int64_t begin = SliceBegin(slice);
     const int64_t size = SliceSize(slice);
-    FullNameIds* const lines = stretch.lines.get() + begin;
+    FullNameIds* const lines = window.lines.get() + begin;
     RandomSequence source = tries_.lines_start.Skipped(
-        static_cast<uint64_t>(stretch_begin + begin) * tries_.line_ids->values_per_line());
+        static_cast<uint64_t>(window_begin + begin) * tries_.line_ids->values_per_line());
     tries_.line_ids->Draw(source, lines, static_cast<int32_t>(size));
     const FullNameBits& given = *tries_.given;
     const auto for_each_line = [lines, size, &given](auto visit) {
@@ -147,7 +149,7 @@ class StretchTrier {
         visit(i, line, given.DenseWordOf(line.first_id, line.surname_id));
       }
     };
-    StretchOfLines::Slice& owned = stretch.slices[static_cast<size_t>(slice)];
+    WindowOfLines::Slice& owned = window.slices[static_cast<size_t>(slice)];
     std::vector<uint32_t>& owner_begin = owned.begin;
     owner_begin.assign(static_cast<size_t>(slices_) + 1, 0);
     for_each_line([&](int64_t, const FullNameIds&, size_t word) {
@@ -168,35 +170,33 @@ class StretchTrier {
 
   // Tries, in line order, the lines whose words this member owns: no other
   // member writes those words, and no line of them is tried out of turn.
-  void TryOwnedWords(StretchOfLines& stretch, int member) {
+  void TryOwnedWords(WindowOfLines& window, int member) {
     FullNameBits& given = *tries_.given;
-    for (StretchOfLines::Slice& slice : stretch.slices) {
+    for (WindowOfLines::Slice& slice : window.slices) {
       uint64_t* const lines = slice.owned.data() + slice.begin[static_cast<size_t>(member)];
       const size_t count = slice.begin[static_cast<size_t>(member) + 1] -
                            slice.begin[static_cast<size_t>(member)];
-      for (size_t i = 0; i < std::min(count, kFetchAhead); ++i) {
-        given.PrefetchDenseWord(OwnedLine::Word(lines[i]));
-      }
-      for (size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count) {
-          given.PrefetchDenseWord(OwnedLine::Word(lines[i + kFetchAhead]));
-        }
-        const uint64_t line = lines[i];
-        const bool added = given.AddToDenseWord(OwnedLine::Word(line), OwnedLine::Bit(line));
-        lines[i] = line | (added ? OwnedLine::kGaveName : 0);
-      }
+      WalkFetchingAhead(
+          count,
+          [&](size_t i) {
+            const uint64_t line = lines[i];
+            const bool added = given.AddToDenseWord(OwnedLine::Word(line), OwnedLine::Bit(line));
+            lines[i] = line | (added ? OwnedLine::kGaveName : 0);
+          },
+          FetchAhead{kFetchAhead,
+                     [&](size_t i) { given.PrefetchDenseWord(OwnedLine::Word(lines[i])); }});
     }
   }
 
-  void MarkAndSumUp(const StretchOfLines& stretch, int slice) {
+  void MarkAndSumUp(const WindowOfLines& window, int slice) {
     uint8_t* const marks = marks_.get() + SliceBegin(slice);
     // Empty lines are in no owner's list, and stay marked as giving no name.
     std::memset(marks, 0, static_cast<size_t>(SliceSize(slice)));
-    for (const uint64_t line : stretch.slices[static_cast<size_t>(slice)].owned) {
+    for (const uint64_t line : window.slices[static_cast<size_t>(slice)].owned) {
       marks_[OwnedLine::Place(line)] = (line & OwnedLine::kGaveName) != 0 ? 1 : 0;
     }
     summaries_[static_cast<size_t>(slice)] =
-        SumUpSlice(marks, SliceSize(slice), tries_.misses_to_give_out);
+        SumUpSlice(marks, SliceSize(slice), tries_.misses_to_stop);
   }
 
   // Walks the slices in order, with the misses and names before them, to
@@ -204,7 +204,7 @@ class StretchTrier {
   // taken and the names before each, and after the last. Returns the lines
   // tried.
   int64_t FindWhereTriesEnd() {
-    int64_t names = 0;  // in the stretch
+    int64_t names = 0;  // in the window
     bool ended = false;
     int64_t tried = 0;
     for (int slice = 0; slice < slices_; ++slice) {
@@ -214,13 +214,13 @@ class StretchTrier {
       const SliceEnd end = EndOfSlice(marks_.get() + SliceBegin(slice),
                                       summaries_[static_cast<size_t>(slice)], misses_,
                                       tries_.wanted - outcome_.names - names,
-                                      tries_.misses_to_give_out);
+                                      tries_.misses_to_stop);
       lines_taken_[static_cast<size_t>(slice)] = end.lines_taken;
       tried += end.lines_taken;
       names += end.names;
       misses_ = end.misses_after;
-      outcome_.gave_out = end.gave_out;
-      ended = end.gave_out || end.count_reached;
+      outcome_.ended_by_misses = end.ended_by_misses;
+      ended = end.ended_by_misses || end.count_reached;
     }
     names_before_[static_cast<size_t>(slices_)] = names;
     return tried;
@@ -228,7 +228,7 @@ class StretchTrier {
 
   // Gathers the names of the lines the slice gives, where its lines were,
   // and hands them to make.
-  void MakeNames(StretchOfLines& stretch, int slice) {
+  void MakeNames(WindowOfLines& window, int slice) {
     const auto begin = static_cast<size_t>(SliceBegin(slice));
     auto end = begin + static_cast<size_t>(lines_taken_[static_cast<size_t>(slice)]);
     // Every line is copied and only a name's kept, which spares a branch
@@ -236,31 +236,31 @@ class StretchTrier {
     // name, since the next place is the next slice's. A name is never
     // copied past its own line, so the lines are gathered where they are.
     while (end > begin && marks_[end - 1] == 0) --end;
-    FullNameIds* const names = stretch.lines.get() + begin;
+    FullNameIds* const names = window.lines.get() + begin;
     FullNameIds* out = names;
     for (size_t line = begin; line < end; ++line) {
-      *out = stretch.lines[line];
+      *out = window.lines[line];
       out += marks_[line];
     }
     const int64_t before = names_before_[static_cast<size_t>(slice)];
-    tries_.make(slice, names, out - names, outcome_.names + before);
+    tries_.names.make(slice, names, out - names, outcome_.names + before);
   }
 
   // The lines after the last one tried gave their names out of turn: those
   // names are taken back. Only the lines the tries did not take are still
   // where they were drawn.
-  void LeaveUntried(const StretchOfLines& stretch, int64_t tried) {
-    const auto lines = static_cast<size_t>(kStretchLines);
+  void LeaveUntried(const WindowOfLines& window, int64_t tried) {
+    const auto lines = static_cast<size_t>(kWindowLines);
     for (auto line = static_cast<size_t>(tried); line < lines; ++line) {
       if (marks_[line] != 0) {
-        tries_.given->Remove(stretch.lines[line].first_id, stretch.lines[line].surname_id);
+        tries_.given->Remove(window.lines[line].first_id, window.lines[line].surname_id);
       }
     }
   }
 
-  // Takes back every name a stretch tried and not handed out gave.
-  void TakeBackNames(const StretchOfLines& stretch) {
-    for (const StretchOfLines::Slice& slice : stretch.slices) {
+  // Takes back every name a window tried and not handed out gave.
+  void TakeBackNames(const WindowOfLines& window) {
+    for (const WindowOfLines::Slice& slice : window.slices) {
       for (const uint64_t line : slice.owned) {
         if ((line & OwnedLine::kGaveName) != 0) {
           tries_.given->RemoveFromDenseWord(OwnedLine::Word(line), OwnedLine::Bit(line));
@@ -272,21 +272,21 @@ class StretchTrier {
   const PlainTries& tries_;
   ThreadTeam& team_;
   const int slices_;  // as many as the team's members, each also an owner of words
-  int64_t misses_ = 0;  // in a row, before the stretch
+  int64_t misses_ = 0;  // in a row, before the window
   PlainTriesOutcome outcome_;
-  // The stretch being tried and made, and the next one, drawn meanwhile:
-  // stretch n is stretches_[n % 2].
-  StretchOfLines stretches_[2];
-  std::unique_ptr<uint8_t[]> marks_;  // 1 where the stretch's line gave a name
+  // The window being tried and made, and the next one, drawn meanwhile:
+  // window n is windows_[n % 2].
+  WindowOfLines windows_[2];
+  std::unique_ptr<uint8_t[]> marks_;  // 1 where the window's line gave a name
   std::vector<SliceSummary> summaries_;
-  std::vector<int64_t> names_before_;  // in the stretch, of each slice and after the last
+  std::vector<int64_t> names_before_;  // in the window, of each slice and after the last
   std::vector<int64_t> lines_taken_;   // of each slice
 };
 
 }  // namespace
 
 PlainTriesOutcome TryPlainLinesOnTeam(const PlainTries& tries, ThreadTeam& team) {
-  return StretchTrier(tries, team).Run();
+  return WindowTrier(tries, team).Run();
 }
 
 }  // namespace ostrelle

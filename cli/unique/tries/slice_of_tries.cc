@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/port/bits.h"
+
 namespace ostrelle {
 namespace {
 
@@ -18,13 +20,13 @@ int64_t LineOfName(const uint8_t* marks, int64_t nth) {
 // The first and last of a word of marks' lines that gave a name, the
 // word read from memory in the byte order of the processors this runs on,
 // least significant first. REQUIRES: word != 0.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's first line is its low byte");
-int64_t LowestMarkedLine(uint64_t word) { return __builtin_ctzll(word) / 8; }
-int64_t HighestMarkedLine(uint64_t word) { return 7 - __builtin_clzll(word) / 8; }
+static_assert(kLittleEndian, "a word's first line is its low byte");
+int64_t LowestMarkedLine(uint64_t word) { return LowestSetBit(word) / 8; }
+int64_t HighestMarkedLine(uint64_t word) { return HighestSetBit(word) / 8; }
 
 }  // namespace
 
-SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_give_out) {
+SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_stop) {
   SliceSummary summary;
   summary.size = size;
   int64_t names = 0;
@@ -32,23 +34,23 @@ SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_gi
   // A give-out falls in the misses between two names, or after the last:
   // at the line that makes the misses, when the next name comes later.
   const auto gap_to = [&](int64_t next_name) {
-    if (summary.give_out < 0 && last_name >= 0 && next_name - last_name > misses_to_give_out) {
-      summary.give_out = last_name + misses_to_give_out;
-      summary.names_before_give_out = names;
+    if (summary.stop_line < 0 && last_name >= 0 && next_name - last_name > misses_to_stop) {
+      summary.stop_line = last_name + misses_to_stop;
+      summary.names_before_stop = names;
     }
   };
   int64_t line = 0;
-  // With misses to give out longer than a word's lines, no give-out falls
+  // With more misses to stop plain draws than a word's lines, no stop falls
   // between two names of one word, and the lines are taken a word of marks
   // at a time: a mark is 0 or 1, so a word's names are its bits.
   constexpr int64_t kWordLines = 8;
-  if (misses_to_give_out >= kWordLines) {
+  if (misses_to_stop >= kWordLines) {
     for (; line + kWordLines <= size; line += kWordLines) {
       uint64_t word = 0;
       std::memcpy(&word, marks + line, sizeof word);
       if (word == 0) continue;
       gap_to(line + LowestMarkedLine(word));
-      names += __builtin_popcountll(word);
+      names += CountSetBits(word);
       last_name = line + HighestMarkedLine(word);
     }
   }
@@ -67,30 +69,30 @@ SliceSummary SumUpSlice(const uint8_t* marks, int64_t size, int32_t misses_to_gi
 }
 
 SliceEnd EndOfSlice(const uint8_t* marks, const SliceSummary& summary, int64_t misses_before,
-                    int64_t names_left, int32_t misses_to_give_out) {
-  // Where the misses would give out: within the misses the slice starts
+                    int64_t names_left, int32_t misses_to_stop) {
+  // Where the misses would stop plain draws: within the misses the slice starts
   // with, counted on from those before it, or after one of its names.
-  const int64_t misses_left = misses_to_give_out - misses_before;
+  const int64_t misses_left = misses_to_stop - misses_before;
   const int64_t leading_misses = summary.first_name >= 0 ? summary.first_name : summary.size;
-  int64_t give_out = -1;
-  int64_t names_before_give_out = 0;
+  int64_t stop_line = -1;
+  int64_t names_before_stop = 0;
   if (leading_misses >= misses_left) {
-    give_out = misses_left - 1;
-  } else if (summary.give_out >= 0) {
-    give_out = summary.give_out;
-    names_before_give_out = summary.names_before_give_out;
+    stop_line = misses_left - 1;
+  } else if (summary.stop_line >= 0) {
+    stop_line = summary.stop_line;
+    names_before_stop = summary.names_before_stop;
   }
   SliceEnd end;
   // The count is reached first when the names before the give-out are enough.
-  const int64_t names_in_reach = give_out >= 0 ? names_before_give_out : summary.names;
+  const int64_t names_in_reach = stop_line >= 0 ? names_before_stop : summary.names;
   if (names_in_reach >= names_left) {
     end.lines_taken = LineOfName(marks, names_left) + 1;
     end.names = names_left;
     end.count_reached = true;
-  } else if (give_out >= 0) {
-    end.lines_taken = give_out + 1;
-    end.names = names_before_give_out;
-    end.gave_out = true;
+  } else if (stop_line >= 0) {
+    end.lines_taken = stop_line + 1;
+    end.names = names_before_stop;
+    end.ended_by_misses = true;
   } else {
     end.lines_taken = summary.size;
     end.names = summary.names;

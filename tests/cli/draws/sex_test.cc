@@ -107,15 +107,15 @@ TEST_F(SexTest, AnyTakesOneValueForTheSexBeforeEachLinesTwoDraws) {
     const std::string any = Output({"--sex", "any", "--count", "400", "--seed",
                                     std::to_string(seed), "--format", "csv"});
     ASSERT_NE(any, "") << errors_;
-    SeedNameDrawsWith(seed);
+    RandomSequence source(seed);
     std::string expected = "first,last,sex\r\n";
     int women_drawn = 0;
     for (int line = 0; line < 400; ++line) {
-      const bool female = NextRandomValue() < 0.5;
-      const std::string& surname = surnames[SlotForRandomValue(3, NextRandomValue()) - 1];
+      const bool female = source.NextValue() < 0.5;
+      const std::string& surname = surnames[SlotForRandomValue(3, source.NextValue()) - 1];
       const std::vector<std::string>& first_names = female ? women : men;
       const std::string& first = first_names[SlotForRandomValue(
-          static_cast<int32_t>(first_names.size()), NextRandomValue()) - 1];
+          static_cast<int32_t>(first_names.size()), source.NextValue()) - 1];
       expected += first + "," + surname + (female ? ",female\r\n" : ",male\r\n");
       women_drawn += female;
     }

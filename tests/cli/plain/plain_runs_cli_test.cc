@@ -137,9 +137,10 @@ TEST(UniqueRunProgressTest, AUniqueRunTellsItsProgressAsItsRecordsGoOut) {
   RunProgress progress(shown, 20000, [&now] { return now += 600; });
   NameStyle style;
   style.unique = true;
-  SeedNameDrawsWith(1);
   MemoryOutputFile file;
-  ASSERT_TRUE(WriteStyledNamesTo(file, 20000, style, first, last, &progress).complete);
+  ASSERT_TRUE(
+      WriteStyledNamesTo(file, 20000, RandomSequence(1.0f), style, first, last, &progress)
+          .complete);
   EXPECT_EQ(shown.str().rfind("\rostrelle-cli: ", 0), 0u) << shown.str();
   EXPECT_NE(shown.str().find(" of 20,000 names ("), std::string::npos) << shown.str();
   EXPECT_NE(shown.str().find(" names/s, "), std::string::npos) << shown.str();

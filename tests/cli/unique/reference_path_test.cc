@@ -25,6 +25,7 @@
 #include "cli/shaping/name_spelling.h"
 #include "cli/shaping/output_formats.h"
 #include "cli/threads/thread_team.h"
+#include "cli/unique/make_and_write.h"
 #include "cli/unique/unique_draws.h"
 #include "cli/unique/unique_names_writer.h"
 #include "core/growing_buffer.h"
@@ -162,9 +163,9 @@ struct Reference {
 };
 
 Reference ReferenceNames(const RunSettings& run, int64_t count) {
-  SeedNameDrawsWith(run.seed);
   UniqueNameDraws draws(run.first_names(), *run.lists->surnames, run.spelling(),
-                        kNumberedFromTheFirst, FullNameBits::Layout::kDense);
+                        kNumberedFromTheFirst, RandomSequence(run.seed),
+                        FullNameBits::Layout::kDense);
   Reference reference{{}, count};
   reference.names.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i) {
@@ -217,8 +218,8 @@ std::vector<int64_t> CountsOf(std::initializer_list<int64_t> counts, int64_t lon
 // The names of one thread that keeps its names as `expected` and `layout` say.
 GivenNames NamesOnOneThread(const RunSettings& run, int64_t count, int64_t expected,
                             std::optional<FullNameBits::Layout> layout) {
-  SeedNameDrawsWith(run.seed);
-  UniqueNameDraws draws(run.first_names(), *run.lists->surnames, run.spelling(), expected, layout);
+  UniqueNameDraws draws(run.first_names(), *run.lists->surnames, run.spelling(), expected,
+                        RandomSequence(run.seed), layout);
   GivenNames names;
   names.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i) names.push_back(GivenOf(draws.Next()));
@@ -269,13 +270,22 @@ class NamesFromTeam {
  public:
   explicit NamesFromTeam(const ThreadTeam& team) : shares_(static_cast<size_t>(team.size())) {}
 
-  const std::function<void(int, const FullNameIds*, int64_t, int64_t)> make =
+  const MakeAndWrite out{
       [this](int member, const FullNameIds* names, int64_t count, int64_t names_before) {
         Share& share = shares_[static_cast<size_t>(member)];
         share.names_before = names_before;
         share.names.assign(names, names + count);
-      };
-  const std::function<bool(int64_t)> write = [this](int64_t names) {
+      },
+      [this](int64_t names) { return Write(names); }};
+  std::vector<FullNameIds> ids;
+
+ private:
+  struct Share {
+    int64_t names_before = 0;
+    std::vector<FullNameIds> names;
+  };
+
+  bool Write(int64_t names) {
     const size_t before = ids.size();
     for (Share& share : shares_) {
       if (!share.names.empty()) {
@@ -286,15 +296,8 @@ class NamesFromTeam {
     }
     EXPECT_EQ(static_cast<int64_t>(ids.size() - before), names);
     return true;
-  };
+  }
 
-  std::vector<FullNameIds> ids;
-
- private:
-  struct Share {
-    int64_t names_before = 0;
-    std::vector<FullNameIds> names;
-  };
   std::vector<Share> shares_;
 };
 
@@ -310,18 +313,18 @@ GivenNames SpelledNames(const UniqueNameDraws& draws, const std::vector<FullName
 GivenNames NamesOfTeamTriesAndClocks(const RunSettings& run, int64_t count) {
   SCOPED_TRACE(run.Described(count));
   ThreadTeam team(run.team_members);
-  SeedNameDrawsWith(run.seed);
   UniqueNameDraws draws(run.first_names(), *run.lists->surnames, run.spelling(),
-                        kNumberedFromTheFirst, FullNameBits::Layout::kDense);
+                        kNumberedFromTheFirst, RandomSequence(run.seed),
+                        FullNameBits::Layout::kDense);
   NamesFromTeam from_team(team);
   if (!draws.can_try_plain_draws_on_team()) {
     ADD_FAILURE() << "the team cannot try the plain draws";
     return {};
   }
-  int64_t given = draws.GivePlainNamesOnTeam(team, count, from_team.make, from_team.write);
+  int64_t given = draws.GivePlainNamesOnTeam(team, count, from_team.out);
   while (given < count) {
     if (draws.can_give_clock_names_on_team()) {
-      given += draws.GiveClockNamesOnTeam(team, count - given, from_team.make, from_team.write);
+      given += draws.GiveClockNamesOnTeam(team, count - given, from_team.out);
     } else {
       from_team.ids.push_back(draws.NextIds());
       ++given;
@@ -336,9 +339,8 @@ GivenNames NamesOfTeamTriesAndClocks(const RunSettings& run, int64_t count) {
 GivenNames NamesOfClocksOnTeam(const RunSettings& run, int64_t count, FullNameBits::Layout layout,
                                bool in_blocks) {
   ThreadTeam team(run.team_members);
-  SeedNameDrawsWith(run.seed);
   UniqueNameDraws draws(run.first_names(), *run.lists->surnames, run.spelling(),
-                        kNumberedFromTheFirst, layout);
+                        kNumberedFromTheFirst, RandomSequence(run.seed), layout);
   draws.RunClocksOn(&team);
   if (!in_blocks) {
     GivenNames names;
@@ -440,8 +442,8 @@ std::string WrittenNames(const RunSettings& run, int64_t count, int threads) {
   unique.name_case = run.name_case;
   unique.format = run.format;
   unique.threads = threads;
+  unique.draws = RandomSequence(run.seed);
   MemoryOutputFile file;
-  SeedNameDrawsWith(run.seed);
   const WriteReport report =
       WriteUniqueNamesTo(file, unique, run.first_names(), *run.lists->surnames, nullptr);
   EXPECT_TRUE(report.complete) << run.Described(count);

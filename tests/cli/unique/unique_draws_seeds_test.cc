@@ -77,8 +77,7 @@ void ExpectTheKeptNames(const FirstNameTables& first_names, const NameTable& las
     // A small count keeps only the words of bits set, a large one every word.
     for (const int64_t expected : {count, int64_t{1} << 40}) {
       SCOPED_TRACE("expecting " + std::to_string(expected));
-      SeedNameDrawsWith(run.seed);
-      UniqueNameDraws draws(first_names, last_names, spelling, expected);
+      UniqueNameDraws draws(first_names, last_names, spelling, expected, RandomSequence(run.seed));
       Fingerprint fingerprint;
       std::string names;
       for (int64_t i = 0; i < count; ++i) {
@@ -248,7 +247,7 @@ TEST_F(UniqueDrawsCensusSeedsTest, RunsOfTheLongestCountInEverySpelling) {
 }
 
 // Past the Windows program's count, plain draws go on as they always did
-// until they give out: these runs never turn to the clocks, and give the
+// until they stop: these runs never turn to the clocks, and give the
 // names they gave before the clocks were there.
 TEST_F(UniqueDrawsCensusSeedsTest, RunsPastTheWindowsCountKeepTheirPlainDraws) {
   ExpectTheKeptNames(FirstNameTables{nullptr, &male_.table}, last_.table, {},

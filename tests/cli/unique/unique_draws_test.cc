@@ -25,8 +25,7 @@ using Names = std::vector<std::pair<std::string, std::string>>;
 
 Names DrawUnique(const NameTable& first, const NameTable& last, int32_t count, float seed,
                  const NameSpelling& spelling = {}, bool* went_exact = nullptr) {
-  SeedNameDrawsWith(seed);
-  UniqueNameDraws draws(first, last, spelling, count);
+  UniqueNameDraws draws(first, last, spelling, count, RandomSequence(seed));
   Names names;
   for (int32_t i = 0; i < count; ++i) {
     const FullName& name = draws.Next();
@@ -113,13 +112,13 @@ TEST(UniqueDrawsTest, APlainRunWithoutItsRepeats) {
   const Names unique = DrawUnique(first, last, 300, 31.5f, {}, &went_exact);
   ASSERT_FALSE(went_exact);
 
-  SeedNameDrawsWith(31.5f);
+  RandomSequence source(31.5f);
   std::set<std::pair<std::string, std::string>> seen;
   Names plain_without_repeats;
   int plain_lines = 0;
   while (plain_without_repeats.size() < unique.size()) {
-    const std::string_view surname = last.SlotText(DrawSlot(DrawnSlotCount(last)));
-    const std::string_view first_name = first.SlotText(DrawSlot(DrawnSlotCount(first)));
+    const std::string_view surname = last.SlotText(source.DrawSlot(DrawnSlotCount(last)));
+    const std::string_view first_name = first.SlotText(source.DrawSlot(DrawnSlotCount(first)));
     ++plain_lines;
     const std::pair<std::string, std::string> name(first_name, surname);
     if (seen.insert(name).second) plain_without_repeats.push_back(name);
@@ -138,9 +137,8 @@ TEST(UniqueDrawsTest, AShortExactRunOnListsOfManyNamesStaysSmall) {
   for (int i = 0; i < 20000; ++i) names.push_back({"N" + std::to_string(i), 1});
   const NameTable first = TableOf(names);
   const NameTable last = TableOf(names);
-  SeedNameDrawsWith(3.0f);
   constexpr int32_t kCount = 300;
-  UniqueNameDraws draws(first, last, {}, kCount);
+  UniqueNameDraws draws(first, last, {}, kCount, RandomSequence(3.0f));
   std::set<std::pair<std::string, std::string>> given;
   for (int32_t i = 0; i < kCount; ++i) {
     const FullName& name = draws.Next();
@@ -208,8 +206,7 @@ struct SexedName {
 std::vector<SexedName> DrawUniqueOfEither(const NameTable& female, const NameTable& male,
                                           const NameTable& last, int32_t count, float seed,
                                           bool* went_exact = nullptr) {
-  SeedNameDrawsWith(seed);
-  UniqueNameDraws draws(FirstNameTables{&female, &male}, last, {}, count);
+  UniqueNameDraws draws(FirstNameTables{&female, &male}, last, {}, count, RandomSequence(seed));
   std::vector<SexedName> names;
   for (int32_t i = 0; i < count; ++i) {
     const FullName& name = draws.Next();
@@ -262,14 +259,14 @@ TEST(UniqueDrawsTest, TwoTablesDrawASexBeforeEachPlainLine) {
   const std::vector<SexedName> unique = DrawUniqueOfEither(female, male, last, 200, 4.5f,
                                                            &went_exact);
   ASSERT_FALSE(went_exact);
-  SeedNameDrawsWith(4.5f);
+  RandomSequence source(4.5f);
   std::set<std::pair<std::string, std::string>> seen;
   size_t next = 0;
   while (next < unique.size()) {
-    const bool is_female = DrawSlot(2) == 1;
+    const bool is_female = source.DrawSlot(2) == 1;
     const NameTable& first = is_female ? female : male;
-    const std::string surname(last.SlotText(DrawSlot(DrawnSlotCount(last))));
-    const std::string first_name(first.SlotText(DrawSlot(DrawnSlotCount(first))));
+    const std::string surname(last.SlotText(source.DrawSlot(DrawnSlotCount(last))));
+    const std::string first_name(first.SlotText(source.DrawSlot(DrawnSlotCount(first))));
     if (!seen.insert({first_name, surname}).second) continue;
     SCOPED_TRACE(next);
     EXPECT_EQ(unique[next].first, first_name);
@@ -386,8 +383,7 @@ TEST(UniqueDrawsTest, ARunToTheLimitGivesEveryFullNameOnceHoweverNamesAreKept) {
       for (const float seed : {1.0f, 2.5f, 86399.0f}) {
         SCOPED_TRACE(std::string(c.what) + ", expecting " + std::to_string(expected) +
                      ", seed " + std::to_string(seed));
-        SeedNameDrawsWith(seed);
-        UniqueNameDraws draws(first, last, spelling, expected);
+        UniqueNameDraws draws(first, last, spelling, expected, RandomSequence(seed));
         EXPECT_EQ(draws.numbering_names(), expected > kFewNames);
         std::set<std::pair<std::string, std::string>> given;
         for (size_t i = 0; i < all.size(); ++i) {
@@ -411,15 +407,13 @@ TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
   const NameTable first = TableOf(names);
   const NameTable last = TableOf(names);
   constexpr int64_t kCount = kFewNames + 3000;  // of a million: plain draws all the way
-  SeedNameDrawsWith(5.0f);
-  UniqueNameDraws by_id(first, last, {}, kCount);
+  UniqueNameDraws by_id(first, last, {}, kCount, RandomSequence(5.0f));
   Names expected;
   for (int64_t i = 0; i < kCount; ++i) {
     const FullName& name = by_id.Next();
     expected.emplace_back(name.first, name.last);
   }
-  SeedNameDrawsWith(5.0f);
-  UniqueNameDraws outgrowing(first, last, {}, 100);
+  UniqueNameDraws outgrowing(first, last, {}, 100, RandomSequence(5.0f));
   for (int64_t i = 0; i < kCount; ++i) {
     EXPECT_EQ(outgrowing.numbering_names(), i >= kFewNames) << "after " << i << " names";
     const FullName& name = outgrowing.Next();
@@ -431,7 +425,7 @@ TEST(UniqueDrawsTest, ARunThatOutgrowsKeepingNamesBySpellingGivesTheSameNames) {
 }
 
 // Past the Windows program's count, the clocks take over from whichever
-// way the run draws when plain draws give out, or at once from exact draws:
+// way the run draws when plain draws stop, or at once from exact draws:
 // to the last name, every full name exactly once.
 TEST(UniqueDrawsTest, PastTheWindowsCountTheClocksTakeOverToTheLastName) {
   std::vector<std::pair<std::string, int>> many_first;
@@ -442,7 +436,7 @@ TEST(UniqueDrawsTest, PastTheWindowsCountTheClocksTakeOverToTheLastName) {
     if (i < 200) many_last.push_back({"L" + std::to_string(i), 2 + i % 3});
   }
   // ANN takes nearly every plain draw: once her 20,000 names are given,
-  // plain draws give out well before the 32,767th name.
+  // plain draws stop well before the 32,767th name.
   std::vector<std::pair<std::string, int>> one_heavy_first = {{"ANN", 30000}, {"BOB", 1}};
   std::vector<std::pair<std::string, int>> flat_last;
   for (int i = 0; i < 20000; ++i) flat_last.push_back({"S" + std::to_string(i), 1});
@@ -462,8 +456,7 @@ TEST(UniqueDrawsTest, PastTheWindowsCountTheClocksTakeOverToTheLastName) {
     const auto all = AllFullNames(first, last, {});
     ASSERT_GT(all.size(), static_cast<size_t>(kClockDrawsAfter));
     for (const int64_t expected : {int64_t{1}, static_cast<int64_t>(all.size())}) {
-      SeedNameDrawsWith(9.0f);
-      UniqueNameDraws draws(first, last, {}, expected);
+      UniqueNameDraws draws(first, last, {}, expected, RandomSequence(9.0f));
       std::set<std::pair<std::string, std::string>> given;
       for (size_t i = 0; i < all.size(); ++i) {
         if (i == static_cast<size_t>(kClockDrawsAfter)) {
@@ -531,8 +524,7 @@ class LongRuns {
   static constexpr float kSeed = 4.0f;
 
   static Given OneByOne(const Case& c) {
-    SeedNameDrawsWith(kSeed);
-    UniqueNameDraws draws(c.first_names, *c.last_names, {}, kExpected);
+    UniqueNameDraws draws(c.first_names, *c.last_names, {}, kExpected, RandomSequence(kSeed));
     Given given;
     for (int64_t i = 0; i < c.count; ++i) {
       const FullName& name = draws.Next();
@@ -554,7 +546,7 @@ class LongRuns {
   NameTable female_{1};
   NameTable last_{1};
   // ANN takes nearly every plain draw: once her names are given, plain
-  // draws give out well before the 32,767th name.
+  // draws stop well before the 32,767th name.
   NameTable heavy_first_ = TableOf({{"ANN", 30000}, {"BOB", 1}});
   NameTable flat_last_{1};
 };
@@ -564,8 +556,8 @@ TEST(UniqueDrawsTest, NamesByIdsInBlocksAreTheNamesOfNext) {
   for (const LongRuns::Case& c : runs.Cases()) {
     SCOPED_TRACE(c.what);
     const LongRuns::Given reference = LongRuns::OneByOne(c);
-    SeedNameDrawsWith(LongRuns::kSeed);
-    UniqueNameDraws by_ids(c.first_names, *c.last_names, {}, LongRuns::kExpected);
+    UniqueNameDraws by_ids(c.first_names, *c.last_names, {}, LongRuns::kExpected,
+                           RandomSequence(LongRuns::kSeed));
     std::vector<FullNameIds> block(1000);
     int64_t given = 0;
     // Blocks of uneven sizes, single names among them.
@@ -592,8 +584,8 @@ TEST(UniqueDrawsTest, PlainNamesOnATeamThenNextIdsAreTheNamesOfNext) {
     for (const LongRuns::Case& c : runs.Cases()) {
       SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(members) + " members");
       const LongRuns::Given reference = LongRuns::OneByOne(c);
-      SeedNameDrawsWith(LongRuns::kSeed);
-      UniqueNameDraws draws(c.first_names, *c.last_names, {}, LongRuns::kExpected);
+      UniqueNameDraws draws(c.first_names, *c.last_names, {}, LongRuns::kExpected,
+                            RandomSequence(LongRuns::kSeed));
       ASSERT_TRUE(draws.can_try_plain_draws_on_team());
       std::vector<std::vector<FullNameIds>> made(static_cast<size_t>(team.size()));
       int64_t given = 0;
@@ -608,10 +600,10 @@ TEST(UniqueDrawsTest, PlainNamesOnATeamThenNextIdsAreTheNamesOfNext) {
         }
         return !::testing::Test::HasFatalFailure();
       };
-      const int64_t handed_out = draws.GivePlainNamesOnTeam(team, c.count, make, write);
+      const int64_t handed_out = draws.GivePlainNamesOnTeam(team, c.count, {make, write});
       EXPECT_EQ(handed_out, given);
       EXPECT_EQ(given == c.count, c.plain_to_the_end);
-      EXPECT_EQ(draws.plain_draws_gave_out(), !c.plain_to_the_end);
+      EXPECT_EQ(draws.plain_draws_stopped(), !c.plain_to_the_end);
       EXPECT_FALSE(draws.can_try_plain_draws_on_team());
       for (; given < c.count; ++given) {
         LongRuns::ExpectNameAt(draws.Spelled(draws.NextIds()), reference, given);
@@ -627,17 +619,16 @@ TEST(UniqueDrawsTest, OnlyADenseRunNotYetBegunTriesOnATeam) {
   std::vector<std::pair<std::string, int>> many;
   for (int i = 0; i < 100000; ++i) many.push_back({"S" + std::to_string(i), 1});
   const NameTable last = TableOf(many);
-  SeedNameDrawsWith(1.0f);
   // 200,000 full names: dense for a run of most of them, sparse for a few.
-  UniqueNameDraws dense(first, last, {}, 150000);
+  UniqueNameDraws dense(first, last, {}, 150000, RandomSequence(1.0f));
   EXPECT_TRUE(dense.can_try_plain_draws_on_team());
   dense.NextIds();
   EXPECT_FALSE(dense.can_try_plain_draws_on_team());
   const NameTable wide_first = TableOf(many);
-  UniqueNameDraws sparse(wide_first, last, {}, kFewNames + 1);
+  UniqueNameDraws sparse(wide_first, last, {}, kFewNames + 1, RandomSequence(1.0f));
   EXPECT_TRUE(sparse.numbering_names());
   EXPECT_FALSE(sparse.can_try_plain_draws_on_team());
-  UniqueNameDraws by_spelling(first, last, {}, 1000);
+  UniqueNameDraws by_spelling(first, last, {}, 1000, RandomSequence(1.0f));
   EXPECT_FALSE(by_spelling.can_try_plain_draws_on_team());
 }
 

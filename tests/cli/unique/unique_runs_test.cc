@@ -28,7 +28,7 @@ namespace {
 // The count from which a run gives its names on a team, when it may.
 constexpr int64_t kTeamRunNames = 131072;
 
-// `count` names of uneven weights, so that plain draws give out early and
+// `count` names of uneven weights, so that plain draws stop early and
 // the clocks draw the rest of a long run.
 NameTable Names(const std::string& stem, int count) {
   std::vector<std::pair<std::string, int>> names;
@@ -51,8 +51,8 @@ class UniqueRunsTest : public ::testing::Test {
                   MemoryOutputFile& file, RunProgress* progress = nullptr) const {
     style.unique = true;
     style.threads = threads;
-    SeedNameDrawsWith(3);
-    return WriteStyledNamesTo(file, count, style, FirstNames(either_sex), surnames_, progress);
+    return WriteStyledNamesTo(file, count, RandomSequence(3.0f), style, FirstNames(either_sex),
+                              surnames_, progress);
   }
 };
 
@@ -129,10 +129,10 @@ TEST_F(UniqueRunsTest, ProgressIsToldByTheThreadThatWrites) {
     NameStyle style;
     style.unique = true;
     style.threads = c.threads;
-    SeedNameDrawsWith(3);
     const WriteReport report =
         c.many_names
-            ? WriteStyledNamesTo(file, c.count, style, many_first_names, many_surnames, &progress)
+            ? WriteStyledNamesTo(file, c.count, RandomSequence(3.0f), style, many_first_names,
+                                 many_surnames, &progress)
             : Run(c.count, style, false, c.threads, file, &progress);
     ASSERT_TRUE(report.complete);
     EXPECT_EQ(clock_readers.erase(std::this_thread::get_id()), 1u)
@@ -142,8 +142,8 @@ TEST_F(UniqueRunsTest, ProgressIsToldByTheThreadThatWrites) {
   }
 }
 
-// Lists whose heaviest full name is nearly every plain line give out within
-// a few names: the exact draws up to 32,767 names come between the team's
+// Lists whose heaviest full name is nearly every plain line: plain draws
+// stop within a few names: the exact draws up to 32,767 names come between the team's
 // plain tries and its clocks.
 TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte) {
   const auto skewed = [](const std::string& stem, int count) {
@@ -155,10 +155,9 @@ TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte)
   const NameTable surnames = skewed("LAST", 400);
   {
     UniqueNameDraws draws(first_names, surnames, SpellingFor(NameCase::kAsIs, OutputFormat::kTxt),
-                          kTeamRunNames);
-    SeedNameDrawsWith(3);
+                          kTeamRunNames, RandomSequence(3.0f));
     for (int i = 0; i < 100; ++i) draws.Next();
-    ASSERT_TRUE(draws.drawing_exactly()) << "plain draws give out within 100 names";
+    ASSERT_TRUE(draws.drawing_exactly()) << "plain draws stop within 100 names";
   }
   NameStyle style;
   style.unique = true;
@@ -167,8 +166,9 @@ TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte)
     SCOPED_TRACE(std::to_string(threads) + " threads");
     style.threads = threads;
     MemoryOutputFile file;
-    SeedNameDrawsWith(3);
-    ASSERT_TRUE(WriteStyledNamesTo(file, 150000, style, first_names, surnames).complete);
+    ASSERT_TRUE(
+        WriteStyledNamesTo(file, 150000, RandomSequence(3.0f), style, first_names, surnames)
+            .complete);
     if (threads == 1) {
       one_thread = file.bytes();
     } else {

@@ -27,7 +27,7 @@ struct Lists {
 };
 
 // Weights of many groups, so that there are hundreds of classes of very
-// different sizes and rates, more than the stretches a team cuts them into.
+// different sizes and rates, more than the class ranges a team cuts them into.
 std::vector<int64_t> SpreadWeights(int count, int64_t multiplier, int64_t spread) {
   std::vector<int64_t> weights;
   for (int64_t i = 0; i < count; ++i) weights.push_back(1 + (i * i * multiplier) % spread);

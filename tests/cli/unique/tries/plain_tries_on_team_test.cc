@@ -15,9 +15,9 @@
 namespace ostrelle {
 namespace {
 
-// The lines a stretch holds, as the trier takes them: a case past it
-// crosses from one stretch to the next.
-constexpr int64_t kStretchLines = int64_t{1} << 18;
+// The lines a window holds, as the trier takes them: a case past it
+// crosses from one window to the next.
+constexpr int64_t kWindowLines = int64_t{1} << 18;
 
 struct Lists {
   Lists(int first_names, int surname_count)
@@ -56,7 +56,7 @@ struct Tried {
 
 // The lines tried one after another, as a run on one thread tries them.
 Tried TriedInTurn(const PlainLineIds& line_ids, RandomSequence start, int64_t wanted,
-                  int32_t misses_to_give_out,
+                  int32_t misses_to_stop,
                   std::set<std::pair<int32_t, int32_t>> given = {}) {
   Tried tried;
   int32_t misses = 0;
@@ -71,8 +71,8 @@ Tried TriedInTurn(const PlainLineIds& line_ids, RandomSequence start, int64_t wa
       tried.names.push_back(drawn);
       ++tried.outcome.names;
       misses = 0;
-    } else if (++misses == misses_to_give_out) {
-      tried.outcome.gave_out = true;
+    } else if (++misses == misses_to_stop) {
+      tried.outcome.ended_by_misses = true;
       break;
     }
   }
@@ -80,27 +80,28 @@ Tried TriedInTurn(const PlainLineIds& line_ids, RandomSequence start, int64_t wa
 }
 
 Tried TriedOnTeam(const PlainLineIds& line_ids, RandomSequence start, int64_t wanted,
-                  int32_t misses_to_give_out, FullNameBits& given, ThreadTeam& team,
-                  int64_t stretches_to_take = -1) {
+                  int32_t misses_to_stop, FullNameBits& given, ThreadTeam& team,
+                  int64_t windows_to_take = -1) {
   Tried tried;
   PlainTries tries;
   tries.line_ids = &line_ids;
   tries.lines_start = start;
   tries.given = &given;
   tries.wanted = wanted;
-  tries.misses_to_give_out = misses_to_give_out;
+  tries.misses_to_stop = misses_to_stop;
   struct Share {
     int64_t names_before = 0;
     std::vector<FullNameIds> names;
   };
   std::vector<Share> made(static_cast<size_t>(team.size()));
-  tries.make = [&made](int member, const FullNameIds* names, int64_t count, int64_t names_before) {
+  tries.names.make = [&made](int member, const FullNameIds* names, int64_t count,
+                             int64_t names_before) {
     Share& share = made[static_cast<size_t>(member)];
     share.names_before = names_before;
     share.names.assign(names, names + count);
   };
-  int64_t stretches = 0;
-  tries.write = [&](int64_t names) {
+  int64_t windows = 0;
+  tries.names.write = [&](int64_t names) {
     const size_t before = tried.names.size();
     for (const Share& share : made) {
       // Each member's share follows the shares before it.
@@ -108,7 +109,7 @@ Tried TriedOnTeam(const PlainLineIds& line_ids, RandomSequence start, int64_t wa
       tried.names.insert(tried.names.end(), share.names.begin(), share.names.end());
     }
     EXPECT_EQ(static_cast<int64_t>(tried.names.size() - before), names);
-    return ++stretches != stretches_to_take;
+    return ++windows != windows_to_take;
   };
   tried.outcome = TryPlainLinesOnTeam(tries, team);
   return tried;
@@ -128,8 +129,8 @@ std::set<std::pair<int32_t, int32_t>> PairsIn(const FullNameBits& given) {
 
 // Whatever the team, the names, the line where the tries end and the table
 // they leave are those of the lines tried one by one: ending at the count or
-// where plain draws give out, in the first slice or a later one, in the
-// first stretch or a later one.
+// where plain draws stop, in the first slice or a later one, in the
+// first window or a later one.
 TEST(PlainTriesOnTeamTest, TheNamesAndTheEndAreThoseOfTryingTheLinesInTurn) {
   struct Case {
     const char* what;
@@ -139,20 +140,20 @@ TEST(PlainTriesOnTeamTest, TheNamesAndTheEndAreThoseOfTryingTheLinesInTurn) {
     int64_t wanted;
     int32_t misses;
     // What the case must come to, to show what it is for: whether plain
-    // draws give out or the count is reached, and how far that is.
-    bool gives_out;
+    // draws stop or the count is reached, and how far that is.
+    bool stops;
     int64_t lines_at_least;
   };
   const Case cases[] = {
       {"one name", 40, 300, false, 1, 32, false, 1},
       {"the count in the first slice", 60, 300, false, 5000, 32, false, 5000},
-      {"giving out on small lists", 40, 300, false, 1000000, 32, true, 1},
-      {"giving out on small lists, either sex", 40, 300, true, 1000000, 32, true, 1},
-      {"giving out at the first miss", 300, 300, false, 1000000, 1, true, 1},
-      {"giving out after a few misses, past the first slice", 500, 1500, false, 1000000, 6,
+      {"stopping on small lists", 40, 300, false, 1000000, 32, true, 1},
+      {"stopping on small lists, either sex", 40, 300, true, 1000000, 32, true, 1},
+      {"stopping at the first miss", 300, 300, false, 1000000, 1, true, 1},
+      {"stopping after a few misses, past the first slice", 500, 1500, false, 1000000, 6,
        true, 40000},
-      {"the count in a later stretch", 700, 700, false, 200000, 32, false, kStretchLines},
-      {"giving out in a later stretch", 700, 700, true, 1000000, 20, true, kStretchLines},
+      {"the count in a later window", 700, 700, false, 200000, 32, false, kWindowLines},
+      {"stopping in a later window", 700, 700, true, 1000000, 20, true, kWindowLines},
   };
   const int team_sizes[] = {1, 2, 3, 7};
   for (const Case& c : cases) {
@@ -161,7 +162,7 @@ TEST(PlainTriesOnTeamTest, TheNamesAndTheEndAreThoseOfTryingTheLinesInTurn) {
     for (const float seed : {1.0f, 4711.25f}) {
       const RandomSequence start(seed);
       const Tried expected = TriedInTurn(line_ids, start, c.wanted, c.misses);
-      ASSERT_EQ(expected.outcome.gave_out, c.gives_out) << c.what;
+      ASSERT_EQ(expected.outcome.ended_by_misses, c.stops) << c.what;
       ASSERT_GE(expected.outcome.lines_tried, c.lines_at_least) << c.what;
       for (const int members : team_sizes) {
         SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed) + ", " +
@@ -172,7 +173,7 @@ TEST(PlainTriesOnTeamTest, TheNamesAndTheEndAreThoseOfTryingTheLinesInTurn) {
         ExpectSameFullNameIds(tried.names, expected.names, "name");
         EXPECT_EQ(tried.outcome.names, expected.outcome.names);
         EXPECT_EQ(tried.outcome.lines_tried, expected.outcome.lines_tried);
-        EXPECT_EQ(tried.outcome.gave_out, expected.outcome.gave_out);
+        EXPECT_EQ(tried.outcome.ended_by_misses, expected.outcome.ended_by_misses);
         EXPECT_FALSE(tried.outcome.stopped);
         EXPECT_EQ(PairsIn(given), PairsOf(expected.names));
       }
@@ -195,18 +196,18 @@ TEST(PlainTriesOnTeamTest, NamesGivenBeforeAreMisses) {
   EXPECT_EQ(tried.outcome.lines_tried, expected.outcome.lines_tried);
 }
 
-// A stretch whose names cannot be written ends the tries there, and the
-// table holds the names handed out, not those of the stretch tried beside.
-TEST(PlainTriesOnTeamTest, ATakeThatSaysStopEndsTheTriesAfterItsStretch) {
+// A window whose names cannot be written ends the tries there, and the
+// table holds the names handed out, not those of the window tried beside.
+TEST(PlainTriesOnTeamTest, ATakeThatSaysStopEndsTheTriesAfterItsWindow) {
   const Lists lists(700, 700);
   const PlainLineIds line_ids = lists.Lines(false);
   const RandomSequence start(3.0f);
   ThreadTeam team(2);
   FullNameBits given = lists.EmptyTable();
-  const Tried tried = TriedOnTeam(line_ids, start, 400000, 32, given, team, /*stretches_to_take=*/1);
+  const Tried tried = TriedOnTeam(line_ids, start, 400000, 32, given, team, /*windows_to_take=*/1);
   EXPECT_TRUE(tried.outcome.stopped);
-  EXPECT_FALSE(tried.outcome.gave_out);
-  EXPECT_EQ(tried.outcome.lines_tried, kStretchLines);
+  EXPECT_FALSE(tried.outcome.ended_by_misses);
+  EXPECT_EQ(tried.outcome.lines_tried, kWindowLines);
   const Tried expected = TriedInTurn(line_ids, start, tried.outcome.names, 32);
   ExpectSameFullNameIds(tried.names, expected.names, "name");
   EXPECT_EQ(PairsIn(given), PairsOf(expected.names));

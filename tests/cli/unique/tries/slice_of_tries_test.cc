@@ -11,7 +11,7 @@ namespace {
 
 // The lines tried one after another, as a run on one thread tries them.
 SliceEnd TriedInTurn(const std::vector<uint8_t>& marks, int64_t misses_before, int64_t names_left,
-                     int32_t misses_to_give_out) {
+                     int32_t misses_to_stop) {
   SliceEnd end;
   int64_t misses = misses_before;
   for (size_t line = 0; line < marks.size(); ++line) {
@@ -22,8 +22,8 @@ SliceEnd TriedInTurn(const std::vector<uint8_t>& marks, int64_t misses_before, i
         end.count_reached = true;
         return end;
       }
-    } else if (++misses == misses_to_give_out) {
-      end.gave_out = true;
+    } else if (++misses == misses_to_stop) {
+      end.ended_by_misses = true;
       return end;
     }
   }
@@ -60,27 +60,27 @@ TEST(SliceOfTriesTest, TheSliceEndsWhereTryingItsLinesInTurnEnds) {
       patterns.push_back(pattern);
     }
   }
-  for (const int32_t misses_to_give_out : {1, 3, 8, 32}) {
+  for (const int32_t misses_to_stop : {1, 3, 8, 32}) {
     for (const std::string& pattern : patterns) {
       const std::vector<uint8_t> marks = Marks(pattern);
       const SliceSummary summary =
-          SumUpSlice(marks.data(), static_cast<int64_t>(marks.size()), misses_to_give_out);
-      for (int64_t misses_before = 0; misses_before < misses_to_give_out; ++misses_before) {
+          SumUpSlice(marks.data(), static_cast<int64_t>(marks.size()), misses_to_stop);
+      for (int64_t misses_before = 0; misses_before < misses_to_stop; ++misses_before) {
         for (const int64_t names_left : {int64_t{1}, int64_t{2}, summary.names,
                                          summary.names + 1, int64_t{1000}}) {
           if (names_left < 1) continue;
           SCOPED_TRACE(pattern + ", " + std::to_string(misses_before) + " misses before, " +
-                       std::to_string(names_left) + " names left, give out at " +
-                       std::to_string(misses_to_give_out));
+                       std::to_string(names_left) + " names left, stop at " +
+                       std::to_string(misses_to_stop));
           const SliceEnd expected =
-              TriedInTurn(marks, misses_before, names_left, misses_to_give_out);
+              TriedInTurn(marks, misses_before, names_left, misses_to_stop);
           const SliceEnd end =
-              EndOfSlice(marks.data(), summary, misses_before, names_left, misses_to_give_out);
+              EndOfSlice(marks.data(), summary, misses_before, names_left, misses_to_stop);
           ASSERT_EQ(end.lines_taken, expected.lines_taken);
           ASSERT_EQ(end.names, expected.names);
-          ASSERT_EQ(end.gave_out, expected.gave_out);
+          ASSERT_EQ(end.ended_by_misses, expected.ended_by_misses);
           ASSERT_EQ(end.count_reached, expected.count_reached);
-          if (!expected.gave_out && !expected.count_reached) {
+          if (!expected.ended_by_misses && !expected.count_reached) {
             ASSERT_EQ(end.misses_after, expected.misses_after);
           }
         }
@@ -92,8 +92,8 @@ TEST(SliceOfTriesTest, TheSliceEndsWhereTryingItsLinesInTurnEnds) {
 TEST(SliceOfTriesTest, TheSummaryFindsTheNamesAndTheFirstGiveOutAfterAName) {
   struct Case {
     std::string pattern;
-    int32_t misses_to_give_out;
-    SliceSummary expected;  // size, names, first, last, give_out, names before it
+    int32_t misses_to_stop;
+    SliceSummary expected;  // size, names, first, last, stop_line, names before it
   };
   const std::string misses_31(31, '0');
   const Case cases[] = {
@@ -111,16 +111,16 @@ TEST(SliceOfTriesTest, TheSummaryFindsTheNamesAndTheFirstGiveOutAfterAName) {
       {"110110111" + misses_31 + "01", 32, {42, 8, 0, 41, 40, 7}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pattern + ", " + std::to_string(c.misses_to_give_out));
+    SCOPED_TRACE(c.pattern + ", " + std::to_string(c.misses_to_stop));
     const std::vector<uint8_t> marks = Marks(c.pattern);
     const SliceSummary summary =
-        SumUpSlice(marks.data(), static_cast<int64_t>(marks.size()), c.misses_to_give_out);
+        SumUpSlice(marks.data(), static_cast<int64_t>(marks.size()), c.misses_to_stop);
     EXPECT_EQ(summary.size, c.expected.size);
     EXPECT_EQ(summary.names, c.expected.names);
     EXPECT_EQ(summary.first_name, c.expected.first_name);
     EXPECT_EQ(summary.last_name, c.expected.last_name);
-    EXPECT_EQ(summary.give_out, c.expected.give_out);
-    EXPECT_EQ(summary.names_before_give_out, c.expected.names_before_give_out);
+    EXPECT_EQ(summary.stop_line, c.expected.stop_line);
+    EXPECT_EQ(summary.names_before_stop, c.expected.names_before_stop);
   }
 }
 
