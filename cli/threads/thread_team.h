@@ -3,7 +3,7 @@
 // made in blocks on any of its threads and written in the blocks' order.
 //
 // A team is for work cut into stages that each need every thread and wait
-// on the one before, such as trying a stretch of lines and then writing the
+// on the one before, such as trying a window of lines and then writing the
 // names they gave. The threads are started once. Between rounds each
 // watches for the next one for a moment, letting any other thread that is
 // ready run between its looks, and then sleeps: rounds that follow one
