@@ -160,6 +160,8 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path);
 // The identity of the file the process's standard output is, when it is a
 // file the system can tell (not a terminal or a pipe it cannot name).
 std::optional<FileIdentity> IdentifyStandardOutput();
+// The same for standard error.
+std::optional<FileIdentity> IdentifyStandardError();
 
 // Fills `buffer` from the system's source of cryptographic randomness.
 // Returns false when the system has none to give.

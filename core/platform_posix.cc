@@ -536,23 +536,32 @@ std::string PathInFolder(const std::string& folder, const std::string& file_name
   return folder + "/" + file_name;
 }
 
-std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+namespace {
+
+std::optional<FileIdentity> IdentityOf(const struct stat& status) {
   FileIdentity identity;
   identity.volume = static_cast<uint64_t>(status.st_dev);
   identity.file = static_cast<uint64_t>(status.st_ino);
   return identity;
 }
 
-std::optional<FileIdentity> IdentifyStandardOutput() {
+std::optional<FileIdentity> IdentifyDescriptor(int fd) {
   struct stat status;
-  if (::fstat(STDOUT_FILENO, &status) != 0) return std::nullopt;
-  FileIdentity identity;
-  identity.volume = static_cast<uint64_t>(status.st_dev);
-  identity.file = static_cast<uint64_t>(status.st_ino);
-  return identity;
+  if (::fstat(fd, &status) != 0) return std::nullopt;
+  return IdentityOf(status);
 }
+
+}  // namespace
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return IdentityOf(status);
+}
+
+std::optional<FileIdentity> IdentifyStandardOutput() { return IdentifyDescriptor(STDOUT_FILENO); }
+
+std::optional<FileIdentity> IdentifyStandardError() { return IdentifyDescriptor(STDERR_FILENO); }
 
 bool ReadSystemRandomness(void* buffer, size_t size) {
   char* bytes = static_cast<char*>(buffer);

@@ -544,10 +544,22 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   return IdentifyHandle(handle.get());
 }
 
-std::optional<FileIdentity> IdentifyStandardOutput() {
-  const HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+std::optional<FileIdentity> IdentifyStandardHandle(DWORD which) {
+  const HANDLE handle = ::GetStdHandle(which);
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return std::nullopt;
   return IdentifyHandle(handle);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentifyStandardOutput() {
+  return IdentifyStandardHandle(STD_OUTPUT_HANDLE);
+}
+
+std::optional<FileIdentity> IdentifyStandardError() {
+  return IdentifyStandardHandle(STD_ERROR_HANDLE);
 }
 
 bool ReadSystemRandomness(void* buffer, size_t size) {

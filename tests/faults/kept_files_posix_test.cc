@@ -97,6 +97,51 @@ TEST_F(KeptFilesTest, StandardOutputOntoAListIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// Every run may write a message, so standard error that is a list is
+// refused before anything is said: the run exits with 3, and the list, the
+// only place to say why, is left as it was.
+TEST_F(KeptFilesTest, StandardErrorOntoAListIsRefusedAndTheListKeepsEveryByte) {
+  const std::vector<std::vector<std::string>> runs = {
+      WithLists({"--count", "3"}),
+      WithLists({"--count", "3", "--show-seed"}),
+      WithLists({"--count", "3", "--output", "/dev/stderr"}),
+      WithLists({"--check"}),
+      WithLists({"--count", "three"}),
+      {"--count", "three", "--lists", lists_.path()},
+      {"--count=three", "--lists=" + lists_.path()},
+      WithLists({"--frobnicate"}),
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    for (const char* list : {kLastNamesFileName, kFirstNamesFileName}) {
+      std::string shown;
+      for (const std::string& argument : arguments) shown += argument + " ";
+      SCOPED_TRACE(shown + "2>> " + list);
+      const std::string before = ReadWholeFile(ListPath(list));
+      int exit_code;
+      {
+        DescriptorRedirected redirected(ListPath(list), O_WRONLY | O_APPEND, STDERR_FILENO);
+        exit_code = Run(arguments);
+      }
+      EXPECT_EQ(exit_code, kExitOutputFailed);
+      EXPECT_EQ(errors_, "");
+      EXPECT_EQ(out_, "");
+      EXPECT_EQ(ReadWholeFile(ListPath(list)), before);
+    }
+  }
+}
+
+TEST_F(KeptFilesTest, StandardErrorOntoAnyOtherFileTakesTheMessages) {
+  const std::string log = outputs_.Write("errors.txt", "");
+  int exit_code;
+  {
+    DescriptorRedirected redirected(log, O_WRONLY | O_APPEND, STDERR_FILENO);
+    exit_code = Run(WithLists({"--count", "3", "--show-seed", "--seed", "1", "--output",
+                               outputs_.PathOf("names.txt")}));
+  }
+  EXPECT_EQ(exit_code, kExitSuccess);
+  EXPECT_EQ(errors_, "ostrelle-cli: --seed 1\n");
+}
+
 TEST_F(KeptFilesTest, StandardOutputOntoAnyOtherFileIsWritten) {
   const std::string log = outputs_.Write("log.txt", "an earlier line\n");
   int exit_code;
