@@ -57,7 +57,9 @@ class OutputFile {
   virtual IoResult Write(const char* data, size_t size) = 0;
   // On a disk file, sets the end of file at the current write position; then
   // releases the file. REQUIRES: called at most once.
-  virtual IoResult Close() = 0;
+  virtual IoResult Close() = 0;  // Whether the bytes go to a terminal (a console on Windows), where a
+  // person reads them as they come.
+  virtual bool IsTerminal() const { return false; }
 };
 
 // The most bytes a name list may hold: 256 MiB, eighty times the largest

@@ -162,6 +162,8 @@ class PosixOutputFile final : public OutputFile {
     return result;
   }
 
+  bool IsTerminal() const override { return fd_ >= 0 && ::isatty(fd_) == 1; }
+
  private:
   int fd_;
   bool is_disk_file_;

@@ -156,6 +156,12 @@ class WindowsOutputFile final : public OutputFile {
     return result;
   }
 
+  // Only a console has a console mode; a file or a pipe does not.
+  bool IsTerminal() const override {
+    DWORD mode;
+    return ::GetConsoleMode(Handle(), &mode) != FALSE;
+  }
+
  private:
   HANDLE Handle() const { return borrowed_ != nullptr ? borrowed_ : handle_.get(); }
 

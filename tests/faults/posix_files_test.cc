@@ -116,6 +116,41 @@ TEST_F(CliTest, AnImmutableOutputIsRefusedAsBeforeAndKeepsEveryByte) {
   EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
 }
 
+// Progress is kept off a terminal that takes the names: the output knows
+// whether it is one, by a path or by the descriptor a name stands for.
+TEST(OutputFileTest, AnOutputKnowsWhetherItIsATerminal) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal to be had here";
+  }
+  const std::string terminal_path = ::ptsname(terminal);
+  const ScratchFolder folder;
+  const int terminal_descriptor = ::open(terminal_path.c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(terminal_descriptor, 0);
+  const std::string named_descriptor = "/dev/fd/" + std::to_string(terminal_descriptor);
+  struct Case {
+    std::string path;
+    bool terminal;
+  };
+  const Case cases[] = {{terminal_path, true},
+                        {named_descriptor, true},
+                        {folder.PathOf("names.txt"), false},
+                        {"/dev/null", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const bool replaced : {false, true}) {
+      std::string reason;
+      const std::unique_ptr<OutputFile> output =
+          replaced ? CreateReplacementFile(c.path, &reason) : CreateOutputFile(c.path, &reason);
+      ASSERT_NE(output, nullptr) << reason;
+      EXPECT_EQ(output->IsTerminal(), c.terminal);
+      EXPECT_TRUE(output->Close().ok);
+    }
+  }
+  ::close(terminal_descriptor);
+  ::close(terminal);
+}
+
 TEST_F(CliTest, ListsThatNeverEndAreRefusedInsteadOfHangingTheRun) {
   const std::string list = lists_.PathOf("LASTNAMES.TXT");
   fs::remove(list);
