@@ -111,7 +111,8 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
 // written in place, as CreateOutputFile does; on POSIX a name that stands
 // for an open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is
 // written through that descriptor, as standard output is. A link is
-// followed: the file it leads to is written, not the link. Returns null and
+// followed: the file it leads to is written, not the link, and a file it
+// leads to that is not there yet is a new file, made beside where it will be. Returns null and
 // sets *reason when the file cannot be written; nothing is changed then.
 std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
                                                   std::string* reason);

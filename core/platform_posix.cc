@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -346,6 +347,9 @@ void Unpoison(char* mapping, size_t mapping_size) {
 #endif
 }
 
+// As many links in a row as Linux follows before it gives up (ELOOP).
+constexpr int kMostLinksFollowed = 40;
+
 // The descriptor a name such as /dev/stdout stands for, or -1 for any other
 // path. Opening such a name opens the file behind the descriptor afresh,
 // which would replace a log that standard output appends to.
@@ -363,6 +367,37 @@ int DescriptorNamedBy(const std::string& path) {
     return std::stoi(digits);
   }
   return -1;
+}
+
+// The path the links from `path` end at: `path` itself when it is no link,
+// else where the last link leads, which may be a file not there yet, to be
+// written through a temporary file as any new file is. Returns false and
+// sets *reason when links lead to links beyond the system's limit, or one
+// cannot be read.
+bool LinksFollowed(const std::string& path, std::string* target, std::string* reason) {
+  *target = path;
+  for (int links = 0;; ++links) {
+    struct stat status;
+    if (::lstat(target->c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    if (links == kMostLinksFollowed) {
+      *reason = PosixError(ELOOP);
+      return false;
+    }
+    // The system's links (/proc's) say they are 0 bytes long.
+    std::string leads_to(std::max<size_t>(static_cast<size_t>(status.st_size) + 1, PATH_MAX), '\0');
+    const ssize_t length = ::readlink(target->c_str(), &leads_to[0], leads_to.size());
+    if (length < 0 || static_cast<size_t>(length) >= leads_to.size()) {
+      *reason = PosixError(length < 0 ? errno : ENAMETOOLONG);
+      return false;
+    }
+    leads_to.resize(static_cast<size_t>(length));
+    // A relative link leads from the folder it is in.
+    const size_t slash = target->rfind('/');
+    if (leads_to[0] != '/' && slash != std::string::npos) {
+      leads_to = target->substr(0, slash + 1) + leads_to;
+    }
+    *target = leads_to;
+  }
 }
 
 bool IsDiskFile(int fd) {
@@ -479,15 +514,8 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
     }
     return std::make_unique<PosixOutputFile>(named_fd, /*is_disk_file=*/false, /*owns_fd=*/false);
   }
-  std::string target = path;
-  struct stat status;
-  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    // A link to nothing leaves no file to keep; writing through it creates one.
-    if (resolved == nullptr) return CreateOutputFile(path, reason);
-    target = resolved;
-    std::free(resolved);
-  }
+  std::string target;
+  if (!LinksFollowed(path, &target, reason)) return nullptr;
   auto former = std::make_unique<FormerFile>();
   former->exists = ::stat(target.c_str(), &former->status) == 0;
   if (former->exists && !S_ISREG(former->status.st_mode)) return CreateOutputFile(target, reason);

@@ -89,6 +89,62 @@ TEST_F(CliTest, ALinkedOutputReplacesTheFileItLeadsToAndStaysALink) {
   EXPECT_TRUE(FileExists(created));
 }
 
+// A link whose target is not there yet leads to a new file, which is
+// written through a temporary file as any new file is: until every byte is
+// in, the target does not exist, and a run that stops early leaves none.
+TEST(ReplacementFileTest, ALinkToAFileNotThereYetIsWrittenThroughATemporaryFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, where it leads
+    std::string target;  // the file the names go to, within the folder
+  };
+  const Case cases[] = {
+      {"a link by its whole path", {{"link.txt", "@/created.txt"}}, "created.txt"},
+      {"a relative link", {{"link.txt", "created.txt"}}, "created.txt"},
+      {"a link into a folder", {{"link.txt", "sub/created.txt"}}, "sub/created.txt"},
+      {"links to links", {{"link.txt", "sub/second.txt"}, {"sub/second.txt", "../created.txt"}},
+       "created.txt"},
+  };
+  const std::string bytes = "NEW NAMES\r\n";
+  for (const Case& c : cases) {
+    for (const bool closed : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (closed ? ", closed" : ", dropped unclosed"));
+      const ScratchFolder folder;
+      fs::create_directory(folder.PathOf("sub"));
+      for (const auto& [name, leads_to] : c.links) {
+        fs::create_symlink(leads_to[0] == '@' ? folder.path() + leads_to.substr(1) : leads_to,
+                           folder.PathOf(name));
+      }
+      const std::string target = folder.PathOf(c.target);
+      std::string reason;
+      std::unique_ptr<OutputFile> output = CreateReplacementFile(folder.PathOf("link.txt"), &reason);
+      ASSERT_NE(output, nullptr) << reason;
+      ASSERT_EQ(output->Write(bytes.data(), bytes.size()).bytes, bytes.size());
+      EXPECT_FALSE(FileExists(target)) << "the names went straight into the target";
+      if (closed) {
+        EXPECT_TRUE(output->Close().ok);
+      }
+      output.reset();
+      EXPECT_TRUE(fs::is_symlink(folder.PathOf("link.txt")));
+      if (closed) {
+        EXPECT_EQ(ReadWholeFile(target), bytes);
+      } else {
+        EXPECT_FALSE(FileExists(target));
+      }
+    }
+  }
+}
+
+TEST(ReplacementFileTest, LinksThatLeadRoundInACircleAreRefused) {
+  const ScratchFolder folder;
+  fs::create_symlink("b.txt", folder.PathOf("a.txt"));
+  fs::create_symlink("a.txt", folder.PathOf("b.txt"));
+  std::string reason;
+  EXPECT_EQ(CreateReplacementFile(folder.PathOf("a.txt"), &reason), nullptr);
+  EXPECT_EQ(reason, "Too many levels of symbolic links");
+  EXPECT_EQ(NamesIn(folder.path()).size(), 2u);
+}
+
 TEST_F(CliTest, AFolderThatTakesNoNewFileRefusesTheOutputAndKeepsIt) {
   const std::string output = outputs_.Write("names.txt", kExistingOutput);
   if (!SetImmutable(outputs_.path(), true)) {
