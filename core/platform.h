@@ -105,7 +105,10 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
 //   - otherwise, when that rename is refused (a sticky folder, a mount
 //     point), and on Windows for every existing file, by copying them into
 //     the former file itself, which keeps all of it but its bytes; a new
-//     file on Windows takes the temporary file's place by a move.
+//     file on Windows takes the temporary file's place by a move. The copy
+//     holds the file to itself (on POSIX an exclusive flock, refused when
+//     another holds one), and stop signals or console control events that
+//     come meanwhile wait until it is done.
 // A Close() that fails after every byte was written sets placing_failed and
 // says which way failed. Anything else (a device, a FIFO) is opened and
 // written in place, as CreateOutputFile does; on POSIX a name that stands

@@ -28,8 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/in_place_copy_posix.h"
 #include "core/list_size_bound.h"
 #include "core/platform.h"
+#include "core/retried_on_interrupt_posix.h"
 #include "core/temporary_file_posix.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -53,17 +55,6 @@ IoResult Failure(int error_number) {
   result.ok = false;
   result.reason = PosixError(error_number);
   return result;
-}
-
-// Makes a system call again for as long as a signal interrupts it: a signal
-// that was handled is no failure of the call. Returns the last call's
-// result, with errno set as that call left it.
-template <typename SystemCall>
-auto RetriedOnInterrupt(SystemCall call) -> decltype(call()) {
-  for (;;) {
-    const auto result = call();
-    if (!(result < 0 && errno == EINTR)) return result;
-  }
 }
 
 // A read's or a write's count as an IoResult, or its failure.
@@ -271,51 +262,8 @@ class PosixReplacementFile final : public OutputFile {
       replace_failure = "replacing the file failed: " + replace_failure + "; ";
     }
     std::string copy_failure;
-    if (CopyInPlace(&copy_failure)) return IoResult();
+    if (CopyIntoFile(temporary_->fd(), former_->fd.get(), &copy_failure)) return IoResult();
     return IoResult::PlacingFailed(replace_failure + copy_failure);
-  }
-
-  // Overwrites the former file with the temporary one's bytes. Room for them
-  // is taken first, so that a full disk leaves the former file as it was.
-  bool CopyInPlace(std::string* reason) {
-    const int from = temporary_->fd();
-    const int to = former_->fd.get();
-    const off_t size = ::lseek(from, 0, SEEK_END);
-    if (size < 0) {
-      *reason = "writing it in place failed: " + PosixError(errno) + "; it is as it was";
-      return false;
-    }
-    const int reserved = size > 0 ? ::posix_fallocate(to, 0, size) : 0;
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENODEV) {
-      *reason = "writing it in place failed: " + PosixError(reserved) + "; it is as it was";
-      return false;
-    }
-    char buffer[64 * 1024];
-    for (off_t at = 0; at < size;) {
-      const ssize_t got = RetriedOnInterrupt([&] { return ::pread(from, buffer, sizeof buffer, at); });
-      if (got <= 0) {
-        *reason = "writing it in place failed: " + PosixError(got < 0 ? errno : EIO) +
-                  (at == 0 ? "; it is as it was" : "; part of it was overwritten");
-        return false;
-      }
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t put = RetriedOnInterrupt(
-            [&] { return ::pwrite(to, buffer + done, static_cast<size_t>(got - done), at + done); });
-        if (put <= 0) {
-          *reason = "writing it in place failed: " + PosixError(put < 0 ? errno : ENOSPC) +
-                    (at + done == 0 ? "; it is as it was" : "; part of it was overwritten");
-          return false;
-        }
-        done += put;
-      }
-      at += got;
-    }
-    if (::ftruncate(to, size) != 0) {
-      *reason = "writing it in place failed: " + PosixError(errno) +
-                "; its end could not be set";
-      return false;
-    }
-    return true;
   }
 
   std::unique_ptr<ScopedFd> folder_;  // declared first, so it outlives temporary_

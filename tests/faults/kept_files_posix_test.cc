@@ -5,6 +5,7 @@
 // another user, mounts) skip elsewhere and say why.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -258,6 +259,51 @@ TEST_F(KeptFilesTest, AReplacedFileKeepsItsExtendedAttributesAndAcl) {
     std::printf("the ACL part is skipped: this file system takes no ACLs\n");
   }
   EXPECT_EQ(NamesIn(outputs_.path()), std::vector<std::string>{"names.txt"});
+}
+
+// A long old file under two names, written in place by a run of
+// `arguments`: every name then holds exactly the run's names, and nothing of
+// the old bytes is left past their end.
+TEST_F(KeptFilesTest, AFileWithHardLinksHoldsExactlyTheRunsNamesUnderEveryName) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"--count", "3"}, {"--count", "20000"}, {"--count", "20000", "--format", "json"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[1] + (arguments.size() > 2 ? " json" : ""));
+    std::vector<std::string> to_new_file = arguments;
+    to_new_file.insert(to_new_file.end(), {"--output", outputs_.PathOf("new.txt")});
+    ASSERT_EQ(RunOnLists(to_new_file), kExitSuccess) << errors_;
+    const std::string expected = ReadWholeFile(outputs_.PathOf("new.txt"));
+    std::string old_bytes;
+    while (old_bytes.size() < expected.size() + 100000) old_bytes += kExistingOutput;
+    const std::string output = outputs_.Write("names.txt", old_bytes);
+    const std::string other_name = outputs_.PathOf("also.txt");
+    ::unlink(other_name.c_str());
+    ASSERT_EQ(::link(output.c_str(), other_name.c_str()), 0);
+    std::vector<std::string> in_place = arguments;
+    in_place.insert(in_place.end(), {"--output", output});
+    ASSERT_EQ(RunOnLists(in_place), kExitSuccess) << errors_;
+    EXPECT_EQ(FirstDifference(ReadWholeFile(output), expected), "");
+    EXPECT_EQ(FirstDifference(ReadWholeFile(other_name), expected), "");
+    EXPECT_EQ(NamesIn(outputs_.path()).size(), 3u);
+  }
+}
+
+// Two runs onto one file with hard links: one that finds the other writing
+// it in place is refused, and the file keeps the other's bytes alone.
+TEST_F(KeptFilesTest, AFileAnotherRunIsWritingInPlaceIsRefusedAndKeepsEveryByte) {
+  const std::string output = outputs_.Write("names.txt", kExistingOutput);
+  ASSERT_EQ(::link(output.c_str(), outputs_.PathOf("also.txt").c_str()), 0);
+  const int other_run = ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(other_run, 0);
+  ASSERT_EQ(::flock(other_run, LOCK_EX), 0);
+  EXPECT_EQ(RunOnLists({"--count", "3", "--output", output}), kExitOutputFailed);
+  ::close(other_run);
+  EXPECT_EQ(errors_, "ostrelle-cli: could not replace '" + output +
+                         "': every name was written, but writing it in place failed: another "
+                         "run or program is writing it (it holds a lock on it); it is as it "
+                         "was\n");
+  EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
+  EXPECT_EQ(NamesIn(outputs_.path()).size(), 2u);
 }
 
 TEST_F(KeptFilesTest, AFileWithHardLinksIsWrittenInPlaceUnderEveryName) {
