@@ -22,14 +22,6 @@
 namespace ostrelle {
 namespace {
 
-// `size` bytes of lines that tell `what` and where they stand.
-std::string LinesOf(const std::string& what, size_t size) {
-  std::string bytes;
-  for (int line = 0; bytes.size() < size; ++line) bytes += what + " " + std::to_string(line) + "\r\n";
-  bytes.resize(size);
-  return bytes;
-}
-
 // The two files of a copy, open: the new bytes, and the file to write them
 // into, which holds the old ones.
 class InPlaceCopyTest : public ::testing::Test {
@@ -63,8 +55,8 @@ TEST_F(InPlaceCopyTest, TheFileHoldsExactlyTheNewBytes) {
                         {1000, 0},        {0, 1000},   {131073, 131072}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.old_size) + " bytes over " + std::to_string(c.new_size));
-    const std::string new_bytes = LinesOf("new", c.new_size);
-    Prepare(LinesOf("old", c.old_size), new_bytes);
+    const std::string new_bytes = NumberedLines("new", c.new_size);
+    Prepare(NumberedLines("old", c.old_size), new_bytes);
     std::string reason;
     EXPECT_TRUE(CopyIntoFile(from_, to_, &reason)) << reason;
     EXPECT_EQ(FirstDifference(ReadWholeFile(Target()), new_bytes), "");
@@ -79,8 +71,8 @@ bool SignalIsIgnoredHere(int signal_number) {
 // A copy stopped by a signal part way would leave the file half new, half
 // old; the signal waits, and then ends the process as it would have.
 TEST_F(InPlaceCopyTest, AStopSignalDuringTheCopyWaitsUntilTheFileIsWhole) {
-  const std::string old_bytes = LinesOf("old", 500000);
-  const std::string new_bytes = LinesOf("new", 400000);  // seven blocks
+  const std::string old_bytes = NumberedLines("old", 500000);
+  const std::string new_bytes = NumberedLines("new", 400000);  // seven blocks
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     if (SignalIsIgnoredHere(signal_number)) continue;  // nohup: nothing to hold
     for (const uint64_t at : {uint64_t{65536}, uint64_t{327680}}) {
@@ -115,8 +107,8 @@ bool OthersCanLock(const std::string& path) {
 }
 
 TEST_F(InPlaceCopyTest, TheFileIsLockedForTheWholeCopy) {
-  const std::string new_bytes = LinesOf("new", 200000);
-  Prepare(LinesOf("old", 100), new_bytes);
+  const std::string new_bytes = NumberedLines("new", 200000);
+  Prepare(NumberedLines("old", 100), new_bytes);
   int steps = 0;
   int steps_locked = 0;
   std::string reason;
@@ -133,8 +125,8 @@ TEST_F(InPlaceCopyTest, TheFileIsLockedForTheWholeCopy) {
 // A second run that finds the file locked by another is refused, never let
 // in to write between the other's blocks.
 TEST_F(InPlaceCopyTest, AFileAnotherHoldsLockedIsRefusedAndKeepsEveryByte) {
-  const std::string old_bytes = LinesOf("old", 100000);
-  Prepare(old_bytes, LinesOf("new", 200000));
+  const std::string old_bytes = NumberedLines("old", 100000);
+  Prepare(old_bytes, NumberedLines("new", 200000));
   const int other = ::open(Target().c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);

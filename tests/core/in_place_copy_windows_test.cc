@@ -25,14 +25,6 @@ HANDLE OpenForCopy(const std::string& path, DWORD disposition) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// `size` bytes of lines that tell where they stand.
-std::string LinesOf(const std::string& what, size_t size) {
-  std::string bytes;
-  for (int line = 0; bytes.size() < size; ++line) bytes += what + " " + std::to_string(line) + "\r\n";
-  bytes.resize(size);
-  return bytes;
-}
-
 bool WriteAt(HANDLE file, uint64_t position, const std::string& bytes) {
   DWORD written = 0;
   return MoveToByte(file, position) &&
@@ -72,7 +64,7 @@ TEST(InPlaceCopyTest, SizesAndPositionsPast2And4GiBAreExact) {
     const HANDLE to = OpenForCopy(folder.Write("old.txt", "OLD\r\nOLD"), OPEN_EXISTING);
     ASSERT_NE(from, INVALID_HANDLE_VALUE);
     ASSERT_NE(to, INVALID_HANDLE_VALUE);
-    const std::string tail = LinesOf("new", c.tail);
+    const std::string tail = NumberedLines("new", c.tail);
     ASSERT_TRUE(WriteAt(from, c.size - c.tail, tail));
     uint64_t size = 0;
     ASSERT_TRUE(SizeOfFile(from, &size));
@@ -95,9 +87,9 @@ TEST(InPlaceCopyTest, TheFileHoldsExactlyTheNewBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.old_size) + " bytes over " + std::to_string(c.new_size));
     const ScratchFolder folder;
-    const std::string new_bytes = LinesOf("new", c.new_size);
+    const std::string new_bytes = NumberedLines("new", c.new_size);
     const HANDLE from = OpenForCopy(folder.Write("new.txt", new_bytes), OPEN_EXISTING);
-    const std::string target = folder.Write("old.txt", LinesOf("old", c.old_size));
+    const std::string target = folder.Write("old.txt", NumberedLines("old", c.old_size));
     const HANDLE to = OpenForCopy(target, OPEN_EXISTING);
     const InPlaceCopy copy = CopyIntoFile(from, to);
     EXPECT_TRUE(copy.ok) << copy.error << " " << copy.state;
@@ -113,9 +105,9 @@ TEST(InPlaceCopyTest, TheFileHoldsExactlyTheNewBytes) {
 // test has no console to send the event to.
 TEST(InPlaceCopyTest, AConsoleEventDuringTheCopyWaitsUntilItIsDone) {
   const ScratchFolder folder;
-  const std::string new_bytes = LinesOf("new", 400000);
+  const std::string new_bytes = NumberedLines("new", 400000);
   const HANDLE from = OpenForCopy(folder.Write("new.txt", new_bytes), OPEN_EXISTING);
-  const std::string target = folder.Write("old.txt", LinesOf("old", 500000));
+  const std::string target = folder.Write("old.txt", NumberedLines("old", 500000));
   const HANDLE to = OpenForCopy(target, OPEN_EXISTING);
   std::thread event;
   std::atomic<bool> event_done{false};
