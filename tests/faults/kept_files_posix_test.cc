@@ -110,6 +110,7 @@ TEST_F(KeptFilesTest, StandardErrorOntoAListIsRefusedAndTheListKeepsEveryByte) {
       WithLists({"--count", "three"}),
       {"--count", "three", "--lists", lists_.path()},
       {"--count=three", "--lists=" + lists_.path()},
+      {"--lists", lists_.path(), "--count", "three", "--lists"},
       WithLists({"--frobnicate"}),
   };
   for (const std::vector<std::string>& arguments : runs) {
