@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cli/app/cli_main.h"
+#include "cli/options/name_sets.h"
 #include "core/name_list_loader.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"
@@ -130,6 +131,24 @@ TEST_F(KeptFilesTest, StandardErrorOntoAListIsRefusedAndTheListKeepsEveryByte) {
       EXPECT_EQ(ReadWholeFile(ListPath(list)), before);
     }
   }
+}
+
+// A --set's folder is known only once the set is found, and is checked then.
+TEST_F(KeptFilesTest, StandardErrorOntoAListOfTheSetNamedIsRefused) {
+  const NameSetLookup set = FindNameSet("se", ExecutableFolder());
+  if (!set.error.empty()) GTEST_SKIP() << "the build made no name sets: " << set.error;
+  const std::string list = PathInFolder(set.folder, kLastNamesFileName);
+  const std::string before = ReadWholeFile(list);
+  int exit_code;
+  {
+    DescriptorRedirected redirected(list, O_WRONLY | O_APPEND, STDERR_FILENO);
+    exit_code = Run({"--set", "se", "--count", "3", "--show-seed", "--output",
+                     outputs_.PathOf("names.txt")});
+  }
+  EXPECT_EQ(exit_code, kExitOutputFailed);
+  EXPECT_EQ(errors_, "");
+  EXPECT_EQ(ReadWholeFile(list), before);
+  EXPECT_FALSE(FileExists(outputs_.PathOf("names.txt")));
 }
 
 TEST_F(KeptFilesTest, StandardErrorOntoAnyOtherFileTakesTheMessages) {
