@@ -15,7 +15,7 @@ namespace ostrelle {
 
 // Whether a run shows its progress: only when it writes a file (standard
 // output may be the terminal itself, or a pipe whose reader shows its
-// own) that is no terminal (--output /dev/stdout, CON: the names would run
+// own) that is no terminal (--output /dev/stdout on one: the names would run
 // into the line), standard error is a terminal, and --quiet was not given.
 bool ShowsProgress(bool writes_a_file, bool file_is_terminal, bool quiet,
                    bool standard_error_is_terminal);
