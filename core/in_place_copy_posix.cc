@@ -28,47 +28,37 @@ bool MeansRoomCannotBeTakenAhead(int error_number) {
   return error_number == EOPNOTSUPP || error_number == EINVAL || error_number == ENODEV;
 }
 
-// The reasons flock gives where the file system has no such locks.
-bool MeansNoLocksHere(int error_number) {
-  return error_number == ENOLCK || error_number == EOPNOTSUPP || error_number == EINVAL;
-}
-
 // Holds an exclusive lock on a file until destroyed (or the process ends).
 class ExclusiveLock {
  public:
   explicit ExclusiveLock(int fd) : fd_(fd) {}
-  ~ExclusiveLock() {
-    if (locked_) ::flock(fd_, LOCK_UN);
-  }
+  // Unlocking where no lock was taken changes nothing: another's lock is
+  // its own open file's.
+  ~ExclusiveLock() { ::flock(fd_, LOCK_UN); }
   ExclusiveLock(const ExclusiveLock&) = delete;
   ExclusiveLock& operator=(const ExclusiveLock&) = delete;
 
-  // Returns 0, or the reason the lock cannot be had. Never waits: another
-  // run may hold the file for hours, and its names are as good as ours.
-  int Take() {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-      locked_ = true;
-      return 0;
-    }
-    return MeansNoLocksHere(errno) ? 0 : errno;
+  // Takes the lock, and says whether another holds it. Never waits: another
+  // run may hold the file for hours, and its names are as good as ours. A
+  // file system without such locks (ENOLCK) gives none, and the file is
+  // written as it would be without.
+  bool HeldByAnother() {
+    return ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   }
 
  private:
   int fd_;
-  bool locked_ = false;
 };
 
 }  // namespace
 
 bool CopyIntoFile(int from, int to, std::string* reason, const CopyStepWatcher& after_each_step) {
   ExclusiveLock lock(to);
-  const int refused = lock.Take();
-  if (refused == EWOULDBLOCK) {
+  if (lock.HeldByAnother()) {
     *reason = std::string("writing it in place failed: another run or program is writing it "
                           "(it holds a lock on it); ") + kAsItWas;
     return false;
   }
-  if (refused != 0) return Failed(refused, kAsItWas, reason);
   const StopSignalsHeld held;
   const off_t size = ::lseek(from, 0, SEEK_END);
   if (size < 0) return Failed(errno, kAsItWas, reason);
