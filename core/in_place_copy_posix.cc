@@ -22,8 +22,8 @@ bool Failed(int error_number, const char* state, std::string* reason) {
   return false;
 }
 
-// The reasons posix_fallocate gives where the file system cannot take room
-// ahead: the copy then goes on without, as a plain write would.
+// The reasons fallocate gives where the file system cannot take room ahead:
+// the copy then goes on without, as a plain write would.
 bool MeansRoomCannotBeTakenAhead(int error_number) {
   return error_number == EOPNOTSUPP || error_number == EINVAL || error_number == ENODEV;
 }
@@ -62,14 +62,11 @@ bool CopyIntoFile(int from, int to, std::string* reason, const CopyStepWatcher& 
   const StopSignalsHeld held;
   const off_t size = ::lseek(from, 0, SEEK_END);
   if (size < 0) return Failed(errno, kAsItWas, reason);
-  int reserved = 0;
-  if (size > 0) {
-    do {
-      reserved = ::posix_fallocate(to, 0, size);  // gives its error, and never sets errno
-    } while (reserved == EINTR);
-  }
-  if (reserved != 0 && !MeansRoomCannotBeTakenAhead(reserved)) {
-    return Failed(reserved, kAsItWas, reason);
+  // The room is taken without changing the file's size, so that a copy that
+  // fails before its first byte leaves the file as it was, size and all.
+  const auto take_room = [&] { return ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size); };
+  if (size > 0 && RetriedOnInterrupt(take_room) != 0 && !MeansRoomCannotBeTakenAhead(errno)) {
+    return Failed(errno, kAsItWas, reason);
   }
   char buffer[64 * 1024];
   for (off_t at = 0; at < size;) {

@@ -63,6 +63,37 @@ TEST_F(InPlaceCopyTest, TheFileHoldsExactlyTheNewBytes) {
   }
 }
 
+// A temporary file that cannot be read back: the copy stops, says so, and
+// says what became of the file, which keeps every old byte (and its size)
+// when none was written yet.
+TEST_F(InPlaceCopyTest, AFailedReadSaysWhatBecameOfTheFile) {
+  const std::string old_bytes = NumberedLines("old", 1000);
+  const std::string new_bytes = NumberedLines("new", 200000);
+  {
+    SCOPED_TRACE("unreadable from the start");
+    Prepare(old_bytes, new_bytes);
+    ::close(from_);
+    from_ = ::open(folder_.PathOf("new.txt").c_str(), O_WRONLY | O_CLOEXEC);
+    std::string reason;
+    EXPECT_FALSE(CopyIntoFile(from_, to_, &reason));
+    EXPECT_EQ(reason, "writing it in place failed: Bad file descriptor; it is as it was");
+    EXPECT_EQ(FirstDifference(ReadWholeFile(Target()), old_bytes), "");
+  }
+  {
+    SCOPED_TRACE("cut short after the first block");
+    Prepare(old_bytes, new_bytes);
+    std::string reason;
+    EXPECT_FALSE(CopyIntoFile(from_, to_, &reason, [&](uint64_t written) {
+      if (written == 65536) {
+        EXPECT_EQ(::truncate(folder_.PathOf("new.txt").c_str(), 65536), 0);
+      }
+    }));
+    EXPECT_EQ(reason,
+              "writing it in place failed: Input/output error; part of it was overwritten");
+    EXPECT_EQ(ReadWholeFile(Target()).substr(0, 65536), new_bytes.substr(0, 65536));
+  }
+}
+
 bool SignalIsIgnoredHere(int signal_number) {
   struct sigaction current;
   return ::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
