@@ -51,12 +51,22 @@ InPlaceCopy CopyIntoFile(HANDLE from, HANDLE to, uint64_t first_byte,
   uint64_t size = 0;
   uint64_t former_size = 0;
   if (!SizeOfFile(from, &size) || !SizeOfFile(to, &former_size)) return Failed(kAsItWas);
+  // A failure before the first byte puts back the end the room was taken
+  // past, so that the file is as it was, size and all.
+  const auto failed_at = [&](uint64_t written) {
+    const InPlaceCopy failure = Failed(StateAfter(written));
+    if (written == 0 && size > former_size && MoveToByte(to, former_size)) {
+      CriticalErrorBoxesSuppressed suppressed;
+      ::SetEndOfFile(to);
+    }
+    return failure;
+  };
   if (size > former_size) {
     if (!MoveToByte(to, size)) return Failed(kAsItWas);
     CriticalErrorBoxesSuppressed suppressed;
-    if (!::SetEndOfFile(to)) return Failed(kAsItWas);
+    if (!::SetEndOfFile(to)) return failed_at(0);
   }
-  if (!MoveToByte(from, first_byte) || !MoveToByte(to, first_byte)) return Failed(kAsItWas);
+  if (!MoveToByte(from, first_byte) || !MoveToByte(to, first_byte)) return failed_at(0);
   char buffer[64 * 1024];
   for (uint64_t done = first_byte; done < size;) {
     DWORD got = 0;
@@ -65,7 +75,7 @@ InPlaceCopy CopyIntoFile(HANDLE from, HANDLE to, uint64_t first_byte,
       CriticalErrorBoxesSuppressed suppressed;
       read = ::ReadFile(from, buffer, sizeof buffer, &got, nullptr);
     }
-    if (!read || got == 0) return Failed(StateAfter(done));
+    if (!read || got == 0) return failed_at(done);
     for (DWORD put = 0; put < got;) {
       DWORD written = 0;
       BOOL wrote;
@@ -73,7 +83,7 @@ InPlaceCopy CopyIntoFile(HANDLE from, HANDLE to, uint64_t first_byte,
         CriticalErrorBoxesSuppressed suppressed;
         wrote = ::WriteFile(to, buffer + put, got - put, &written, nullptr);
       }
-      if (!wrote || written == 0) return Failed(StateAfter(done + put));
+      if (!wrote || written == 0) return failed_at(done + put);
       put += written;
     }
     done += got;

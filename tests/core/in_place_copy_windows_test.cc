@@ -99,6 +99,26 @@ TEST(InPlaceCopyTest, TheFileHoldsExactlyTheNewBytes) {
   }
 }
 
+// A temporary file that cannot be read back: the copy stops, and the file
+// keeps every old byte, its size too, though room was taken past its end.
+TEST(InPlaceCopyTest, AFailedReadBeforeTheFirstByteLeavesTheFileAsItWas) {
+  const ScratchFolder folder;
+  const std::string old_bytes = NumberedLines("old", 1000);
+  const std::string source = folder.Write("new.txt", NumberedLines("new", 200000));
+  const HANDLE from = ::CreateFileA(source.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::string target = folder.Write("old.txt", old_bytes);
+  const HANDLE to = OpenForCopy(target, OPEN_EXISTING);
+  ASSERT_NE(from, INVALID_HANDLE_VALUE);
+  const InPlaceCopy copy = CopyIntoFile(from, to);
+  EXPECT_FALSE(copy.ok);
+  EXPECT_EQ(std::string(copy.state), "it is as it was");
+  EXPECT_EQ(copy.error, DWORD{ERROR_ACCESS_DENIED});
+  ::CloseHandle(from);
+  ::CloseHandle(to);
+  EXPECT_EQ(FirstDifference(ReadWholeFile(target), old_bytes), "");
+}
+
 // Ctrl+C in the middle of the copy: the system's thread for the event is
 // held in our handler until the copy is done, and only then lets the
 // process end. Here the handler is called as the system would call it; a
