@@ -57,7 +57,9 @@ class OutputFile {
   virtual IoResult Write(const char* data, size_t size) = 0;
   // On a disk file, sets the end of file at the current write position; then
   // releases the file. REQUIRES: called at most once.
-  virtual IoResult Close() = 0;
+  virtual IoResult Close() = 0;  // Whether the bytes go to a terminal (a console on Windows), where a
+  // person reads them as they come.
+  virtual bool IsTerminal() const { return false; }
 };
 
 // The most bytes a name list may hold: 256 MiB, eighty times the largest
@@ -103,13 +105,17 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
 //   - otherwise, when that rename is refused (a sticky folder, a mount
 //     point), and on Windows for every existing file, by copying them into
 //     the former file itself, which keeps all of it but its bytes; a new
-//     file on Windows takes the temporary file's place by a move.
+//     file on Windows takes the temporary file's place by a move. The copy
+//     holds the file to itself (on POSIX an exclusive flock, refused when
+//     another holds one), and stop signals or console control events that
+//     come meanwhile wait until it is done.
 // A Close() that fails after every byte was written sets placing_failed and
 // says which way failed. Anything else (a device, a FIFO) is opened and
 // written in place, as CreateOutputFile does; on POSIX a name that stands
 // for an open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is
 // written through that descriptor, as standard output is. A link is
-// followed: the file it leads to is written, not the link. Returns null and
+// followed: the file it leads to is written, not the link, and a file it
+// leads to that is not there yet is a new file, made beside where it will be. Returns null and
 // sets *reason when the file cannot be written; nothing is changed then.
 std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
                                                   std::string* reason);
@@ -160,6 +166,8 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path);
 // The identity of the file the process's standard output is, when it is a
 // file the system can tell (not a terminal or a pipe it cannot name).
 std::optional<FileIdentity> IdentifyStandardOutput();
+// The same for standard error.
+std::optional<FileIdentity> IdentifyStandardError();
 
 // Fills `buffer` from the system's source of cryptographic randomness.
 // Returns false when the system has none to give.

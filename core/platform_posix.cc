@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -27,8 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/in_place_copy_posix.h"
 #include "core/list_size_bound.h"
 #include "core/platform.h"
+#include "core/retried_on_interrupt_posix.h"
 #include "core/temporary_file_posix.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,17 +55,6 @@ IoResult Failure(int error_number) {
   result.ok = false;
   result.reason = PosixError(error_number);
   return result;
-}
-
-// Makes a system call again for as long as a signal interrupts it: a signal
-// that was handled is no failure of the call. Returns the last call's
-// result, with errno set as that call left it.
-template <typename SystemCall>
-auto RetriedOnInterrupt(SystemCall call) -> decltype(call()) {
-  for (;;) {
-    const auto result = call();
-    if (!(result < 0 && errno == EINTR)) return result;
-  }
 }
 
 // A read's or a write's count as an IoResult, or its failure.
@@ -161,6 +153,8 @@ class PosixOutputFile final : public OutputFile {
     fd_ = -1;
     return result;
   }
+
+  bool IsTerminal() const override { return fd_ >= 0 && ::isatty(fd_) == 1; }
 
  private:
   int fd_;
@@ -268,51 +262,8 @@ class PosixReplacementFile final : public OutputFile {
       replace_failure = "replacing the file failed: " + replace_failure + "; ";
     }
     std::string copy_failure;
-    if (CopyInPlace(&copy_failure)) return IoResult();
+    if (CopyIntoFile(temporary_->fd(), former_->fd.get(), &copy_failure)) return IoResult();
     return IoResult::PlacingFailed(replace_failure + copy_failure);
-  }
-
-  // Overwrites the former file with the temporary one's bytes. Room for them
-  // is taken first, so that a full disk leaves the former file as it was.
-  bool CopyInPlace(std::string* reason) {
-    const int from = temporary_->fd();
-    const int to = former_->fd.get();
-    const off_t size = ::lseek(from, 0, SEEK_END);
-    if (size < 0) {
-      *reason = "writing it in place failed: " + PosixError(errno) + "; it is as it was";
-      return false;
-    }
-    const int reserved = size > 0 ? ::posix_fallocate(to, 0, size) : 0;
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENODEV) {
-      *reason = "writing it in place failed: " + PosixError(reserved) + "; it is as it was";
-      return false;
-    }
-    char buffer[64 * 1024];
-    for (off_t at = 0; at < size;) {
-      const ssize_t got = RetriedOnInterrupt([&] { return ::pread(from, buffer, sizeof buffer, at); });
-      if (got <= 0) {
-        *reason = "writing it in place failed: " + PosixError(got < 0 ? errno : EIO) +
-                  (at == 0 ? "; it is as it was" : "; part of it was overwritten");
-        return false;
-      }
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t put = RetriedOnInterrupt(
-            [&] { return ::pwrite(to, buffer + done, static_cast<size_t>(got - done), at + done); });
-        if (put <= 0) {
-          *reason = "writing it in place failed: " + PosixError(put < 0 ? errno : ENOSPC) +
-                    (at + done == 0 ? "; it is as it was" : "; part of it was overwritten");
-          return false;
-        }
-        done += put;
-      }
-      at += got;
-    }
-    if (::ftruncate(to, size) != 0) {
-      *reason = "writing it in place failed: " + PosixError(errno) +
-                "; its end could not be set";
-      return false;
-    }
-    return true;
   }
 
   std::unique_ptr<ScopedFd> folder_;  // declared first, so it outlives temporary_
@@ -344,6 +295,9 @@ void Unpoison(char* mapping, size_t mapping_size) {
 #endif
 }
 
+// As many links in a row as Linux follows before it gives up (ELOOP).
+constexpr int kMostLinksFollowed = 40;
+
 // The descriptor a name such as /dev/stdout stands for, or -1 for any other
 // path. Opening such a name opens the file behind the descriptor afresh,
 // which would replace a log that standard output appends to.
@@ -361,6 +315,37 @@ int DescriptorNamedBy(const std::string& path) {
     return std::stoi(digits);
   }
   return -1;
+}
+
+// The path the links from `path` end at: `path` itself when it is no link,
+// else where the last link leads, which may be a file not there yet, to be
+// written through a temporary file as any new file is. Returns false and
+// sets *reason when links lead to links beyond the system's limit, or one
+// cannot be read.
+bool LinksFollowed(const std::string& path, std::string* target, std::string* reason) {
+  *target = path;
+  for (int links = 0;; ++links) {
+    struct stat status;
+    if (::lstat(target->c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    if (links == kMostLinksFollowed) {
+      *reason = PosixError(ELOOP);
+      return false;
+    }
+    // The system's links (/proc's) say they are 0 bytes long.
+    std::string leads_to(std::max<size_t>(static_cast<size_t>(status.st_size) + 1, PATH_MAX), '\0');
+    const ssize_t length = ::readlink(target->c_str(), &leads_to[0], leads_to.size());
+    if (length < 0 || static_cast<size_t>(length) >= leads_to.size()) {
+      *reason = PosixError(length < 0 ? errno : ENAMETOOLONG);
+      return false;
+    }
+    leads_to.resize(static_cast<size_t>(length));
+    // A relative link leads from the folder it is in.
+    const size_t slash = target->rfind('/');
+    if (leads_to[0] != '/' && slash != std::string::npos) {
+      leads_to = target->substr(0, slash + 1) + leads_to;
+    }
+    *target = leads_to;
+  }
 }
 
 bool IsDiskFile(int fd) {
@@ -477,15 +462,8 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
     }
     return std::make_unique<PosixOutputFile>(named_fd, /*is_disk_file=*/false, /*owns_fd=*/false);
   }
-  std::string target = path;
-  struct stat status;
-  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    // A link to nothing leaves no file to keep; writing through it creates one.
-    if (resolved == nullptr) return CreateOutputFile(path, reason);
-    target = resolved;
-    std::free(resolved);
-  }
+  std::string target;
+  if (!LinksFollowed(path, &target, reason)) return nullptr;
   auto former = std::make_unique<FormerFile>();
   former->exists = ::stat(target.c_str(), &former->status) == 0;
   if (former->exists && !S_ISREG(former->status.st_mode)) return CreateOutputFile(target, reason);
@@ -536,23 +514,32 @@ std::string PathInFolder(const std::string& folder, const std::string& file_name
   return folder + "/" + file_name;
 }
 
-std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+namespace {
+
+std::optional<FileIdentity> IdentityOf(const struct stat& status) {
   FileIdentity identity;
   identity.volume = static_cast<uint64_t>(status.st_dev);
   identity.file = static_cast<uint64_t>(status.st_ino);
   return identity;
 }
 
-std::optional<FileIdentity> IdentifyStandardOutput() {
+std::optional<FileIdentity> IdentifyDescriptor(int fd) {
   struct stat status;
-  if (::fstat(STDOUT_FILENO, &status) != 0) return std::nullopt;
-  FileIdentity identity;
-  identity.volume = static_cast<uint64_t>(status.st_dev);
-  identity.file = static_cast<uint64_t>(status.st_ino);
-  return identity;
+  if (::fstat(fd, &status) != 0) return std::nullopt;
+  return IdentityOf(status);
 }
+
+}  // namespace
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return IdentityOf(status);
+}
+
+std::optional<FileIdentity> IdentifyStandardOutput() { return IdentifyDescriptor(STDOUT_FILENO); }
+
+std::optional<FileIdentity> IdentifyStandardError() { return IdentifyDescriptor(STDERR_FILENO); }
 
 bool ReadSystemRandomness(void* buffer, size_t size) {
   char* bytes = static_cast<char*>(buffer);

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "core/ansi_text_windows.h"
+#include "core/console_events_windows.h"
+#include "core/critical_error_boxes_windows.h"
+#include "core/in_place_copy_windows.h"
 #include "core/list_size_bound.h"
 #include "core/platform.h"
 
@@ -34,20 +37,6 @@ std::string WindowsError(DWORD error_code) {
   if (reason.empty()) reason = "Windows error " + std::to_string(error_code);
   return reason;
 }
-
-// Holds SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX for one call and
-// restores the former mode afterwards.
-class CriticalErrorBoxesSuppressed {
- public:
-  CriticalErrorBoxesSuppressed()
-      : former_mode_(::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-  ~CriticalErrorBoxesSuppressed() { ::SetErrorMode(former_mode_); }
-  CriticalErrorBoxesSuppressed(const CriticalErrorBoxesSuppressed&) = delete;
-  CriticalErrorBoxesSuppressed& operator=(const CriticalErrorBoxesSuppressed&) = delete;
-
- private:
-  UINT former_mode_;
-};
 
 // Owns one file handle.
 class ScopedHandle {
@@ -156,6 +145,12 @@ class WindowsOutputFile final : public OutputFile {
     return result;
   }
 
+  // Only a console has a console mode; a file or a pipe does not.
+  bool IsTerminal() const override {
+    DWORD mode;
+    return ::GetConsoleMode(Handle(), &mode) != FALSE;
+  }
+
  private:
   HANDLE Handle() const { return borrowed_ != nullptr ? borrowed_ : handle_.get(); }
 
@@ -163,47 +158,6 @@ class WindowsOutputFile final : public OutputFile {
   HANDLE borrowed_;
   bool is_disk_file_;
 };
-
-// The temporary file being written, for the console control handler to
-// remove should Ctrl+C, Ctrl+Break or a closing console end the process
-// first. A fixed buffer and a flag, since the handler runs on a thread of
-// its own at any moment.
-wchar_t g_temporary_path[32768];
-volatile LONG g_temporary_path_armed = 0;
-
-BOOL WINAPI RemoveTemporaryFileOnControlEvent(DWORD /*event*/) {
-  if (g_temporary_path_armed != 0) {
-    ::DeleteFileW(g_temporary_path);  // the file is open with FILE_SHARE_DELETE
-  }
-  return FALSE;  // the next handler, the system's, ends the process
-}
-
-void ArmTemporaryFileRemoval(const std::wstring& path) {
-  static bool handler_installed = false;
-  if (!handler_installed) {
-    handler_installed = ::SetConsoleCtrlHandler(RemoveTemporaryFileOnControlEvent, TRUE) != FALSE;
-  }
-  if (path.size() >= sizeof g_temporary_path / sizeof g_temporary_path[0]) return;
-  ::InterlockedExchange(&g_temporary_path_armed, 0);
-  path.copy(g_temporary_path, path.size());
-  g_temporary_path[path.size()] = L'\0';
-  ::InterlockedExchange(&g_temporary_path_armed, 1);
-}
-
-void DisarmTemporaryFileRemoval() { ::InterlockedExchange(&g_temporary_path_armed, 0); }
-
-// The size of an open file; files here are far below 4 GiB.
-bool SizeOf(HANDLE handle, DWORD* size) {
-  CriticalErrorBoxesSuppressed suppressed;
-  *size = ::GetFileSize(handle, nullptr);
-  return *size != INVALID_FILE_SIZE || ::GetLastError() == NO_ERROR;
-}
-
-bool MoveTo(HANDLE handle, DWORD position) {
-  CriticalErrorBoxesSuppressed suppressed;
-  return ::SetFilePointer(handle, static_cast<LONG>(position), nullptr, FILE_BEGIN) !=
-         INVALID_SET_FILE_POINTER;
-}
 
 // A new file written beside the one it replaces: see CreateReplacementFile.
 class WindowsReplacementFile final : public OutputFile {
@@ -214,7 +168,7 @@ class WindowsReplacementFile final : public OutputFile {
         temporary_path_(std::move(temporary_path)),
         target_path_(std::move(target_path)),
         former_exists_(former_exists) {
-    ArmTemporaryFileRemoval(temporary_path_);
+    RemoveOnConsoleEvent(temporary_path_);
   }
   ~WindowsReplacementFile() override {
     if (handle_.IsValid()) {
@@ -247,7 +201,7 @@ class WindowsReplacementFile final : public OutputFile {
                               MOVEFILE_REPLACE_EXISTING);
       }
       if (moved) {
-        DisarmTemporaryFileRemoval();
+        KeepOnConsoleEvent();
         return result;
       }
       result = IoResult::PlacingFailed("giving it its name failed: " +
@@ -260,63 +214,29 @@ class WindowsReplacementFile final : public OutputFile {
  private:
   // Overwrites the former file with every byte of the temporary one, so that
   // the file keeps all that is not its bytes: attributes, ACLs, other names,
-  // and the file a link leads to. The room for the bytes is taken first, so
-  // that a full disk leaves the former file as it was.
+  // and the file a link leads to. It is opened with no sharing, so that no
+  // other run writes it, nor even opens it, until the copy is done.
   IoResult CopyInPlace() {
     const HANDLE raw_target = OpenFileHandle(target_path_, GENERIC_WRITE, /*sharing=*/0,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    if (raw_target == INVALID_HANDLE_VALUE) return InPlaceFailed("it is as it was");
+    if (raw_target == INVALID_HANDLE_VALUE) return InPlaceFailed(::GetLastError(), "it is as it was");
     ScopedHandle target(raw_target);
-    DWORD size = 0;
-    DWORD former_size = 0;
-    if (!SizeOf(handle_.get(), &size) || !SizeOf(target.get(), &former_size)) {
-      return InPlaceFailed("it is as it was");
-    }
-    if (size > former_size) {
-      CriticalErrorBoxesSuppressed suppressed;
-      if (!MoveTo(target.get(), size) || !::SetEndOfFile(target.get())) {
-        return InPlaceFailed("it is as it was");
-      }
-    }
-    if (!MoveTo(handle_.get(), 0) || !MoveTo(target.get(), 0)) return InPlaceFailed("it is as it was");
-    char buffer[64 * 1024];
-    for (DWORD done = 0; done < size;) {
-      DWORD got = 0;
-      BOOL read;
-      {
-        CriticalErrorBoxesSuppressed suppressed;
-        read = ::ReadFile(handle_.get(), buffer, sizeof buffer, &got, nullptr);
-      }
-      if (!read || got == 0) return InPlaceFailed(PartState(done));
-      for (DWORD put = 0; put < got;) {
-        const IoResult written = WriteToHandle(target.get(), buffer + put, got - put);
-        if (!written.ok || written.bytes == 0) return InPlaceFailed(PartState(done + put));
-        put += static_cast<DWORD>(written.bytes);
-      }
-      done += got;
-    }
-    {
-      CriticalErrorBoxesSuppressed suppressed;
-      if (!::SetEndOfFile(target.get())) return InPlaceFailed("its end could not be set");
-    }
-    if (!target.Close()) return InPlaceFailed("its end could not be set");
+    const InPlaceCopy copy = CopyIntoFile(handle_.get(), target.get());
+    if (!copy.ok) return InPlaceFailed(copy.error, copy.state);
+    if (!target.Close()) return InPlaceFailed(::GetLastError(), "its end could not be set");
     return IoResult();
   }
 
-  static std::string PartState(DWORD bytes_written) {
-    return bytes_written == 0 ? "it is as it was" : "part of it was overwritten";
-  }
-
-  // The reason of the last failed call, and what became of the file.
-  static IoResult InPlaceFailed(const std::string& state) {
-    return IoResult::PlacingFailed("writing it in place failed: " +
-                                   WindowsError(::GetLastError()) + "; " + state);
+  // The reason of a failed call, and what became of the file.
+  static IoResult InPlaceFailed(DWORD error, const std::string& state) {
+    return IoResult::PlacingFailed("writing it in place failed: " + WindowsError(error) + "; " +
+                                   state);
   }
 
   void RemoveTemporaryFile() {
     CriticalErrorBoxesSuppressed suppressed;
     ::DeleteFileW(temporary_path_.c_str());
-    DisarmTemporaryFileRemoval();
+    KeepOnConsoleEvent();
   }
 
   ScopedHandle handle_;
@@ -544,10 +464,22 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   return IdentifyHandle(handle.get());
 }
 
-std::optional<FileIdentity> IdentifyStandardOutput() {
-  const HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+std::optional<FileIdentity> IdentifyStandardHandle(DWORD which) {
+  const HANDLE handle = ::GetStdHandle(which);
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return std::nullopt;
   return IdentifyHandle(handle);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentifyStandardOutput() {
+  return IdentifyStandardHandle(STD_OUTPUT_HANDLE);
+}
+
+std::optional<FileIdentity> IdentifyStandardError() {
+  return IdentifyStandardHandle(STD_ERROR_HANDLE);
 }
 
 bool ReadSystemRandomness(void* buffer, size_t size) {

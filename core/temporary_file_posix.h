@@ -4,7 +4,7 @@
 // early: where the file system offers unnamed files (O_TMPFILE) it has no
 // name until it is moved into place, so not even SIGKILL leaves it; elsewhere
 // it has a short name of its own, removed when the file is dropped and on
-// SIGINT, SIGTERM and SIGHUP.
+// SIGINT, SIGTERM and SIGHUP (core/stop_signals_posix.h).
 
 #ifndef OSTRELLE_CORE_TEMPORARY_FILE_POSIX_H_
 #define OSTRELLE_CORE_TEMPORARY_FILE_POSIX_H_

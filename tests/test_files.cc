@@ -57,6 +57,21 @@ std::string ReadWholeFile(const std::string& path) {
   return contents.str();
 }
 
+std::string NumberedLines(const std::string& what, size_t size) {
+  std::string bytes;
+  for (int line = 0; bytes.size() < size; ++line) bytes += what + " " + std::to_string(line) + "\r\n";
+  bytes.resize(size);
+  return bytes;
+}
+
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return "";
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return "they differ from byte " + std::to_string(at) + ": " + std::to_string(actual.size()) +
+         " bytes where " + std::to_string(expected.size()) + " were expected";
+}
+
 bool FileExists(const std::string& path) {
   std::error_code ignored;
   return fs::exists(path, ignored);

@@ -33,6 +33,14 @@ class ScratchFolder {
 // The whole contents of a file; fails the test when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
+// `size` bytes of CR LF lines that say `what` and their number, so that
+// bytes out of place in a file show where they came from.
+std::string NumberedLines(const std::string& what, size_t size);
+
+// Empty when `actual` is `expected`; else where they first differ and how
+// long each is: comparing large files whole, a test's failure would
+// otherwise print both, and take minutes to work out their difference.
+std::string FirstDifference(const std::string& actual, const std::string& expected);
 // The names of the entries of `folder`, in the order the system lists them.
 std::vector<std::string> NamesIn(const std::string& folder);
 

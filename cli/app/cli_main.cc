@@ -12,9 +12,33 @@
 #include "ostrelle/version.h"
 
 namespace ostrelle {
+namespace {
+
+// The folders whose lists a run of `arguments` reads. Bad arguments stop the
+// parse where they are, so then every folder given to --lists counts, also
+// after them: their message is the first thing the run would write.
+std::vector<std::string> FoldersOfLists(const std::vector<std::string>& arguments,
+                                        const CliParse& parse) {
+  std::vector<std::string> folders = {parse.options.lists_folder};
+  if (parse.error.empty()) return folders;
+  const std::string option = "--lists";
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == option && i + 1 < arguments.size()) folders.push_back(arguments[i + 1]);
+    if (arguments[i].rfind(option + "=", 0) == 0) {
+      folders.push_back(arguments[i].substr(option.size() + 1));
+    }
+  }
+  return folders;
+}
+
+}  // namespace
 
 int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& errors) {
   const CliParse parse = ParseCliArguments(arguments);
+  // Before any message: each would go onto the list.
+  for (const std::string& folder : FoldersOfLists(arguments, parse)) {
+    if (!StandardErrorSparesTheLists(folder)) return kExitOutputFailed;
+  }
   if (!parse.error.empty()) {
     errors << kMessagePrefix << parse.error << "\n\n" << CliUsage();
     return kExitBadArguments;
@@ -35,6 +59,7 @@ int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& 
       return kExitBadArguments;
     }
     options.lists_folder = set.folder;
+    if (!StandardErrorSparesTheLists(options.lists_folder)) return kExitOutputFailed;
   }
   if (options.check_lists) {
     if (!OutputSparesTheLists(options.lists_folder, IdentifyStandardOutput(), "the report",

@@ -16,7 +16,8 @@ namespace ostrelle {
 // Parses `arguments` (after the program name), handles --help and --version
 // on `out`, finds the --set named, and runs. Names go to the output file or
 // to standard output directly; `out` gets only the texts of --help,
-// --version and --check.
+// --version and --check. When the process's standard error is one of the
+// lists the run would read, returns kExitOutputFailed and writes nothing.
 int CliMain(const std::vector<std::string>& arguments, TextSink& out, TextSink& errors);
 
 // Writes `text` to `file` and closes it. Returns `exit_code`, or

@@ -27,7 +27,8 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
                        const FirstNameTables& first_names, const NameTable& last_names,
                        TextSink& errors) {
   std::optional<RunProgress> progress;
-  if (ShowsProgress(options.output_path.has_value(), options.quiet, StandardErrorIsTerminal())) {
+  if (ShowsProgress(options.output_path.has_value(), out.IsTerminal(), options.quiet,
+                    StandardErrorIsTerminal())) {
     progress.emplace(errors, LinesOfPart(options.name_count, options.part, options.parts).size(),
                      MillisecondTicks);
   }

@@ -4,24 +4,33 @@
 #include "core/name_list_loader.h"
 
 namespace ostrelle {
-// Names written over a list would destroy it, and the next run would use the
-// damaged list without a word. Checked by file identity, so that links and
-// hard links count, before anything is opened for writing; standard output
-// too, since a shell's >> or 1<> opens a list as surely as --output does.
-// `what` is what would be written, `output` how the user named the output.
+namespace {
+
+// The file name of the list of `lists_folder` that `output` is, or null.
+// Checked by file identity, so that links and hard links count; the female
+// list too, whether or not a run reads it: it is a list.
+const char* ListThatIs(const std::string& lists_folder,
+                       const std::optional<FileIdentity>& output) {
+  if (!output) return nullptr;
+  for (const char* file_name :
+       {kLastNamesFileName, kFirstNamesFileName, kFemaleFirstNamesFileName}) {
+    if (IdentifyFile(PathInFolder(lists_folder, file_name)) == output) return file_name;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Checked before anything is opened for writing; standard output too, since
+// a shell's >> or 1<> opens a list as surely as --output does.
 bool OutputSparesTheLists(const std::string& lists_folder,
                           const std::optional<FileIdentity>& output, const char* what,
                           const std::string& output_name, TextSink& errors) {
-  if (!output) return true;
-  // The female list too, whether or not this run reads it: it is a list.
-  for (const char* file_name :
-       {kLastNamesFileName, kFirstNamesFileName, kFemaleFirstNamesFileName}) {
-    if (!(IdentifyFile(PathInFolder(lists_folder, file_name)) == output)) continue;
-    errors << kMessagePrefix << "will not write " << what << " over the name list "
-           << ListHeading(lists_folder, file_name) << ": " << output_name << " is that file\n";
-    return false;
-  }
-  return true;
+  const char* const list = ListThatIs(lists_folder, output);
+  if (list == nullptr) return true;
+  errors << kMessagePrefix << "will not write " << what << " over the name list "
+         << ListHeading(lists_folder, list) << ": " << output_name << " is that file\n";
+  return false;
 }
 
 bool NamesSpareTheLists(const CliOptions& options, TextSink& errors) {
@@ -31,6 +40,10 @@ bool NamesSpareTheLists(const CliOptions& options, TextSink& errors) {
   }
   return OutputSparesTheLists(options.lists_folder, IdentifyStandardOutput(), "names",
                               "standard output", errors);
+}
+
+bool StandardErrorSparesTheLists(const std::string& lists_folder) {
+  return ListThatIs(lists_folder, IdentifyStandardError()) == nullptr;
 }
 
 }  // namespace ostrelle

@@ -1,6 +1,6 @@
-// The guard that keeps a run's output off its name lists: names or a report
-// written over a list would destroy it, and the next run would use the
-// damaged list without a word.
+// The guard that keeps a run's output off its name lists: names, a report or
+// a message written over a list would destroy it, and the next run would
+// use the damaged list without a word.
 
 #ifndef OSTRELLE_CLI_APP_LISTS_GUARD_H_
 #define OSTRELLE_CLI_APP_LISTS_GUARD_H_
@@ -24,6 +24,11 @@ bool OutputSparesTheLists(const std::string& lists_folder,
 // The same for the names of a run of `options`: its --output, or standard
 // output.
 bool NamesSpareTheLists(const CliOptions& options, TextSink& errors);
+
+// Whether the process's standard error is none of the lists of
+// `lists_folder`. Nothing is said when it is one: the only place to say it
+// is the list itself.
+bool StandardErrorSparesTheLists(const std::string& lists_folder);
 
 }  // namespace ostrelle
 

@@ -15,8 +15,10 @@ namespace ostrelle {
 
 // Whether a run shows its progress: only when it writes a file (standard
 // output may be the terminal itself, or a pipe whose reader shows its
-// own), standard error is a terminal, and --quiet was not given.
-bool ShowsProgress(bool writes_a_file, bool quiet, bool standard_error_is_terminal);
+// own) that is no terminal (--output /dev/stdout on one: the names would run
+// into the line), standard error is a terminal, and --quiet was not given.
+bool ShowsProgress(bool writes_a_file, bool file_is_terminal, bool quiet,
+                   bool standard_error_is_terminal);
 
 // "ostrelle-cli: 12,345,678 of 100,000,000 names (12%), 24,691,356 names/s,
 // 4 s left": `written` of `total` names after `milliseconds`. The time left

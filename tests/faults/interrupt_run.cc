@@ -2,11 +2,13 @@
 // presses Ctrl+C in the middle of a run. Starts PROGRAM on a console of its
 // own, waits until a temporary file (*.tmp) appears in FOLDER, sends Ctrl+C
 // to the console, and waits for PROGRAM to end.
+// interrupt_run --when-changed FILE PROGRAM [ARGUMENT...] waits instead
+// until FILE is written: a file written in place, when its copy has begun.
 //
 // Exit codes: 0 PROGRAM ended after the event; 2 bad arguments or no console
-// to be had; 3 PROGRAM could not be started; 4 no temporary file appeared,
-// or PROGRAM ended before one did; 5 PROGRAM was still running a minute
-// after the event (it is then ended).
+// to be had; 3 PROGRAM could not be started; 4 no temporary file appeared
+// (or FILE did not change), or PROGRAM ended before; 5 PROGRAM was still
+// running a minute after the event (it is then ended).
 
 #include <windows.h>
 
@@ -30,13 +32,29 @@ bool TemporaryFileIn(const std::string& folder) {
   return true;
 }
 
+// When `path` was last written, and its size, as its folder tells them: the
+// file itself is not opened, since a copy in place opens it with no sharing
+// and would fail while anyone else has it open.
+std::string LastWriteOf(const std::string& path) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::string();
+  ::FindClose(search);
+  return std::to_string(found.ftLastWriteTime.dwHighDateTime) + ":" +
+         std::to_string(found.ftLastWriteTime.dwLowDateTime) + ":" +
+         std::to_string(found.nFileSizeLow);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return 2;
-  const std::string folder = argv[1];
-  std::string command_line = QuotedArgument(argv[2]);
-  for (int i = 3; i < argc; ++i) command_line += " " + QuotedArgument(argv[i]);
+  const bool when_changed = argc > 1 && std::string(argv[1]) == "--when-changed";
+  const int first = when_changed ? 2 : 1;
+  if (argc < first + 2) return 2;
+  const std::string watched = argv[first];
+  const std::string written_before = when_changed ? LastWriteOf(watched) : std::string();
+  std::string command_line = QuotedArgument(argv[first + 1]);
+  for (int i = first + 2; i < argc; ++i) command_line += " " + QuotedArgument(argv[i]);
 
   // A console of our own, which PROGRAM inherits: the event goes to every
   // process on it, and only here is it ignored.
@@ -53,7 +71,7 @@ int main(int argc, char** argv) {
   }
   ::CloseHandle(process.hThread);
   DWORD waited = 0;
-  while (!TemporaryFileIn(folder)) {
+  while (when_changed ? LastWriteOf(watched) == written_before : !TemporaryFileIn(watched)) {
     if (waited >= kWaitMilliseconds ||
         ::WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) {
       ::TerminateProcess(process.hProcess, 1);

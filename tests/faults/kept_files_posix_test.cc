@@ -5,6 +5,7 @@
 // another user, mounts) skip elsewhere and say why.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "cli/app/cli_main.h"
+#include "cli/options/name_sets.h"
 #include "core/name_list_loader.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"
@@ -95,6 +97,70 @@ TEST_F(KeptFilesTest, StandardOutputOntoAListIsRefusedBeforeAnythingIsWritten) {
       }
     }
   }
+}
+
+// Every run may write a message, so standard error that is a list is
+// refused before anything is said: the run exits with 3, and the list, the
+// only place to say why, is left as it was.
+TEST_F(KeptFilesTest, StandardErrorOntoAListIsRefusedAndTheListKeepsEveryByte) {
+  const std::vector<std::vector<std::string>> runs = {
+      WithLists({"--count", "3"}),
+      WithLists({"--count", "3", "--show-seed"}),
+      WithLists({"--count", "3", "--output", "/dev/stderr"}),
+      WithLists({"--check"}),
+      WithLists({"--count", "three"}),
+      {"--count", "three", "--lists", lists_.path()},
+      {"--count=three", "--lists=" + lists_.path()},
+      {"--lists", lists_.path(), "--count", "three", "--lists"},
+      WithLists({"--frobnicate"}),
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    for (const char* list : {kLastNamesFileName, kFirstNamesFileName}) {
+      std::string shown;
+      for (const std::string& argument : arguments) shown += argument + " ";
+      SCOPED_TRACE(shown + "2>> " + list);
+      const std::string before = ReadWholeFile(ListPath(list));
+      int exit_code;
+      {
+        DescriptorRedirected redirected(ListPath(list), O_WRONLY | O_APPEND, STDERR_FILENO);
+        exit_code = Run(arguments);
+      }
+      EXPECT_EQ(exit_code, kExitOutputFailed);
+      EXPECT_EQ(errors_, "");
+      EXPECT_EQ(out_, "");
+      EXPECT_EQ(ReadWholeFile(ListPath(list)), before);
+    }
+  }
+}
+
+// A --set's folder is known only once the set is found, and is checked then.
+TEST_F(KeptFilesTest, StandardErrorOntoAListOfTheSetNamedIsRefused) {
+  const NameSetLookup set = FindNameSet("se", ExecutableFolder());
+  if (!set.error.empty()) GTEST_SKIP() << "the build made no name sets: " << set.error;
+  const std::string list = PathInFolder(set.folder, kLastNamesFileName);
+  const std::string before = ReadWholeFile(list);
+  int exit_code;
+  {
+    DescriptorRedirected redirected(list, O_WRONLY | O_APPEND, STDERR_FILENO);
+    exit_code = Run({"--set", "se", "--count", "3", "--show-seed", "--output",
+                     outputs_.PathOf("names.txt")});
+  }
+  EXPECT_EQ(exit_code, kExitOutputFailed);
+  EXPECT_EQ(errors_, "");
+  EXPECT_EQ(ReadWholeFile(list), before);
+  EXPECT_FALSE(FileExists(outputs_.PathOf("names.txt")));
+}
+
+TEST_F(KeptFilesTest, StandardErrorOntoAnyOtherFileTakesTheMessages) {
+  const std::string log = outputs_.Write("errors.txt", "");
+  int exit_code;
+  {
+    DescriptorRedirected redirected(log, O_WRONLY | O_APPEND, STDERR_FILENO);
+    exit_code = Run(WithLists({"--count", "3", "--show-seed", "--seed", "1", "--output",
+                               outputs_.PathOf("names.txt")}));
+  }
+  EXPECT_EQ(exit_code, kExitSuccess);
+  EXPECT_EQ(errors_, "ostrelle-cli: --seed 1\n");
 }
 
 TEST_F(KeptFilesTest, StandardOutputOntoAnyOtherFileIsWritten) {
@@ -213,6 +279,51 @@ TEST_F(KeptFilesTest, AReplacedFileKeepsItsExtendedAttributesAndAcl) {
     std::printf("the ACL part is skipped: this file system takes no ACLs\n");
   }
   EXPECT_EQ(NamesIn(outputs_.path()), std::vector<std::string>{"names.txt"});
+}
+
+// A long old file under two names, written in place by a run of
+// `arguments`: every name then holds exactly the run's names, and nothing of
+// the old bytes is left past their end.
+TEST_F(KeptFilesTest, AFileWithHardLinksHoldsExactlyTheRunsNamesUnderEveryName) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"--count", "3"}, {"--count", "20000"}, {"--count", "20000", "--format", "json"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[1] + (arguments.size() > 2 ? " json" : ""));
+    std::vector<std::string> to_new_file = arguments;
+    to_new_file.insert(to_new_file.end(), {"--output", outputs_.PathOf("new.txt")});
+    ASSERT_EQ(RunOnLists(to_new_file), kExitSuccess) << errors_;
+    const std::string expected = ReadWholeFile(outputs_.PathOf("new.txt"));
+    std::string old_bytes;
+    while (old_bytes.size() < expected.size() + 100000) old_bytes += kExistingOutput;
+    const std::string output = outputs_.Write("names.txt", old_bytes);
+    const std::string other_name = outputs_.PathOf("also.txt");
+    ::unlink(other_name.c_str());
+    ASSERT_EQ(::link(output.c_str(), other_name.c_str()), 0);
+    std::vector<std::string> in_place = arguments;
+    in_place.insert(in_place.end(), {"--output", output});
+    ASSERT_EQ(RunOnLists(in_place), kExitSuccess) << errors_;
+    EXPECT_EQ(FirstDifference(ReadWholeFile(output), expected), "");
+    EXPECT_EQ(FirstDifference(ReadWholeFile(other_name), expected), "");
+    EXPECT_EQ(NamesIn(outputs_.path()).size(), 3u);
+  }
+}
+
+// Two runs onto one file with hard links: one that finds the other writing
+// it in place is refused, and the file keeps the other's bytes alone.
+TEST_F(KeptFilesTest, AFileAnotherRunIsWritingInPlaceIsRefusedAndKeepsEveryByte) {
+  const std::string output = outputs_.Write("names.txt", kExistingOutput);
+  ASSERT_EQ(::link(output.c_str(), outputs_.PathOf("also.txt").c_str()), 0);
+  const int other_run = ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(other_run, 0);
+  ASSERT_EQ(::flock(other_run, LOCK_EX), 0);
+  EXPECT_EQ(RunOnLists({"--count", "3", "--output", output}), kExitOutputFailed);
+  ::close(other_run);
+  EXPECT_EQ(errors_, "ostrelle-cli: could not replace '" + output +
+                         "': every name was written, but writing it in place failed: another "
+                         "run or program is writing it (it holds a lock on it); it is as it "
+                         "was\n");
+  EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
+  EXPECT_EQ(NamesIn(outputs_.path()).size(), 2u);
 }
 
 TEST_F(KeptFilesTest, AFileWithHardLinksIsWrittenInPlaceUnderEveryName) {

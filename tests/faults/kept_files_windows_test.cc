@@ -73,28 +73,33 @@ TEST_F(CliTest, ListsOtherReadersHoldOpenAreRead) {
   }
 }
 
-// Makes standard output another open file for a while, as a shell's
-// redirection does.
+// Makes standard output (or `which` other standard handle) another open
+// file for a while, as a shell's redirection does.
 class StandardOutputRedirected {
  public:
-  explicit StandardOutputRedirected(HANDLE file)
-      : saved_(::GetStdHandle(STD_OUTPUT_HANDLE)) {
-    ::SetStdHandle(STD_OUTPUT_HANDLE, file);
+  explicit StandardOutputRedirected(HANDLE file, DWORD which = STD_OUTPUT_HANDLE)
+      : which_(which), saved_(::GetStdHandle(which)) {
+    ::SetStdHandle(which_, file);
   }
-  ~StandardOutputRedirected() { ::SetStdHandle(STD_OUTPUT_HANDLE, saved_); }
+  ~StandardOutputRedirected() { ::SetStdHandle(which_, saved_); }
   StandardOutputRedirected(const StandardOutputRedirected&) = delete;
   StandardOutputRedirected& operator=(const StandardOutputRedirected&) = delete;
 
  private:
+  DWORD which_;
   HANDLE saved_;
 };
+
+// Opens `path` for appending, as a shell's >> does.
+HANDLE OpenForAppending(const std::string& path) {
+  return ::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
 
 TEST_F(CliTest, StandardOutputOntoAListIsRefused) {
   const std::string list = lists_.PathOf(kFirstNamesFileName);
   const std::string before = ReadWholeFile(list);
-  const HANDLE file = ::CreateFileA(list.c_str(), FILE_APPEND_DATA,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = OpenForAppending(list);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   int exit_code;
   {
@@ -107,6 +112,27 @@ TEST_F(CliTest, StandardOutputOntoAListIsRefused) {
                          kFirstNamesFileName + " in folder '" + lists_.path() +
                          "': standard output is that file\n");
   EXPECT_EQ(ReadWholeFile(list), before);
+}
+
+// Any run may write a message, so it is refused before it says a word.
+TEST_F(CliTest, StandardErrorOntoAListIsRefusedAndTheListKeepsEveryByte) {
+  const std::string list = lists_.PathOf(kLastNamesFileName);
+  const std::string before = ReadWholeFile(list);
+  for (const std::vector<std::string>& arguments :
+       {WithLists({"--count", "3", "--show-seed"}), WithLists({"--count", "three"})}) {
+    SCOPED_TRACE(arguments[1]);
+    const HANDLE file = OpenForAppending(list);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    int exit_code;
+    {
+      StandardOutputRedirected redirected(file, STD_ERROR_HANDLE);
+      exit_code = Run(arguments);
+    }
+    ::CloseHandle(file);
+    EXPECT_EQ(exit_code, kExitOutputFailed);
+    EXPECT_EQ(errors_, "");
+    EXPECT_EQ(ReadWholeFile(list), before);
+  }
 }
 
 }  // namespace

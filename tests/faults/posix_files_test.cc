@@ -89,6 +89,62 @@ TEST_F(CliTest, ALinkedOutputReplacesTheFileItLeadsToAndStaysALink) {
   EXPECT_TRUE(FileExists(created));
 }
 
+// A link whose target is not there yet leads to a new file, which is
+// written through a temporary file as any new file is: until every byte is
+// in, the target does not exist, and a run that stops early leaves none.
+TEST(ReplacementFileTest, ALinkToAFileNotThereYetIsWrittenThroughATemporaryFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, where it leads
+    std::string target;  // the file the names go to, within the folder
+  };
+  const Case cases[] = {
+      {"a link by its whole path", {{"link.txt", "@/created.txt"}}, "created.txt"},
+      {"a relative link", {{"link.txt", "created.txt"}}, "created.txt"},
+      {"a link into a folder", {{"link.txt", "sub/created.txt"}}, "sub/created.txt"},
+      {"links to links", {{"link.txt", "sub/second.txt"}, {"sub/second.txt", "../created.txt"}},
+       "created.txt"},
+  };
+  const std::string bytes = "NEW NAMES\r\n";
+  for (const Case& c : cases) {
+    for (const bool closed : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (closed ? ", closed" : ", dropped unclosed"));
+      const ScratchFolder folder;
+      fs::create_directory(folder.PathOf("sub"));
+      for (const auto& [name, leads_to] : c.links) {
+        fs::create_symlink(leads_to[0] == '@' ? folder.path() + leads_to.substr(1) : leads_to,
+                           folder.PathOf(name));
+      }
+      const std::string target = folder.PathOf(c.target);
+      std::string reason;
+      std::unique_ptr<OutputFile> output = CreateReplacementFile(folder.PathOf("link.txt"), &reason);
+      ASSERT_NE(output, nullptr) << reason;
+      ASSERT_EQ(output->Write(bytes.data(), bytes.size()).bytes, bytes.size());
+      EXPECT_FALSE(FileExists(target)) << "the names went straight into the target";
+      if (closed) {
+        EXPECT_TRUE(output->Close().ok);
+      }
+      output.reset();
+      EXPECT_TRUE(fs::is_symlink(folder.PathOf("link.txt")));
+      if (closed) {
+        EXPECT_EQ(ReadWholeFile(target), bytes);
+      } else {
+        EXPECT_FALSE(FileExists(target));
+      }
+    }
+  }
+}
+
+TEST(ReplacementFileTest, LinksThatLeadRoundInACircleAreRefused) {
+  const ScratchFolder folder;
+  fs::create_symlink("b.txt", folder.PathOf("a.txt"));
+  fs::create_symlink("a.txt", folder.PathOf("b.txt"));
+  std::string reason;
+  EXPECT_EQ(CreateReplacementFile(folder.PathOf("a.txt"), &reason), nullptr);
+  EXPECT_EQ(reason, "Too many levels of symbolic links");
+  EXPECT_EQ(NamesIn(folder.path()).size(), 2u);
+}
+
 TEST_F(CliTest, AFolderThatTakesNoNewFileRefusesTheOutputAndKeepsIt) {
   const std::string output = outputs_.Write("names.txt", kExistingOutput);
   if (!SetImmutable(outputs_.path(), true)) {
@@ -114,6 +170,41 @@ TEST_F(CliTest, AnImmutableOutputIsRefusedAsBeforeAndKeepsEveryByte) {
   EXPECT_EQ(exit_code, kExitOutputFailed);
   EXPECT_EQ(errors, "ostrelle-cli: could not create '" + output + "': Operation not permitted\n");
   EXPECT_EQ(ReadWholeFile(output), kExistingOutput);
+}
+
+// Progress is kept off a terminal that takes the names: the output knows
+// whether it is one, by a path or by the descriptor a name stands for.
+TEST(OutputFileTest, AnOutputKnowsWhetherItIsATerminal) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal to be had here";
+  }
+  const std::string terminal_path = ::ptsname(terminal);
+  const ScratchFolder folder;
+  const int terminal_descriptor = ::open(terminal_path.c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(terminal_descriptor, 0);
+  const std::string named_descriptor = "/dev/fd/" + std::to_string(terminal_descriptor);
+  struct Case {
+    std::string path;
+    bool terminal;
+  };
+  const Case cases[] = {{terminal_path, true},
+                        {named_descriptor, true},
+                        {folder.PathOf("names.txt"), false},
+                        {"/dev/null", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const bool replaced : {false, true}) {
+      std::string reason;
+      const std::unique_ptr<OutputFile> output =
+          replaced ? CreateReplacementFile(c.path, &reason) : CreateOutputFile(c.path, &reason);
+      ASSERT_NE(output, nullptr) << reason;
+      EXPECT_EQ(output->IsTerminal(), c.terminal);
+      EXPECT_TRUE(output->Close().ok);
+    }
+  }
+  ::close(terminal_descriptor);
+  ::close(terminal);
 }
 
 TEST_F(CliTest, ListsThatNeverEndAreRefusedInsteadOfHangingTheRun) {
