@@ -237,6 +237,14 @@ class ThreadSignal {
 // none to give.
 std::unique_ptr<ThreadSignal> CreateThreadSignal(bool given);
 
+// Has threads started from now on allocate from the heap the process
+// started with, not each from a heap of its own: an allocator that gives a
+// thread its own heap reserves room for it, which a limit on the memory the
+// process may address counts, so a run could not find out up front what its
+// threads will take. Threads then share the heap's lock, which costs
+// little where they seldom allocate.
+void ShareOneHeapAmongThreads();
+
 // How many processors the process may run on; at least 1.
 int ProcessorCount();
 

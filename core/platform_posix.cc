@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -648,6 +651,12 @@ std::unique_ptr<Thread> StartThread(std::function<void()> work) {
 
 std::unique_ptr<ThreadSignal> CreateThreadSignal(bool given) {
   return std::make_unique<PosixThreadSignal>(given);
+}
+
+void ShareOneHeapAmongThreads() {
+#if defined(__GLIBC__)
+  ::mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 int ProcessorCount() {

@@ -571,6 +571,9 @@ std::unique_ptr<ThreadSignal> CreateThreadSignal(bool given) {
   return std::make_unique<WindowsThreadSignal>(event);
 }
 
+// The process heap is shared by every thread already.
+void ShareOneHeapAmongThreads() {}
+
 int ProcessorCount() {
   SYSTEM_INFO info;
   ::GetSystemInfo(&info);

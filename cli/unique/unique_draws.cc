@@ -387,6 +387,20 @@ void UniqueNameDraws::DrawBatchOfLines() {
   }
 }
 
+size_t UniqueNameDraws::most_bytes_to_come(int members) const {
+  if (by_id_ == nullptr) return 0;
+  const NamesById& ids = *by_id_;
+  const size_t first_ids = ids.first.size();
+  const size_t surname_ids = ids.last.size();
+  // Exact draws, then the clocks, with the weights copied for each; the
+  // exact draws' trees are given back before the clocks start.
+  const int64_t exact_names = std::min(expected_, kClockDrawsAfter);
+  const size_t exact = FreeSurnames::MostBytes(surname_ids, first_ids, exact_names) +
+                       WeightTree::MostBytes(first_ids) + first_ids * sizeof(int64_t);
+  const size_t clocks = ClockDraws::MostBytes(expected_, first_ids, surname_ids, members);
+  return FullNameBits::MostBytesToCome(ids.given.layout(), expected_) + std::max(exact, clocks);
+}
+
 void UniqueNameDraws::StartDrawingLines() { lines_start_ = random_; }
 
 void UniqueNameDraws::NumberTheNames() {

@@ -200,6 +200,11 @@ class UniqueNameDraws {
   // The bytes that keep the full names given by id, the surnames left for
   // exact draws and the clocks; 0 while names are kept by spelling.
   size_t bookkeeping_bytes() const;
+  // The most memory the draws may still take, up to their `expected`
+  // names, with the clocks run on a team of `members`: for a run that
+  // takes it before its first name is written. For a run that keeps its
+  // names by spelling, its few names' memory comes as they are given: 0.
+  size_t most_bytes_to_come(int members) const;
 
  private:
   struct NamesById;

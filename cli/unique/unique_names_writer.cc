@@ -6,6 +6,7 @@
 
 #include "cli/shaping/name_spelling.h"
 #include "cli/shaping/run_progress.h"
+#include "cli/threads/team_with_room.h"
 #include "cli/threads/thread_team.h"
 #include "cli/unique/unique_draws.h"
 #include "core/fetching_ahead.h"
@@ -19,6 +20,20 @@ namespace {
 // A --unique run of fewer names draws and writes on one thread: starting
 // others costs more than the work they would take over.
 constexpr int64_t kTeamRunNames = 131072;
+
+// The most names a round of a team hands out: a window of plain tries, or a
+// band of the clocks with its room to spare.
+constexpr size_t kMostNamesARound = size_t{3} << 17;
+// The longest record of a name, JSON's field names and quotes around the
+// longest line.
+constexpr size_t kLongestRecord = kMaxNameLineLength + 48;
+
+// The most memory the records of a run on `members` take: on a team, each
+// member's share of a round, whose room doubles as it grows; on one thread,
+// a buffer's worth, which the output keeps already.
+size_t MostRecordBytes(int members) {
+  return members > 1 ? 2 * kMostNamesARound * kLongestRecord : 0;
+}
 
 // A FullName, or a PaddedFullName whose texts are copied in fixed steps.
 template <typename Name>
@@ -141,20 +156,27 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
   const int64_t name_count = run.count;
   const NameSpelling spelling = SpellingFor(run.name_case, run.format);
   const bool sex_field = first_names.both();
+  // A run this long numbers its names, and can spell them on other threads.
+  static_assert(kTeamRunNames > kFewNames, "names of a long run are kept by id");
+  const bool long_run = run.threads > 1 && name_count >= kTeamRunNames;
+  // Declared before the draws, whose clocks may run on it, so that it
+  // outlives them.
+  std::optional<ThreadTeam> team;
+  UniqueNameDraws draws(first_names, last_names, spelling, name_count, run.draws);
+  // The memory the run will take is had before its first byte is written:
+  // a run short of it runs on fewer threads, or is refused with nothing
+  // written, rather than stopped partway.
+  MakeTeamWithRoom(
+      long_run ? run.threads : 1,
+      [&draws](int members) { return draws.most_bytes_to_come(members) + MostRecordBytes(members); },
+      team);
+  // Null on the calling thread alone.
+  ThreadTeam* const threads = team ? &*team : nullptr;
   OutputBuffer buffer(file);
   GrowingBuffer records_made;
   NameRecordWriter(records_made, run.format, sex_field).Begin();
   buffer.Append(records_made.bytes());
   records_made.Clear();
-  // A run this long numbers its names, and can spell them on other threads.
-  static_assert(kTeamRunNames > kFewNames, "names of a long run are kept by id");
-  const bool long_run = run.threads > 1 && name_count >= kTeamRunNames;
-  // Made before the draws, whose clocks may run on it, so that it outlives them.
-  std::optional<ThreadTeam> team;
-  if (long_run) team.emplace(run.threads);
-  // Null when the system gave no thread beyond the calling one.
-  ThreadTeam* const threads = team && team->size() > 1 ? &*team : nullptr;
-  UniqueNameDraws draws(first_names, last_names, spelling, name_count, run.draws);
   int64_t names_written = 0;
   if (threads != nullptr && draws.can_try_plain_draws_on_team()) {
     names_written =

@@ -267,6 +267,33 @@ size_t ClockDraws::bytes() const {
   return total;
 }
 
+size_t ClockDraws::MostBytes(int64_t names, size_t first_ids, size_t surname_ids, int members) {
+  // Each group's top weight is over 5/4 of the next one's, and weights are
+  // below 2^63: no more groups of either kind than that allows.
+  constexpr size_t kMostGroups = 197;
+  const size_t first_groups = std::min(first_ids, kMostGroups);
+  const size_t surname_groups = std::min(surname_ids, kMostGroups);
+  // By name: the weights kept, the groups' members, each id's group and
+  // the runs of a word's surnames, a few of each.
+  constexpr size_t kBytesPerName = 4 * sizeof(Group::Member);
+  const size_t by_name = (first_ids + surname_ids) * kBytesPerName;
+  const size_t classes = first_groups * surname_groups;
+  // A class lists its free names once fewer than one in kListWhenOneFreeIn
+  // are free, so a list is shorter than a seventh of the names it gave.
+  const auto listed = static_cast<size_t>(names / (kListWhenOneFreeIn - 1)) + classes;
+  // A band's rings, the sorting's and, on a team, the members' parts, each
+  // room for the largest band (RunBand), which no band outgrows but by a
+  // chance too small to count: its ticks would have to pass what it
+  // expects by a quarter, hundreds of standard deviations.
+  const auto band_room = static_cast<size_t>(kLargestBandTicks + kLargestBandTicks / 4 + 1024);
+  const size_t parts_room =
+      members > 1 ? band_room + static_cast<size_t>(members) * kClassRangesPerMember * 1024 : 0;
+  const size_t bands = (2 * band_room + parts_room) * sizeof(ClockRing);
+  // The team sort's counts, a table of buckets for each part.
+  const size_t sort_counts = static_cast<size_t>(members) * kClassRangesPerMember * 4096 * 4;
+  return by_name + classes * sizeof(Class) + listed * sizeof(uint64_t) + bands + sort_counts;
+}
+
 bool ClockDraws::ThinningKeeps(Class& ticking, double weight) {
   return ticking.alike ||
          UnitInterval(NextSplitMix64(ticking.random_state)) * ticking.top_weight < weight;

@@ -105,6 +105,11 @@ class ClockDraws {
   int64_t names_left() const { return names_left_; }
   // The memory this keeps besides `given`.
   size_t bytes() const;
+  // The most memory clocks over `first_ids` first names and `surname_ids`
+  // surnames come to keep, from their start until `names` names are
+  // given, on a team of `members`: what a run takes before it writes, so
+  // that it is not stopped for want of it later.
+  static size_t MostBytes(int64_t names, size_t first_ids, size_t surname_ids, int members);
 
  private:
   struct Group;

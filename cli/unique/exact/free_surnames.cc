@@ -137,6 +137,15 @@ int32_t FreeSurnames::SurnameAt(int32_t first_id, int64_t point, const FullNameB
   }
 }
 
+size_t FreeSurnames::MostBytes(size_t surname_count, size_t first_name_count, int64_t names) {
+  // A tree a first name given, and one of all surnames free; each level a
+  // kFanOut-th of the one below, so all levels under twice the blocks.
+  const size_t tree = 2 * ((surname_count + kBlock - 1) / kBlock) + kFanOut;
+  const size_t trees = std::min(first_name_count, static_cast<size_t>(names)) + 1;
+  return trees * tree * sizeof(uint32_t) + surname_count * 2 * sizeof(uint32_t) +
+         first_name_count * (sizeof(std::unique_ptr<uint32_t[]>) + sizeof(int64_t));
+}
+
 size_t FreeSurnames::bytes() const {
   return (own_tree_count_ + 1) * static_cast<size_t>(tree_size_) * sizeof(uint32_t) +
          (surname_weights_.size() + shared_weights_.size()) * sizeof(uint32_t) +

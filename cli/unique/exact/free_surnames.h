@@ -55,6 +55,9 @@ class FreeSurnames {
 
   // The bytes of the trees and weights kept.
   size_t bytes() const;
+  // The most those come to over `surname_count` surnames and
+  // `first_name_count` first names once `names` names are given.
+  static size_t MostBytes(size_t surname_count, size_t first_name_count, int64_t names);
 
  private:
   const uint32_t* Row(int32_t first_id) const {

@@ -14,6 +14,8 @@ namespace ostrelle {
 class WeightTree {
  public:
   explicit WeightTree(const std::vector<int64_t>& weights);
+  // The most memory a tree of `items` items keeps.
+  static size_t MostBytes(size_t items) { return 2 * (items + 1) * sizeof(int64_t); }
 
   int64_t total() const { return total_; }
   // REQUIRES: the item's weight stays non-negative.

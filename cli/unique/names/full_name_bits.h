@@ -143,6 +143,13 @@ class FullNameBits {
   // The bytes the pairs are kept in: for the dense layout the address space
   // of the whole table, however much of it was touched.
   size_t bytes() const;
+  // The most memory the table in `layout` may take beyond what it keeps
+  // from the start, once `names` names are set: none when dense; sparse, a
+  // table that doubles when half full, the old one kept while the words
+  // move.
+  static size_t MostBytesToCome(Layout layout, int64_t names) {
+    return layout == Layout::kDense ? 0 : 6 * static_cast<size_t>(names + 1) * sizeof(SparseEntry);
+  }
 
   // Calls visit(first_id, surname_id) for every pair given, in no
   // particular order.
