@@ -6,7 +6,6 @@
 
 #include "cli/app/drawing_threads.h"
 #include "cli/app/lists_guard.h"
-#include "cli/app/name_generation.h"
 #include "cli/app/random_seed.h"
 #include "cli/app/run_lists.h"
 #include "cli/app/run_messages.h"
@@ -14,6 +13,7 @@
 #include "cli/options/exit_codes.h"
 #include "cli/plain/plain_names.h"
 #include "cli/shaping/run_progress.h"
+#include "cli/unique/unique_names_writer.h"
 #include "core/name_lists.h"
 #include "core/name_writer.h"
 #include "core/platform.h"
@@ -35,13 +35,13 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
   RunProgress* const shown = progress ? &*progress : nullptr;
   WriteReport report;
   if (options.unique) {
-    NameStyle style;
-    style.unique = true;
-    style.name_case = options.name_case;
-    style.format = options.format;
-    style.threads = threads;
-    report = WriteStyledNamesTo(out, options.name_count, RandomSequence(seed), style, first_names,
-                                last_names, shown);
+    UniqueRun run;
+    run.draws = RandomSequence(seed);
+    run.count = options.name_count;
+    run.name_case = options.name_case;
+    run.format = options.format;
+    run.threads = threads;
+    report = WriteUniqueNamesTo(out, run, first_names, last_names, shown);
   } else {
     PlainRun run;
     run.draws = RandomSequence(seed);
