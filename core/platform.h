@@ -275,6 +275,11 @@ TimeOfDay LocalTimeOfDay();
 // the system does not tell.
 std::string ExecutableFolder();
 
+// The folder that holds the file this code was loaded from: the shared
+// library it is part of, or the program's executable when it is linked into
+// one; empty when the system does not tell.
+std::string LoadedFileFolder();
+
 // The folders directly inside a folder, by name in byte order.
 struct FolderListing {
   bool ok = false;                     // whether the folder could be read

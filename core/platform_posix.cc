@@ -1,6 +1,7 @@
 // POSIX side of the platform seam, for the native build.
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -709,6 +710,19 @@ std::string ExecutableFolder() {
   }
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string LoadedFileFolder() {
+  Dl_info info;
+  if (::dladdr(reinterpret_cast<void*>(&LoadedFileFolder), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return std::string();
+  }
+  // The main program's entry may be named as it was started, not by a path.
+  const std::string path = info.dli_fname;
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ExecutableFolder();
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 

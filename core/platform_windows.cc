@@ -622,6 +622,32 @@ std::string ExecutableFolder() {
   return AnsiFromWide(folder);
 }
 
+std::string LoadedFileFolder() {
+  // The module whose memory holds this function: VirtualQuery tells it on
+  // every Windows, where GetModuleHandleEx needs XP.
+  MEMORY_BASIC_INFORMATION memory;
+  if (::VirtualQuery(reinterpret_cast<const void*>(&LoadedFileFolder), &memory,
+                     sizeof memory) == 0) {
+    return ExecutableFolder();
+  }
+  const HMODULE module = static_cast<HMODULE>(memory.AllocationBase);
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return ExecutableFolder();
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // the path was cut short
+  }
+  const size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return std::string();
+  std::wstring folder = path.substr(0, separator);
+  if (folder.empty() || folder.back() == L':') folder += path[separator];  // a root keeps it
+  return AnsiFromWide(folder);
+}
+
 FolderListing ListSubfolders(const std::string& folder) {
   FolderListing listing;
   const std::wstring pattern = WideFromAnsi(folder) + L"\\*";

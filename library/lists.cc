@@ -1,0 +1,87 @@
+// Lists: loading the lists a run reads, as ostrelle-cli does.
+
+#include <utility>
+
+#include "cli/app/run_messages.h"
+#include "cli/options/name_sets.h"
+#include "core/platform.h"
+#include "library/api_runs.h"
+
+namespace ostrelle {
+namespace {
+
+SexChoice SexChoiceOf(Options::Sex sex) {
+  switch (sex) {
+    case Options::Sex::kFemale:
+      return SexChoice::kFemale;
+    case Options::Sex::kAny:
+      return SexChoice::kAny;
+    case Options::Sex::kMale:
+      break;
+  }
+  return SexChoice::kMale;
+}
+
+// The message ostrelle-cli gives for the list, without its prefix.
+std::string ProblemOf(const std::string& folder, const UnusableNameList& list) {
+  const std::string where = ListHeading(folder, list.file_name);
+  switch (list.problem) {
+    case NameListProblem::kReadFailedMidway:
+      return "could not read all of the name list " + where + ": " + list.reason;
+    case NameListProblem::kHoldsNoNames:
+      return "the name list " + where + " holds no names";
+    case NameListProblem::kCannotOpen:
+    case NameListProblem::kNone:
+      break;
+  }
+  return "cannot read the name list " + where + ": " + list.reason;
+}
+
+}  // namespace
+
+ListError::ListError(const std::string& message, std::string file, std::string folder)
+    : std::runtime_error(message), file_(std::move(file)), folder_(std::move(folder)) {}
+
+Lists::Lists(std::shared_ptr<const Loaded> loaded) : loaded_(std::move(loaded)) {}
+
+Lists Lists::FromFolder(const std::string& folder, Options::Sex sexes) {
+  const SexChoice sex = SexChoiceOf(sexes);
+  auto loaded = std::make_shared<Loaded>();
+  loaded->folder = folder;
+  loaded->lists = LoadNameLists(ListsOfSex(folder, sex), ReadSharing::kReaders);
+  if (!loaded->lists.Usable()) {
+    const UnusableNameList& list = loaded->lists.unusable.front();
+    throw ListError(ProblemOf(folder, list), list.file_name, folder);
+  }
+  loaded->tables = TablesOfLists(loaded->lists, sex);
+  return Lists(std::move(loaded));
+}
+
+Lists Lists::FromSet(const std::string& name, Options::Sex sexes) {
+  // Beside the library first, where an install puts it; then beside the
+  // program, where a program that links it statically keeps them.
+  NameSetLookup set = FindNameSet(name, LoadedFileFolder());
+  if (!set.error.empty()) {
+    const NameSetLookup beside_program = FindNameSet(name, ExecutableFolder());
+    if (beside_program.error.empty()) set = beside_program;
+  }
+  if (!set.error.empty()) throw ArgumentError(set.error);
+  return FromFolder(set.folder, sexes);
+}
+
+const std::string& Lists::folder() const { return loaded_->folder; }
+
+bool Lists::Serves(Options::Sex sex) const {
+  const FirstNameTables& tables = loaded_->tables.first_names;
+  switch (sex) {
+    case Options::Sex::kFemale:
+      return tables.female != nullptr;
+    case Options::Sex::kAny:
+      return tables.both();
+    case Options::Sex::kMale:
+      break;
+  }
+  return tables.male != nullptr;
+}
+
+}  // namespace ostrelle

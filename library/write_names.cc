@@ -1,0 +1,84 @@
+// WriteNames: a run's bytes in a format, to a path as ostrelle-cli --output
+// writes them, or to a caller's sink.
+
+#include <exception>
+
+#include "library/api_runs.h"
+#include "ostrelle/version.h"
+
+namespace ostrelle {
+namespace {
+
+OutputFormat FormatOf(WriteOptions::Format format) {
+  switch (format) {
+    case WriteOptions::Format::kCsv:
+      return OutputFormat::kCsv;
+    case WriteOptions::Format::kJson:
+      return OutputFormat::kJson;
+    case WriteOptions::Format::kTxt:
+      break;
+  }
+  return OutputFormat::kTxt;
+}
+
+// The caller's sink as an output file. What the sink throws stops the run
+// and is thrown again once the writer has let go of everything.
+class SinkFile : public OutputFile {
+ public:
+  explicit SinkFile(Sink& sink) : sink_(sink) {}
+  IoResult Write(const char* data, size_t size) override {
+    IoResult result;
+    try {
+      sink_.Write(data, size);
+      result.bytes = size;
+    } catch (...) {
+      thrown_ = std::current_exception();
+      result.ok = false;
+      result.reason = "the sink stopped the run";
+    }
+    return result;
+  }
+  IoResult Close() override { return IoResult{}; }
+  void ThrowWhatTheSinkThrew() const {
+    if (thrown_) std::rethrow_exception(thrown_);
+  }
+
+ private:
+  Sink& sink_;
+  std::exception_ptr thrown_;
+};
+
+// What ostrelle-cli says when its output fails, without its prefix.
+std::string WriteFailure(const WriteReport& report, const std::string& target) {
+  if (report.placing_failed) {
+    return "could not replace " + target + ": every name was written, but " + report.failure;
+  }
+  return std::string("could not ") + (report.created ? "write all names to " : "create ") +
+         target + ": " + report.failure;
+}
+
+}  // namespace
+
+const char* LibraryVersion() { return kVersion; }
+
+void WriteNames(const Lists& lists, const Options& options, const WriteOptions& how,
+                const std::string& path) {
+  const Lists::Loaded& loaded = *lists.loaded_;
+  const NameRun run = RunOfOptions(loaded, options, FormatOf(how.format));
+  WriteReport report;
+  const std::unique_ptr<OutputFile> file = CreateReplacementFile(path, &report.failure);
+  if (file != nullptr) report = WriteNameRunTo(*file, run, TablesOfSex(loaded, options.sex), nullptr);
+  if (!report.created || !report.complete) throw WriteError(WriteFailure(report, "'" + path + "'"));
+}
+
+void WriteNames(const Lists& lists, const Options& options, const WriteOptions& how, Sink& sink) {
+  const Lists::Loaded& loaded = *lists.loaded_;
+  const NameRun run = RunOfOptions(loaded, options, FormatOf(how.format));
+  SinkFile file(sink);
+  const WriteReport report =
+      WriteNameRunTo(file, run, TablesOfSex(loaded, options.sex), nullptr);
+  file.ThrowWhatTheSinkThrew();
+  if (!report.complete) throw WriteError(WriteFailure(report, "the sink"));
+}
+
+}  // namespace ostrelle
