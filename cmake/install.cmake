@@ -7,3 +7,24 @@
 install(TARGETS ostrelle-cli RUNTIME DESTINATION bin)
 install(FILES ${OSTRELLE_MANUAL_PAGE} DESTINATION share/man/man1)
 ostrelle_install_name_sets(share/ostrelle/lists "The install needs the name lists.")
+
+# The library: its headers in P/include/ostrelle, the shared library (with
+# its soname link) and the static one in P/lib, its CMake package in
+# P/lib/cmake/Ostrelle and its pkg-config file in P/lib/pkgconfig. The
+# Python module installs itself (python/CMakeLists.txt).
+install(FILES ${PROJECT_SOURCE_DIR}/include/ostrelle/ostrelle.h
+              ${PROJECT_BINARY_DIR}/library/public/ostrelle/library_version.h
+        DESTINATION include/ostrelle)
+install(TARGETS ostrelle LIBRARY DESTINATION lib NAMELINK_COMPONENT Development)
+install(FILES ${OSTRELLE_STATIC_LIBRARY} DESTINATION lib)
+
+include(CMakePackageConfigHelpers)
+set(_package_files ${PROJECT_BINARY_DIR}/package)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/OstrelleConfig.cmake.in
+               ${_package_files}/OstrelleConfig.cmake @ONLY)
+write_basic_package_version_file(${_package_files}/OstrelleConfigVersion.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${_package_files}/OstrelleConfig.cmake ${_package_files}/OstrelleConfigVersion.cmake
+        DESTINATION lib/cmake/Ostrelle)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/ostrelle.pc.in ${_package_files}/ostrelle.pc @ONLY)
+install(FILES ${_package_files}/ostrelle.pc DESTINATION lib/pkgconfig)

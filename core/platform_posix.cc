@@ -719,10 +719,11 @@ std::string LoadedFileFolder() {
       info.dli_fname == nullptr) {
     return std::string();
   }
-  // The main program's entry may be named as it was started, not by a path.
+  // The main program's entry is named as it was started, which may be a
+  // path from a folder since left or no path at all.
   const std::string path = info.dli_fname;
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ExecutableFolder();
+  if (path.front() != '/' || slash == std::string::npos) return ExecutableFolder();
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 

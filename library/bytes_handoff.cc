@@ -28,6 +28,9 @@ class BytesHandoff::HandingFile : public OutputFile {
     return IoResult{};
   }
 
+  // The bytes written since the last chunk was handed over.
+  std::string& chunk() { return chunk_; }
+
  private:
   static IoResult TakerGone() {
     IoResult result;
@@ -50,7 +53,7 @@ BytesHandoff::BytesHandoff(Writing writing)
   // memory.
   taken_.reset();
   handed_.reset();
-  MemoryOutputFile file(unthreaded_bytes_);
+  StringOutputFile file(unthreaded_bytes_);
   const WriteReport report = writing(file);
   if (!report.complete) failure_ = report.failure;
 }
@@ -75,12 +78,11 @@ void BytesHandoff::Write(const Writing& writing) {
     out_of_memory = true;
   }
   if (closed) return;  // Close handed the last chunk
-  // The writer stopped early: the taker hears why with an empty last chunk,
-  // unless it is the reason.
-  std::string none;
+  // The writer stopped early: the taker has what it wrote, then hears why
+  // (unless the taker is gone, which is why).
   failure_ = std::move(failure);
   out_of_memory_ = out_of_memory;
-  Hand(none, /*last=*/true);
+  Hand(file.chunk(), /*last=*/true);
 }
 
 bool BytesHandoff::Hand(std::string& chunk, bool last) {

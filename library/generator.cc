@@ -108,7 +108,7 @@ class Generator::Run {
     block.format = OutputFormat::kTxt;
     block.skipped_lines = next_line_;
     raw_.clear();
-    MemoryOutputFile file(raw_);
+    StringOutputFile file(raw_);
     const WriteReport report = WriteNameRunTo(file, block, tables_, nullptr);
     if (!report.complete) throw WriteError("the names could not be drawn: " + report.failure);
     DropGiven();

@@ -9,9 +9,9 @@
 
 namespace ostrelle {
 
-class MemoryOutputFile : public OutputFile {
+class StringOutputFile : public OutputFile {
  public:
-  explicit MemoryOutputFile(std::string& bytes) : bytes_(bytes) {}
+  explicit StringOutputFile(std::string& bytes) : bytes_(bytes) {}
   IoResult Write(const char* data, size_t size) override {
     bytes_.append(data, size);
     IoResult result;

@@ -3,6 +3,9 @@
 
 #include <exception>
 
+#include "cli/app/lists_guard.h"
+#include "cli/app/run_messages.h"
+#include "cli/shaping/text_sink.h"
 #include "library/api_runs.h"
 #include "ostrelle/version.h"
 
@@ -65,6 +68,15 @@ void WriteNames(const Lists& lists, const Options& options, const WriteOptions& 
                 const std::string& path) {
   const Lists::Loaded& loaded = *lists.loaded_;
   const NameRun run = RunOfOptions(loaded, options, FormatOf(how.format));
+  // Names written over a list would destroy it, and the next run would
+  // read the damaged list without a word.
+  StringSink refusal;
+  if (!OutputSparesTheLists(loaded.folder, IdentifyFile(path), "the names", path, refusal)) {
+    std::string message = refusal.str();
+    if (message.rfind(kMessagePrefix, 0) == 0) message.erase(0, sizeof kMessagePrefix - 1);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    throw WriteError(message);
+  }
   WriteReport report;
   const std::unique_ptr<OutputFile> file = CreateReplacementFile(path, &report.failure);
   if (file != nullptr) report = WriteNameRunTo(*file, run, TablesOfSex(loaded, options.sex), nullptr);

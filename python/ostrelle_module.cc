@@ -240,10 +240,11 @@ Options (keyword arguments, each as ostrelle-cli's option of the same name):
                    (first,last), json
 
 Errors: a list that cannot be read or holds no names raises OSError naming the
-file and its folder (the CLI's exit code 3); an option no run can have (an
-unknown sex, a unique count the lists cannot give, a count out of range)
-raises ValueError (exit code 2); output that cannot be written raises OSError
-(exit code 1), and a file it was to replace keeps its former bytes.
+file and its folder, also as its .file and .folder (the CLI's exit code 1);
+an option no run can have (an unknown sex, a unique count the lists cannot
+give, a count out of range) raises ValueError (exit code 2); output that
+cannot be written, or that would overwrite a list, raises OSError (exit code
+3), and a file it was to replace keeps its former bytes.
 )";
 
 }  // namespace
@@ -256,8 +257,11 @@ PYBIND11_MODULE(ostrelle, module) {
     try {
       if (thrown) std::rethrow_exception(thrown);
     } catch (const ostrelle::ListError& error) {
+      // OSError's own filename would change its text; the file and the
+      // folder are attributes of their own.
       py::object raised = py::module_::import("builtins").attr("OSError")(error.what());
-      raised.attr("filename") = error.folder() + "/" + error.file();
+      raised.attr("file") = error.file();
+      raised.attr("folder") = error.folder();
       PyErr_SetObject(PyExc_OSError, raised.ptr());
     } catch (const ostrelle::ArgumentError& error) {
       PyErr_SetString(PyExc_ValueError, error.what());

@@ -8,18 +8,21 @@
 set -e
 
 # Compilers, CMake, MinGW, Wine, an X server for a run without a desktop,
-# xdotool to find out whether there is a display, and the package the
-# default name lists are made from.
+# xdotool to find out whether there is a display, the package the default
+# name lists are made from, and pybind11 with Python's headers for the
+# Python module.
 run_packages="cmake make g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 \
-  xvfb xdotool python3 python3-fake-factory"
+  xvfb xdotool python3 python3-fake-factory python3-pybind11 python3-dev"
 # GoogleTest (with its sources, built for the Windows tests), Google
 # Benchmark, ImageMagick for the GUI tests' screenshots, GNU time for peak
 # memory, clang with its sanitizer and fuzzing runtime, valgrind, qemu for
 # the 32-bit Windows tests, the fonts the GUI tests' prefixes draw with,
-# man to render the installed manual page, and GNU parallel to run a run's
-# parts as the README shows.
+# man to render the installed manual page, GNU parallel to run a run's
+# parts as the README shows, and pkgconf to build a program against the
+# installed library as its users do.
 test_packages="libgtest-dev googletest libbenchmark-dev imagemagick time \
-  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db parallel"
+  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db parallel \
+  pkgconf"
 
 case "$1" in
   run) wanted="$run_packages" ;;
