@@ -15,8 +15,7 @@ ostrelle_install_name_sets(share/ostrelle/lists "The install needs the name list
 install(FILES ${PROJECT_SOURCE_DIR}/include/ostrelle/ostrelle.h
               ${PROJECT_BINARY_DIR}/library/public/ostrelle/library_version.h
         DESTINATION include/ostrelle)
-install(TARGETS ostrelle LIBRARY DESTINATION lib NAMELINK_COMPONENT Development)
-install(FILES ${OSTRELLE_STATIC_LIBRARY} DESTINATION lib)
+install(TARGETS ostrelle ostrelle_static LIBRARY DESTINATION lib ARCHIVE DESTINATION lib)
 
 include(CMakePackageConfigHelpers)
 set(_package_files ${PROJECT_BINARY_DIR}/package)
