@@ -35,7 +35,7 @@ import subprocess
 import sys
 import time
 
-SOURCE_FOLDERS = ("core", "cli", "ui")
+SOURCE_FOLDERS = ("core", "cli", "ui", "library", "python")
 SOURCE_SUFFIXES = (".cc", ".h")
 DEFAULT_COMMIT_COUNT = 10
 
@@ -349,19 +349,20 @@ def preset_steps(census_dir):
         # native test would otherwise notice.
         configure=[["cmake", "--preset", "native", census, "-DOSTRELLE_BUILD_BENCHMARKS=OFF",
                     "-DOSTRELLE_LIBRARY_ASSERTIONS=ON"]],
-        build=[["cmake", "--build", "--preset", "native", "-j", str(os.cpu_count() or 2)]],
+        build=[["cmake", "--build", "--preset", "native", "-j", str(len(os.sched_getaffinity(0)))]],
         # The unit tests in one process first: most mutants fail there, in
         # a fraction of the time that a process a case takes.
         test=[["build/native/tests/ostrelle_core_and_cli_tests", "--gtest_fail_fast", "--gtest_brief=1"],
-              ["ctest", "--preset", "native", "-j", str(os.cpu_count() or 2), "--stop-on-failure"]])
+              ["ctest", "--preset", "native", "-j", str(len(os.sched_getaffinity(0))), "--stop-on-failure"]])
     windows_configure = [["cmake", "--preset", "win64"], ["cmake", "--preset", "win64-tests", census]]
-    windows_build = [["cmake", "--build", "--preset", p, "-j", str(os.cpu_count() or 2)] for p in ("win64", "win64-tests")]
+    windows_build = [["cmake", "--build", "--preset", p, "-j", str(len(os.sched_getaffinity(0)))] for p in ("win64", "win64-tests")]
     ui = Steps(configure=windows_configure, build=windows_build,
                test=[["ctest", "--preset", "win64", "-R", UI_TESTS, "--stop-on-failure"]])
     # The core's and the CLI's Windows-only files: every test of the Windows build.
     windows = Steps(configure=windows_configure, build=windows_build,
                     test=[["ctest", "--preset", "win64", "--stop-on-failure"]])
-    return {"core": native, "cli": native, "ui": ui, WINDOWS_ONLY: windows}
+    return {"core": native, "cli": native, "library": native, "python": native, "ui": ui,
+            WINDOWS_ONLY: windows}
 
 
 def run_quietly(command, cwd, timeout):
