@@ -126,6 +126,12 @@ ostrelle::Options OptionsOf(const py::handle& count, const RunArguments& argumen
   return options;
 }
 
+// A path as the system takes it: str, bytes or a path-like object, in the
+// file system's encoding.
+std::string PathBytes(const py::handle& path) {
+  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+}
+
 ostrelle::Lists ListsOf(const RunArguments& arguments, ostrelle::Options::Sex sex) {
   if (!arguments.lists.is_none() && !arguments.set.is_none()) {
     BadValue("lists and set cannot both be given: each names the lists to read");
@@ -134,8 +140,7 @@ ostrelle::Lists ListsOf(const RunArguments& arguments, ostrelle::Options::Sex se
   const std::string where = from_set ? py::str(arguments.set).cast<std::string>()
                             : arguments.lists.is_none()
                                 ? std::string(".")
-                                : py::str(py::module_::import("os").attr("fspath")(arguments.lists))
-                                      .cast<std::string>();
+                                : PathBytes(arguments.lists);
   py::gil_scoped_release unlocked;
   return from_set ? ostrelle::Lists::FromSet(where, sex) : ostrelle::Lists::FromFolder(where, sex);
 }
@@ -202,7 +207,7 @@ py::float_ Write(const py::object& path, const py::object& count, const std::str
   how.format = FormatOf(format);
   const ostrelle::Options options = OptionsOf(count, arguments);
   const ostrelle::Lists lists = ListsOf(arguments, options.sex);
-  const std::string target = py::str(py::module_::import("os").attr("fspath")(path));
+  const std::string target = PathBytes(path);
   {
     py::gil_scoped_release unlocked;
     ostrelle::WriteNames(lists, options, how, target);

@@ -8,6 +8,7 @@ Run by CTest with the build's module first on the path:
 """
 
 import os
+import pathlib
 import subprocess
 import sys
 import tempfile
@@ -73,6 +74,17 @@ class NamesTest(unittest.TestCase):
                 with self.subTest(lists=lists, **keywords):
                     self.assertEqual(ostrelle.names(lists=folder, **keywords),
                                      cli_names("--lists", folder, *options))
+
+    def test_lists_and_paths_may_be_path_like_or_bytes(self):
+        expected = cli_names("--lists", SMALL, "--count", "7", "--seed", "2")
+        for lists in (pathlib.Path(SMALL), os.fsencode(SMALL)):
+            with self.subTest(lists=lists):
+                self.assertEqual(ostrelle.names(7, lists=lists, seed=2), expected)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "n\u00e4mes.txt")
+            ostrelle.write(os.fsencode(path), 7, lists=SMALL, seed=2)
+            with open(path, "rb") as written:
+                self.assertEqual(written.read(), cli("--lists", SMALL, "--count", "7", "--seed", "2").stdout)
 
     def test_a_set_by_name_is_the_clis_set(self):
         self.assertEqual(ostrelle.names(40, set="se", seed=3, case="title"),
@@ -142,7 +154,7 @@ class WriteTest(unittest.TestCase):
             with open(path, "wb") as old:
                 old.write(b"former bytes\n")
             os.chmod(path, 0o640)
-            ostrelle.write(path, 3, set="us", seed=1)
+            ostrelle.write(pathlib.Path(path), 3, set="us", seed=1)
             with open(path, "rb") as new:
                 self.assertEqual(new.read(), cli("--set", "us", "--count", "3", "--seed", "1").stdout)
             self.assertEqual(os.stat(path).st_mode & 0o777, 0o640)
