@@ -10,8 +10,14 @@ and run over a table of seeds and options. Its names, one a line, are the
 lines ostrelle-cli writes for the same seed, lists and options, and the file
 it writes is the file ostrelle-cli --output writes, byte for byte.
 
-Usage: consumer_test.py CMAKE BUILD_DIR LISTS cmake|pkgconf
+  python   the installed Python module, from the prefix's Python path, run
+           from a folder that is neither the prefix nor the build: it finds
+           the installed sets beside the installed library, and its names
+           are the installed CLI's.
+
+Usage: consumer_test.py CMAKE BUILD_DIR LISTS cmake|pkgconf|python
 """
+import glob
 
 import os
 import shutil
@@ -97,12 +103,36 @@ def check(program, cli, lists, work):
     return failures
 
 
+def check_python(prefix, cli, work):
+    modules = glob.glob(os.path.join(prefix, "lib", "python3*", "*-packages", "ostrelle*.so"))
+    if len(modules) != 1:
+        return [f"expected one installed module under {prefix}/lib/python3*/, found {modules}"]
+    script = ("import ostrelle, sys\n"
+              "sys.stdout.write(ostrelle.__file__ + '\\n')\n"
+              "sys.stdout.writelines(n + '\\n' for n in ostrelle.names(500, set='nz', seed=3, sex='any'))\n")
+    output = run([sys.executable, "-c", script], cwd=work,
+                 env=dict(os.environ, PYTHONPATH=os.path.dirname(modules[0]))).decode()
+    where, names = output.split("\n", 1)
+    expected = run([cli, "--set", "nz", "--count", "500", "--seed", "3", "--sex", "any"], cwd=work)
+    failures = []
+    if where != modules[0]:
+        failures.append(f"the module imported is {where}, not the installed {modules[0]}")
+    if names.encode() != expected.replace(b"\r\n", b"\n"):
+        failures.append("the installed module's names are not the installed CLI's")
+    return failures
+
+
 def main():
     cmake, build_dir, lists, way = sys.argv[1:5]
     with tempfile.TemporaryDirectory(prefix="ostrelle-consumer-") as work:
         prefix = os.path.join(work, "prefix")
         run([cmake, "--install", build_dir, "--prefix", prefix])
         cli = os.path.join(prefix, "bin", "ostrelle-cli")
+        if way == "python":
+            failures = check_python(prefix, cli, work)
+            if failures:
+                sys.exit("\n".join(failures))
+            return
         if way == "cmake":
             programs = [build_with_cmake(cmake, prefix, work, t)
                         for t in ("Ostrelle::ostrelle", "Ostrelle::ostrelle_static")]
