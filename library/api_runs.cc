@@ -47,6 +47,19 @@ void CheckCountAndPart(const Options& options) {
 
 }  // namespace
 
+bool ListsServe(const Lists::Loaded& lists, Options::Sex sex) {
+  const FirstNameTables& tables = lists.tables.first_names;
+  switch (sex) {
+    case Options::Sex::kFemale:
+      return tables.female != nullptr;
+    case Options::Sex::kAny:
+      return tables.both();
+    case Options::Sex::kMale:
+      break;
+  }
+  return tables.male != nullptr;
+}
+
 RunTables TablesOfSex(const Lists::Loaded& lists, Options::Sex sex) {
   RunTables tables = lists.tables;
   if (sex == Options::Sex::kMale) tables.first_names.female = nullptr;
@@ -56,11 +69,7 @@ RunTables TablesOfSex(const Lists::Loaded& lists, Options::Sex sex) {
 
 NameRun RunOfOptions(const Lists::Loaded& lists, const Options& options, OutputFormat format) {
   CheckCountAndPart(options);
-  const FirstNameTables& loaded = lists.tables.first_names;
-  const bool served = options.sex == Options::Sex::kMale     ? loaded.male != nullptr
-                      : options.sex == Options::Sex::kFemale ? loaded.female != nullptr
-                                                             : loaded.both();
-  if (!served) {
+  if (!ListsServe(lists, options.sex)) {
     throw ArgumentError("the lists of folder '" + lists.folder +
                         "' were loaded without the first names this run's sex needs");
   }

@@ -21,6 +21,9 @@ struct Lists::Loaded {
 // `format`. Throws ArgumentError for options no run can have.
 NameRun RunOfOptions(const Lists::Loaded& lists, const Options& options, OutputFormat format);
 
+// Whether the lists were loaded with the first names a run of `sex` needs.
+bool ListsServe(const Lists::Loaded& lists, Options::Sex sex);
+
 // The tables a run of `sex` draws from. REQUIRES: the lists serve it.
 RunTables TablesOfSex(const Lists::Loaded& lists, Options::Sex sex);
 

@@ -71,17 +71,6 @@ Lists Lists::FromSet(const std::string& name, Options::Sex sexes) {
 
 const std::string& Lists::folder() const { return loaded_->folder; }
 
-bool Lists::Serves(Options::Sex sex) const {
-  const FirstNameTables& tables = loaded_->tables.first_names;
-  switch (sex) {
-    case Options::Sex::kFemale:
-      return tables.female != nullptr;
-    case Options::Sex::kAny:
-      return tables.both();
-    case Options::Sex::kMale:
-      break;
-  }
-  return tables.male != nullptr;
-}
+bool Lists::Serves(Options::Sex sex) const { return ListsServe(*loaded_, sex); }
 
 }  // namespace ostrelle
