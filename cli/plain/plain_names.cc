@@ -60,7 +60,7 @@ uint64_t ScaledDown(uint64_t a, uint64_t b, uint64_t d) {
 // straight into the block's room, where no store can make the compiler
 // reload the block's state between lines.
 void DrawSlotTextLines(RandomSequence source, LineRange lines, const NameTable& first_names,
-                       const NameTable& last_names, GrowingBuffer& block) {
+                       const NameTable& last_names, LineEnd line_end, GrowingBuffer& block) {
   // How far ahead of a line's writing its slots, then its texts, are
   // fetched: a text can be fetched only once its slot is in.
   constexpr int kSlotDistance = 16;
@@ -85,7 +85,7 @@ void DrawSlotTextLines(RandomSequence source, LineRange lines, const NameTable& 
       count,
       [&](int32_t line) {
         out = PutSlotTextLine(out, first_names.SlotText(first_name_slots[line]),
-                              last_names.SlotText(surname_slots[line]));
+                              last_names.SlotText(surname_slots[line]), line_end);
       },
       slots, texts);
   block.CollectTo(out);
@@ -160,15 +160,17 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
                               const FirstNameTables& first_names, const NameTable& last_names,
                               RunProgress* progress) {
   const LineRange lines = LinesOfPart(run.count, run.part, run.parts);
-  const NameSpelling spelling = SpellingFor(run.name_case, run.format);
+  const NameSpelling spelling =
+      SpellingForTables(SpellingFor(run.name_case, run.format, run.encoding),
+                        {first_names.female, first_names.male, &last_names});
   const bool sex_field = first_names.both();
   const bool threaded = run.threads > 1 && lines.size() >= kThreadedRunLines;
-  const int64_t block_lines = (run.format == OutputFormat::kJson ? kJsonBlockLines : kBlockLines) /
+  const int64_t block_lines = (IsJson(run.format) ? kJsonBlockLines : kBlockLines) /
                               (threaded ? 1 : kUnthreadedBlockShare);
   OutputBuffer buffer(file);
   GrowingBuffer edge;
   if (run.part == 1) {
-    NameRecordWriter(edge, run.format, sex_field).Begin();
+    NameRecordWriter(edge, run.format, run.line_end, sex_field).Begin();
     buffer.Append(edge.bytes());
   }
 
@@ -181,13 +183,14 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
   };
   work.make = [&](int64_t index, GrowingBuffer& block) {
     const LineRange range = block_range(index);
-    NameRecordWriter records(block, run.format, sex_field, /*after_records=*/range.begin > 0);
+    NameRecordWriter records(block, run.format, run.line_end, sex_field,
+                             /*after_records=*/range.begin > 0);
     const RandomSequence source =
         run.draws.Skipped(static_cast<uint64_t>(range.begin) * ValuesPerLine(first_names.both()));
     if (first_names.both()) {
       DrawEitherSexLines(source, range, spelling, first_names, last_names, records);
     } else if (run.format == OutputFormat::kTxt && spelling.keeps_bytes()) {
-      DrawSlotTextLines(source, range, first_names.only(), last_names, block);
+      DrawSlotTextLines(source, range, first_names.only(), last_names, run.line_end, block);
     } else {
       DrawOneTableLines(source, range, spelling, first_names.only(), last_names, records);
     }
@@ -201,7 +204,8 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
 
   if (complete && run.part == run.parts) {
     edge.Clear();
-    NameRecordWriter(edge, run.format, sex_field, /*after_records=*/lines.end > 0).End();
+    NameRecordWriter(edge, run.format, run.line_end, sex_field, /*after_records=*/lines.end > 0)
+        .End();
     buffer.Append(edge.bytes());
   }
   return FinishWriting(buffer, file);

@@ -1,11 +1,41 @@
 #include "cli/shaping/name_spelling.h"
 
-namespace ostrelle {
+#include "cli/shaping/windows_1252.h"
 
-NameSpelling SpellingFor(NameCase name_case, OutputFormat format) {
+namespace ostrelle {
+namespace {
+
+bool EveryNameIsUtf8(const NameTable& table) {
+  // Slots of one name share its text, so each text is looked at once per
+  // run of slots.
+  const char* last_checked = nullptr;
+  for (int32_t slot = 1; slot <= table.capacity(); ++slot) {
+    const SlotText text = table.SlotText(slot);
+    if (text.data() == last_checked) continue;
+    last_checked = text.data();
+    if (!IsUtf8(text)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+NameSpelling SpellingFor(NameCase name_case, OutputFormat format, TextEncoding encoding) {
   NameSpelling spelling;
   spelling.name_case = name_case;
-  spelling.utf8 = format == OutputFormat::kJson;
+  spelling.utf8 = IsJson(format) || encoding == TextEncoding::kUtf8;
+  return spelling;
+}
+
+NameSpelling SpellingForTables(NameSpelling spelling,
+                               std::initializer_list<const NameTable*> tables) {
+  if (!spelling.utf8) return spelling;
+  for (const NameTable* table : tables) {
+    if (table != nullptr && !EveryNameIsUtf8(*table)) return spelling;
+  }
+  // Casing keeps a UTF-8 character as it is and changes the same ASCII
+  // letters either way, so every case spells such names alike.
+  spelling.utf8 = false;
   return spelling;
 }
 

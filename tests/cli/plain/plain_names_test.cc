@@ -29,6 +29,8 @@ class PlainNamesTest : public ::testing::Test {
     bool either_sex;
     OutputFormat format;
     NameCase name_case;
+    TextEncoding encoding = TextEncoding::kWindows1252;
+    LineEnd line_end = LineEnd::kCrLf;
   };
 
   // The bytes of part `part` of `parts` of a run of `count`, drawn on
@@ -42,6 +44,8 @@ class PlainNamesTest : public ::testing::Test {
     run.parts = parts;
     run.format = options.format;
     run.name_case = options.name_case;
+    run.encoding = options.encoding;
+    run.line_end = options.line_end;
     run.threads = threads;
     MemoryOutputFile file;
     const FirstNameTables first_names =
@@ -52,14 +56,26 @@ class PlainNamesTest : public ::testing::Test {
   }
 
   // Every combination of the options that change how lines are drawn or
-  // written, for the table tests below.
+  // written, for the table tests below; each seed with its own encoding and
+  // line end, so that each of those meets every format, case and sex.
   static std::vector<Options> EveryOptions() {
+    struct Writing {
+      float seed;
+      TextEncoding encoding;
+      LineEnd line_end;
+    };
+    const Writing writings[] = {{1.0f, TextEncoding::kWindows1252, LineEnd::kCrLf},
+                                {45296.789f, TextEncoding::kUtf8, LineEnd::kLf},
+                                {-7.5f, TextEncoding::kWindows1252, LineEnd::kLf},
+                                {2.0f, TextEncoding::kUtf8, LineEnd::kCrLf}};
     std::vector<Options> every;
-    for (const float seed : {1.0f, 45296.789f, -7.5f}) {
+    for (const Writing& writing : writings) {
       for (const bool either_sex : {false, true}) {
-        for (const OutputFormat format : {OutputFormat::kTxt, OutputFormat::kCsv, OutputFormat::kJson}) {
+        for (const OutputFormat format : {OutputFormat::kTxt, OutputFormat::kCsv,
+                                          OutputFormat::kJson, OutputFormat::kJsonl}) {
           for (const NameCase name_case : {NameCase::kAsIs, NameCase::kTitle}) {
-            every.push_back({seed, either_sex, format, name_case});
+            every.push_back(
+                {writing.seed, either_sex, format, name_case, writing.encoding, writing.line_end});
           }
         }
       }
@@ -70,7 +86,9 @@ class PlainNamesTest : public ::testing::Test {
   static std::string Describe(const Options& options) {
     return "seed " + std::to_string(options.seed) + (options.either_sex ? ", any" : ", male") +
            ", format " + std::to_string(static_cast<int>(options.format)) + ", case " +
-           std::to_string(static_cast<int>(options.name_case));
+           std::to_string(static_cast<int>(options.name_case)) +
+           (options.encoding == TextEncoding::kUtf8 ? ", utf-8" : ", windows-1252") +
+           (options.line_end == LineEnd::kLf ? ", lf" : ", crlf");
   }
 
   NameTable last_names_;
@@ -80,6 +98,10 @@ class PlainNamesTest : public ::testing::Test {
 
 // JSON's closing bracket, which only the end of a run has.
 constexpr char kJsonEnd[] = "\r\n]\r\n";
+std::string JsonEnd(LineEnd line_end) {
+  const std::string end(LineEndText(line_end));
+  return end + "]" + end;
+}
 
 TEST_F(PlainNamesTest, ARunIsTheStartOfEveryLongerRun) {
   // Around both block sizes (2,048 json lines, 8,192 others) and the lookahead.
@@ -92,8 +114,9 @@ TEST_F(PlainNamesTest, ARunIsTheStartOfEveryLongerRun) {
       SCOPED_TRACE(count);
       std::string shorter = Run(options, count);
       if (options.format == OutputFormat::kJson) {
-        ASSERT_EQ(shorter.substr(shorter.size() - 5), kJsonEnd);
-        shorter.resize(shorter.size() - 5);
+        const std::string json_end = JsonEnd(options.line_end);
+        ASSERT_EQ(shorter.substr(shorter.size() - json_end.size()), json_end);
+        shorter.resize(shorter.size() - json_end.size());
       }
       ASSERT_PRED_FORMAT2(SameLines, whole.substr(0, shorter.size()), shorter);
     }
@@ -161,10 +184,11 @@ TEST_F(PlainNamesTest, EveryFormatAndCaseWritesTheNamesOfTheSequenceOneLineAfter
   const int64_t kCount = 9000;  // more than a block
   for (const Options& options : EveryOptions()) {
     SCOPED_TRACE(Describe(options));
-    const NameSpelling spelling = SpellingFor(options.name_case, options.format);
+    const NameSpelling spelling =
+        SpellingFor(options.name_case, options.format, options.encoding);
     RandomSequence source(options.seed);
     GrowingBuffer expected;
-    NameRecordWriter records(expected, options.format, options.either_sex);
+    NameRecordWriter records(expected, options.format, options.line_end, options.either_sex);
     records.Begin();
     for (int64_t line = 0; line < kCount; ++line) {
       const Sex sex = options.either_sex ? DrawSex(source) : Sex::kMale;

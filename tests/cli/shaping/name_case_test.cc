@@ -142,11 +142,11 @@ TEST(NameCaseTest, AsUtf8EachCharacterIsReadOnceBeforeItIsCased) {
 TEST(NameSpellingTest, JsonSpellingCasesEachCharacterAsItWasRead) {
   // a-tilde and s-caron in Windows-1252, which upper case makes the UTF-8
   // bytes of E circumflex: each must stay a character of its own.
-  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kJson)),
+  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kJson, TextEncoding::kWindows1252)),
             "\xC3\x83\xC5\xA0");
-  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kCsv)),
+  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kCsv, TextEncoding::kWindows1252)),
             "\xC3\x8A");
-  EXPECT_EQ(SpelledName("JOS\xC9", SpellingFor(NameCase::kTitle, OutputFormat::kJson)),
+  EXPECT_EQ(SpelledName("JOS\xC9", SpellingFor(NameCase::kTitle, OutputFormat::kJson, TextEncoding::kWindows1252)),
             "Jos\xC3\xA9");
 }
 
