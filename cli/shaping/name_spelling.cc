@@ -6,16 +6,9 @@ namespace ostrelle {
 namespace {
 
 bool EveryNameIsUtf8(const NameTable& table) {
-  // Slots of one name share its text, so each text is looked at once per
-  // run of slots.
-  const char* last_checked = nullptr;
-  for (int32_t slot = 1; slot <= table.capacity(); ++slot) {
-    const SlotText text = table.SlotText(slot);
-    if (text.data() == last_checked) continue;
-    last_checked = text.data();
-    if (!IsUtf8(text)) return false;
-  }
-  return true;
+  bool every = true;
+  table.ForEachStoredName([&every](std::string_view name) { every = every && IsUtf8(name); });
+  return every;
 }
 
 }  // namespace

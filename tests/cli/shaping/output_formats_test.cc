@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/unique/names/spellings.h"
+#include "cli/shaping/spellings.h"
 #include "core/growing_buffer.h"
 #include "tests/test_lists.h"
 
