@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <array>
 #include <vector>
 
 #include "tests/test_lists.h"
@@ -190,22 +191,22 @@ TEST(NameSpellingTest, ListsThatAreUtf8AlreadyAreNotConverted) {
   struct Case {
     const char* what;
     NameSpelling spelling;
-    std::vector<const NameTable*> tables;
+    std::array<const NameTable*, 3> tables;  // null: a table the run does not read
     bool utf8;
   };
   const NameSpelling utf8_title = {NameCase::kTitle, true};
   const Case cases[] = {
-      {"ASCII lists", utf8_title, {&ascii, &ascii}, false},
+      {"ASCII lists", utf8_title, {&ascii, &ascii, nullptr}, false},
       {"UTF-8 and ASCII lists, a table left out", utf8_title, {nullptr, &utf8, &ascii}, false},
       {"a Windows-1252 list last", utf8_title, {&ascii, &utf8, &windows_1252}, true},
-      {"a Windows-1252 list first", utf8_title, {&windows_1252, &ascii}, true},
-      {"no conversion asked for", {NameCase::kUpper, false}, {&windows_1252}, false},
+      {"a Windows-1252 list first", utf8_title, {&windows_1252, &ascii, nullptr}, true},
+      {"no conversion asked for", {NameCase::kUpper, false}, {&windows_1252, nullptr, nullptr},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const NameSpelling spelling =
-        SpellingForTables(c.spelling, {c.tables[0], c.tables[1],
-                                       c.tables.size() > 2 ? c.tables[2] : nullptr});
+        SpellingForTables(c.spelling, {c.tables[0], c.tables[1], c.tables[2]});
     EXPECT_EQ(spelling.utf8, c.utf8);
     EXPECT_EQ(spelling.name_case, c.spelling.name_case);
   }
