@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -432,6 +433,41 @@ TEST_F(CliTest, CheckReportsTheListsOfTheSexAndThoseThereAndExitsByTheOnesItNeed
     }
     EXPECT_EQ(reported, c.reported) << out_;
     EXPECT_EQ(errors_, "");
+  }
+}
+
+// JSON Lines holds json's records, one a line, in every kind of run and
+// with either line end; only the brackets and the commas between records
+// are gone.
+TEST_F(CliTest, JsonLinesHoldTheRecordsOfJsonOneALine) {
+  WriteLists(kThreeLastNames, kGoodFirstNames);
+  lists_.Write("FEMALEFIRSTNAMES.TXT", "MARY           2.629\r\nZO\xCB            1.073\r\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"--count", "40"},
+      {"--count", "40", "--sex", "any", "--line-end", "crlf"},
+      {"--count", "6", "--unique", "--case", "title"},
+      {"--count", "10", "--unique", "--sex", "any", "--line-end", "lf"},
+  };
+  for (const std::vector<std::string>& run : runs) {
+    SCOPED_TRACE(testing::PrintToString(run));
+    const std::string line_end =
+        std::find(run.begin(), run.end(), "crlf") != run.end() ? "\r\n" : kDefaultLineEnd;
+    const std::string json_path = outputs_.PathOf("names.json");
+    const std::string jsonl_path = outputs_.PathOf("names.jsonl");
+    ASSERT_EQ(RunOnLists(With(run, {"--format", "json", "--output", json_path})), kExitSuccess)
+        << errors_;
+    ASSERT_EQ(RunOnLists(With(run, {"--format", "jsonl", "--output", jsonl_path})), kExitSuccess)
+        << errors_;
+    const std::string json = ReadWholeFile(json_path);
+    std::string records;
+    size_t start = json.find("  {");
+    while (start != std::string::npos) {
+      const size_t end = json.find('}', start);
+      records += json.substr(start + 2, end + 1 - start - 2) + line_end;
+      start = json.find("  {", end);
+    }
+    EXPECT_EQ(ReadWholeFile(jsonl_path), records);
+    EXPECT_NE(records.find("{\"first\": "), std::string::npos);
   }
 }
 
