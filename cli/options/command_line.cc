@@ -161,11 +161,11 @@ constexpr NamedValue kEncodingValues[] = {
      "(the lists' own bytes, as the Windows\nprogram writes them); json and jsonl are always UTF-8"},
 };
 
-// The help names the default of the system it runs on, which is what a
-// user there gets.
+// The help says both systems' defaults, so that it reads the same wherever
+// it is shown.
 constexpr NamedValue kLineEndValues[] = {
-    {"lf", LineEnd::kLf, kSystemLineEnd == LineEnd::kLf ? "(default)" : ""},
-    {"crlf", LineEnd::kCrLf, kSystemLineEnd == LineEnd::kCrLf ? "(default)" : ""},
+    {"lf", LineEnd::kLf, "(default on Linux and other POSIX systems)"},
+    {"crlf", LineEnd::kCrLf, "(default on Windows)"},
 };
 
 struct OptionValue {

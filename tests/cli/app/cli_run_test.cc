@@ -450,8 +450,10 @@ TEST_F(CliTest, JsonLinesHoldTheRecordsOfJsonOneALine) {
   };
   for (const std::vector<std::string>& run : runs) {
     SCOPED_TRACE(testing::PrintToString(run));
-    const std::string line_end =
-        std::find(run.begin(), run.end(), "crlf") != run.end() ? "\r\n" : kDefaultLineEnd;
+    const auto asked = std::find(run.begin(), run.end(), "--line-end");
+    const std::string line_end = asked == run.end() ? kDefaultLineEnd
+                                 : asked[1] == "crlf" ? "\r\n"
+                                                      : "\n";
     const std::string json_path = outputs_.PathOf("names.json");
     const std::string jsonl_path = outputs_.PathOf("names.jsonl");
     ASSERT_EQ(RunOnLists(With(run, {"--format", "json", "--output", json_path})), kExitSuccess)
