@@ -165,7 +165,7 @@ constexpr NamedValue kEncodingValues[] = {
 // it is shown.
 constexpr NamedValue kLineEndValues[] = {
     {"lf", LineEnd::kLf, "(default on Linux and other POSIX systems)"},
-    {"crlf", LineEnd::kCrLf, "(default on Windows)"},
+    {"crlf", LineEnd::kCrLf, "(default on Windows)", true},
 };
 
 struct OptionValue {
