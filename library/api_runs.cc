@@ -19,6 +19,20 @@ NameCase CaseOf(Options::Case name_case) {
   return NameCase::kAsIs;
 }
 
+OutputFormat FormatOf(WriteOptions::Format format) {
+  switch (format) {
+    case WriteOptions::Format::kCsv:
+      return OutputFormat::kCsv;
+    case WriteOptions::Format::kJson:
+      return OutputFormat::kJson;
+    case WriteOptions::Format::kJsonl:
+      return OutputFormat::kJsonl;
+    case WriteOptions::Format::kTxt:
+      break;
+  }
+  return OutputFormat::kTxt;
+}
+
 void CheckCountAndPart(const Options& options) {
   const std::string most = std::to_string(Options::kMaxCount);
   if (options.count < 1 || options.count > Options::kMaxCount) {
@@ -67,7 +81,7 @@ RunTables TablesOfSex(const Lists::Loaded& lists, Options::Sex sex) {
   return tables;
 }
 
-NameRun RunOfOptions(const Lists::Loaded& lists, const Options& options, OutputFormat format) {
+NameRun RunOfOptions(const Lists::Loaded& lists, const Options& options, const WriteOptions& how) {
   CheckCountAndPart(options);
   if (!ListsServe(lists, options.sex)) {
     throw ArgumentError("the lists of folder '" + lists.folder +
@@ -79,12 +93,14 @@ NameRun RunOfOptions(const Lists::Loaded& lists, const Options& options, OutputF
   run.parts = options.parts;
   run.unique = options.unique;
   run.name_case = CaseOf(options.name_case);
-  run.format = format;
+  run.format = FormatOf(how.format);
+  run.encoding =
+      how.encoding == WriteOptions::Encoding::kUtf8 ? TextEncoding::kUtf8 : TextEncoding::kWindows1252;
+  run.line_end = how.line_end == WriteOptions::LineEnd::kLf ? LineEnd::kLf : LineEnd::kCrLf;
   run.seed = options.seed ? *options.seed : NewSeed();
   run.threads = LibraryThreads();
   if (run.unique) {
-    const std::string shortfall =
-        UniqueShortfall(run.count, run.name_case, format, TablesOfSex(lists, options.sex));
+    const std::string shortfall = UniqueShortfall(run, TablesOfSex(lists, options.sex));
     if (!shortfall.empty()) throw ArgumentError("unique: " + shortfall);
   }
   return run;

@@ -17,9 +17,9 @@ struct Lists::Loaded {
   RunTables tables;  // every table loaded; a first-name table not loaded is null
 };
 
-// The run `options` asks of `lists`, its seed chosen when it has none, in
-// `format`. Throws ArgumentError for options no run can have.
-NameRun RunOfOptions(const Lists::Loaded& lists, const Options& options, OutputFormat format);
+// The run `options` asks of `lists`, its seed chosen when it has none,
+// written as `how` says. Throws ArgumentError for options no run can have.
+NameRun RunOfOptions(const Lists::Loaded& lists, const Options& options, const WriteOptions& how);
 
 // Whether the lists were loaded with the first names a run of `sex` needs.
 bool ListsServe(const Lists::Loaded& lists, Options::Sex sex);

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "cli/plain/plain_names.h"
-#include "cli/shaping/windows_1252.h"
 #include "library/api_runs.h"
 #include "library/bytes_handoff.h"
 #include "library/memory_output.h"
@@ -16,36 +15,21 @@
 namespace ostrelle {
 namespace {
 
-// Appends the complete lines of `lines`, "first last" CR LF as the txt
-// format writes them, to `text` as UTF-8 names each ending in '\n'; returns
-// how many bytes of `lines` that took (an incomplete last line is left).
-size_t AppendNamesText(std::string_view lines, std::string& text) {
+// How the generator has names written: txt lines of UTF-8 names, each
+// ending in '\n', which is the text it gives.
+WriteOptions NamesText() {
+  WriteOptions text;
+  text.format = WriteOptions::Format::kTxt;
+  text.encoding = WriteOptions::Encoding::kUtf8;
+  text.line_end = WriteOptions::LineEnd::kLf;
+  return text;
+}
+
+// Appends the complete lines of `lines` to `text`; returns how many bytes
+// that took (an incomplete last line is left).
+size_t AppendCompleteLines(std::string_view lines, std::string& text) {
   const size_t complete = lines.rfind('\n') + 1;  // 0 when there is no line end
-  text.reserve(text.size() + complete);
-  size_t at = 0;
-  while (at < complete) {
-    // Runs of ASCII other than CR go across as they are.
-    size_t end = at;
-    while (end < complete && static_cast<unsigned char>(lines[end]) < 0x80 && lines[end] != '\r') {
-      ++end;
-    }
-    text.append(lines.data() + at, end - at);
-    at = end;
-    if (at == complete) break;
-    if (lines[at] == '\r') {
-      ++at;
-      continue;
-    }
-    const std::string_view rest = lines.substr(at, complete - at);
-    const size_t sequence = Utf8SequenceLength(rest);
-    if (sequence > 0) {
-      text.append(rest.data(), sequence);
-      at += sequence;
-    } else {
-      AppendUtf8Of1252Byte(static_cast<unsigned char>(lines[at]), text);
-      ++at;
-    }
-  }
+  text.append(lines.data(), complete);
   return complete;
 }
 
@@ -105,14 +89,13 @@ class Generator::Run {
     block.count = names;
     block.part = 1;
     block.parts = 1;
-    block.format = OutputFormat::kTxt;
     block.skipped_lines = next_line_;
-    raw_.clear();
-    StringOutputFile file(raw_);
+    // A plain block's lines are whole: they go straight behind the names
+    // still pending.
+    DropGiven();
+    StringOutputFile file(pending_);
     const WriteReport report = WriteNameRunTo(file, block, tables_, nullptr);
     if (!report.complete) throw WriteError("the names could not be drawn: " + report.failure);
-    DropGiven();
-    AppendNamesText(raw_, pending_);
     pending_lines_ += names;
     next_line_ += names;
   }
@@ -127,7 +110,7 @@ class Generator::Run {
         throw WriteError("the names could not be drawn: " + handoff_->failure());
       }
       const size_t from = pending_.size();
-      raw_.erase(0, AppendNamesText(raw_, pending_));
+      raw_.erase(0, AppendCompleteLines(raw_, pending_));
       taken += static_cast<int64_t>(std::count(pending_.begin() + static_cast<ptrdiff_t>(from),
                                                pending_.end(), '\n'));
     }
@@ -139,7 +122,7 @@ class Generator::Run {
   RunTables tables_;
   int64_t next_line_ = 0;
   int64_t remaining_ = 0;
-  std::string raw_;            // txt bytes not yet turned into text
+  std::string raw_;            // a --unique run's bytes not yet in whole lines
   std::string pending_;        // names drawn but not yet given, from pending_begin_
   size_t pending_begin_ = 0;
   int64_t pending_lines_ = 0;  // the names pending_ holds from there
@@ -148,7 +131,7 @@ class Generator::Run {
 };
 
 Generator::Generator(const Lists& lists, const Options& options) {
-  const NameRun run = RunOfOptions(*lists.loaded_, options, OutputFormat::kTxt);
+  const NameRun run = RunOfOptions(*lists.loaded_, options, NamesText());
   run_ = std::make_unique<Run>(run, TablesOfSex(*lists.loaded_, options.sex), lists.loaded_);
 }
 

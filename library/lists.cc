@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "cli/app/run_messages.h"
+#include "cli/app/run_lists.h"
 #include "cli/options/name_sets.h"
 #include "core/platform.h"
 #include "library/api_runs.h"
@@ -22,21 +22,6 @@ SexChoice SexChoiceOf(Options::Sex sex) {
   return SexChoice::kMale;
 }
 
-// The message ostrelle-cli gives for the list, without its prefix.
-std::string ProblemOf(const std::string& folder, const UnusableNameList& list) {
-  const std::string where = ListHeading(folder, list.file_name);
-  switch (list.problem) {
-    case NameListProblem::kReadFailedMidway:
-      return "could not read all of the name list " + where + ": " + list.reason;
-    case NameListProblem::kHoldsNoNames:
-      return "the name list " + where + " holds no names";
-    case NameListProblem::kCannotOpen:
-    case NameListProblem::kNone:
-      break;
-  }
-  return "cannot read the name list " + where + ": " + list.reason;
-}
-
 }  // namespace
 
 ListError::ListError(const std::string& message, std::string file, std::string folder)
@@ -51,7 +36,7 @@ Lists Lists::FromFolder(const std::string& folder, Options::Sex sexes) {
   loaded->lists = LoadNameLists(ListsOfSex(folder, sex), ReadSharing::kReaders);
   if (!loaded->lists.Usable()) {
     const UnusableNameList& list = loaded->lists.unusable.front();
-    throw ListError(ProblemOf(folder, list), list.file_name, folder);
+    throw ListError(UnusableListMessage(folder, list), list.file_name, folder);
   }
   loaded->tables = TablesOfLists(loaded->lists, sex);
   return Lists(std::move(loaded));

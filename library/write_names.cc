@@ -12,18 +12,6 @@
 namespace ostrelle {
 namespace {
 
-OutputFormat FormatOf(WriteOptions::Format format) {
-  switch (format) {
-    case WriteOptions::Format::kCsv:
-      return OutputFormat::kCsv;
-    case WriteOptions::Format::kJson:
-      return OutputFormat::kJson;
-    case WriteOptions::Format::kTxt:
-      break;
-  }
-  return OutputFormat::kTxt;
-}
-
 // The caller's sink as an output file. What the sink throws stops the run
 // and is thrown again once the writer has let go of everything.
 class SinkFile : public OutputFile {
@@ -51,15 +39,6 @@ class SinkFile : public OutputFile {
   std::exception_ptr thrown_;
 };
 
-// What ostrelle-cli says when its output fails, without its prefix.
-std::string WriteFailure(const WriteReport& report, const std::string& target) {
-  if (report.placing_failed) {
-    return "could not replace " + target + ": every name was written, but " + report.failure;
-  }
-  return std::string("could not ") + (report.created ? "write all names to " : "create ") +
-         target + ": " + report.failure;
-}
-
 }  // namespace
 
 const char* LibraryVersion() { return kVersion; }
@@ -67,7 +46,7 @@ const char* LibraryVersion() { return kVersion; }
 void WriteNames(const Lists& lists, const Options& options, const WriteOptions& how,
                 const std::string& path) {
   const Lists::Loaded& loaded = *lists.loaded_;
-  const NameRun run = RunOfOptions(loaded, options, FormatOf(how.format));
+  const NameRun run = RunOfOptions(loaded, options, how);
   // Names written over a list would destroy it, and the next run would
   // read the damaged list without a word.
   StringSink refusal;
@@ -80,17 +59,17 @@ void WriteNames(const Lists& lists, const Options& options, const WriteOptions& 
   WriteReport report;
   const std::unique_ptr<OutputFile> file = CreateReplacementFile(path, &report.failure);
   if (file != nullptr) report = WriteNameRunTo(*file, run, TablesOfSex(loaded, options.sex), nullptr);
-  if (!report.created || !report.complete) throw WriteError(WriteFailure(report, "'" + path + "'"));
+  if (!report.created || !report.complete) throw WriteError(OutputFailure(report, "'" + path + "'"));
 }
 
 void WriteNames(const Lists& lists, const Options& options, const WriteOptions& how, Sink& sink) {
   const Lists::Loaded& loaded = *lists.loaded_;
-  const NameRun run = RunOfOptions(loaded, options, FormatOf(how.format));
+  const NameRun run = RunOfOptions(loaded, options, how);
   SinkFile file(sink);
   const WriteReport report =
       WriteNameRunTo(file, run, TablesOfSex(loaded, options.sex), nullptr);
   file.ThrowWhatTheSinkThrew();
-  if (!report.complete) throw WriteError(WriteFailure(report, "the sink"));
+  if (!report.complete) throw WriteError(OutputFailure(report, "the sink"));
 }
 
 }  // namespace ostrelle

@@ -50,7 +50,36 @@ ostrelle::WriteOptions::Format FormatOf(const std::string& format) {
   if (format == "txt") return ostrelle::WriteOptions::Format::kTxt;
   if (format == "csv") return ostrelle::WriteOptions::Format::kCsv;
   if (format == "json") return ostrelle::WriteOptions::Format::kJson;
-  BadValue("format must be 'txt', 'csv' or 'json', not '" + format + "'");
+  if (format == "jsonl") return ostrelle::WriteOptions::Format::kJsonl;
+  BadValue("format must be 'txt', 'csv', 'json' or 'jsonl', not '" + format + "'");
+}
+
+// The options of write() beyond the run's, each None for the CLI's default.
+ostrelle::WriteOptions WriteOptionsOf(const std::string& format, const py::object& encoding,
+                                      const py::object& line_end) {
+  ostrelle::WriteOptions how;
+  how.format = FormatOf(format);
+  if (!encoding.is_none()) {
+    const std::string name = py::str(encoding);
+    if (name == "utf-8") {
+      how.encoding = ostrelle::WriteOptions::Encoding::kUtf8;
+    } else if (name == "windows-1252") {
+      how.encoding = ostrelle::WriteOptions::Encoding::kWindows1252;
+    } else {
+      BadValue("encoding must be 'utf-8' or 'windows-1252', not '" + name + "'");
+    }
+  }
+  if (!line_end.is_none()) {
+    const std::string name = py::str(line_end);
+    if (name == "lf") {
+      how.line_end = ostrelle::WriteOptions::LineEnd::kLf;
+    } else if (name == "crlf") {
+      how.line_end = ostrelle::WriteOptions::LineEnd::kCrLf;
+    } else {
+      BadValue("line_end must be 'lf' or 'crlf', not '" + name + "'");
+    }
+  }
+  return how;
 }
 
 // A whole number of `what` from a Python int, in [low, high].
@@ -201,10 +230,8 @@ auto RunKeywords(std::tuple<Positional...> positional, Own... own) {
                          py::arg("seed") = py::none(), py::arg("part") = py::none()));
 }
 
-py::float_ Write(const py::object& path, const py::object& count, const std::string& format,
-                 const RunArguments& arguments) {
-  ostrelle::WriteOptions how;
-  how.format = FormatOf(format);
+py::float_ Write(const py::object& path, const py::object& count,
+                 const ostrelle::WriteOptions& how, const RunArguments& arguments) {
   const ostrelle::Options options = OptionsOf(count, arguments);
   const ostrelle::Lists lists = ListsOf(arguments, options.sex);
   const std::string target = PathBytes(path);
@@ -222,7 +249,7 @@ writes, as Python strings or straight to a file.
   ostrelle.names(count, **options)               a list of "First Last" names
   ostrelle.iter_names(count, block_size=65536, **options)
                                                  the same names, a list a block
-  ostrelle.write(path, count, format="txt", **options)
+  ostrelle.write(path, count, format="txt", encoding=None, line_end=None, **options)
                                                  the CLI's file, byte for byte
   ostrelle.new_seed()                            a seed to record and pass
 
@@ -242,7 +269,13 @@ Options (keyword arguments, each as ostrelle-cli's option of the same name):
   part="I/N"       only part I of the run cut into N parts of consecutive names;
                    the N parts joined in order are the whole run (needs seed)
   format=FORMAT    write() only: txt ("first last" lines, default), csv
-                   (first,last), json
+                   (first,last), json (an array) or jsonl (JSON Lines: an
+                   object a line)
+  encoding=ENC     write() only: utf-8 (default) or windows-1252 (the lists'
+                   own bytes, as the Windows program writes them); json and
+                   jsonl are always UTF-8
+  line_end=END     write() only: lf (default on Linux and other POSIX
+                   systems) or crlf (default on Windows)
 
 Errors: a list that cannot be read or holds no names raises OSError naming the
 file and its folder, also as its .file and .folder (the CLI's exit code 1);
@@ -362,25 +395,30 @@ holds. The iterator's .seed is the run's seed.
       [&](auto... keywords) {
         module.def(
             "write",
-            [arguments_of](const py::object& path, const py::object& count, std::string format,
-                           py::object lists, py::object set, std::string sex, bool unique,
-                           std::string name_case, py::object seed, py::object part) {
-              return Write(path, count, format,
+            [arguments_of](const py::object& path, const py::object& count,
+                           const std::string& format, const py::object& encoding,
+                           const py::object& line_end, py::object lists, py::object set,
+                           std::string sex, bool unique, std::string name_case, py::object seed,
+                           py::object part) {
+              return Write(path, count, WriteOptionsOf(format, encoding, line_end),
                            arguments_of(std::move(lists), std::move(set), std::move(sex), unique,
                                         std::move(name_case), std::move(seed), std::move(part)));
             },
             keywords...,
-            R"(write(path, count, *, format="txt", lists=None, set=None, sex="male", unique=False, case="as-is", seed=None, part=None) -> float
+            R"(write(path, count, *, format="txt", encoding=None, line_end=None, lists=None, set=None, sex="male", unique=False, case="as-is", seed=None, part=None) -> float
 
-Writes the run's names to path in format ("txt", "csv" or "json"): exactly the
-bytes ostrelle-cli --output path writes with the same options. An existing
+Writes the run's names to path in format ("txt", "csv", "json" or "jsonl"),
+encoding ("utf-8" or "windows-1252"; default UTF-8) and line_end ("lf" or
+"crlf"; default the system's): exactly the bytes ostrelle-cli --output path
+writes with the same options. An existing
 file is replaced only once every byte is written; when anything fails it
 keeps its former bytes and OSError says why. Returns the run's seed.
 
   >>> seed = ostrelle.write("people.csv", 10**6, format="csv", set="us")
 )");
       },
-      RunKeywords(std::make_tuple(py::arg("path"), py::arg("count")), py::arg("format") = "txt"));
+      RunKeywords(std::make_tuple(py::arg("path"), py::arg("count")), py::arg("format") = "txt",
+                  py::arg("encoding") = py::none(), py::arg("line_end") = py::none()));
 
   module.def(
       "new_seed", [] { return SeedObject(ostrelle::NewSeed()); },

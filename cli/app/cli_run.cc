@@ -6,57 +6,46 @@
 
 #include "cli/app/drawing_threads.h"
 #include "cli/app/lists_guard.h"
+#include "cli/app/name_run.h"
 #include "cli/app/random_seed.h"
 #include "cli/app/run_lists.h"
 #include "cli/app/run_messages.h"
-#include "cli/app/unique_capacity.h"
 #include "cli/options/exit_codes.h"
 #include "cli/plain/plain_names.h"
 #include "cli/shaping/run_progress.h"
-#include "cli/unique/unique_names_writer.h"
 #include "core/name_lists.h"
 #include "core/name_writer.h"
 #include "core/platform.h"
-#include "core/random_draws.h"
 
 namespace ostrelle {
 namespace {
 
-// Writes the run's names to `out`, drawn from `seed`.
-WriteReport WriteNames(const CliOptions& options, float seed, int threads, OutputFile& out,
-                       const FirstNameTables& first_names, const NameTable& last_names,
-                       TextSink& errors) {
+// The run `options` ask for, drawn from `seed` on `threads`.
+NameRun RunOfOptions(const CliOptions& options, float seed, int threads) {
+  NameRun run;
+  run.count = options.name_count;
+  run.part = options.part;
+  run.parts = options.parts;
+  run.unique = options.unique;
+  run.name_case = options.name_case;
+  run.format = options.format;
+  run.encoding = options.encoding;
+  run.line_end = options.line_end;
+  run.seed = seed;
+  run.threads = threads;
+  return run;
+}
+
+// Writes the run's names to `out`, with progress where the user watches.
+WriteReport WriteNames(const CliOptions& options, const NameRun& run, OutputFile& out,
+                       const RunTables& tables, TextSink& errors) {
   std::optional<RunProgress> progress;
   if (ShowsProgress(options.output_path.has_value(), out.IsTerminal(), options.quiet,
                     StandardErrorIsTerminal())) {
-    progress.emplace(errors, LinesOfPart(options.name_count, options.part, options.parts).size(),
+    progress.emplace(errors, LinesOfPart(run.count, run.part, run.parts).size(),
                      MillisecondTicks);
   }
-  RunProgress* const shown = progress ? &*progress : nullptr;
-  WriteReport report;
-  if (options.unique) {
-    UniqueRun run;
-    run.draws = RandomSequence(seed);
-    run.count = options.name_count;
-    run.name_case = options.name_case;
-    run.format = options.format;
-    run.encoding = options.encoding;
-    run.line_end = options.line_end;
-    run.threads = threads;
-    report = WriteUniqueNamesTo(out, run, first_names, last_names, shown);
-  } else {
-    PlainRun run;
-    run.draws = RandomSequence(seed);
-    run.count = options.name_count;
-    run.part = options.part;
-    run.parts = options.parts;
-    run.name_case = options.name_case;
-    run.format = options.format;
-    run.encoding = options.encoding;
-    run.line_end = options.line_end;
-    run.threads = threads;
-    report = WritePlainNamesTo(out, run, first_names, last_names, shown);
-  }
+  const WriteReport report = WriteNameRunTo(out, run, tables, progress ? &*progress : nullptr);
   if (progress) progress->Finish(report.complete);
   return report;
 }
@@ -69,22 +58,24 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   if (!NamesSpareTheLists(options, errors)) return kExitOutputFailed;
   // Every list the run needs is loaded, so that one message names every
   // unusable one.
-  const NameLists lists = LoadNameLists(ListsToRead(options), ReadSharing::kReaders);
+  const NameLists lists =
+      LoadNameLists(ListsOfSex(options.lists_folder, options.sex), ReadSharing::kReaders);
   for (const UnusableNameList& list : lists.unusable) {
     ReportUnusableList(options.lists_folder, list, errors);
   }
   if (!lists.Usable()) return kExitNameListUnusable;
-  // The loads come in the order ListsToRead gives: surnames, male, female.
-  const NameTable& last_names = lists.loads.front().table;
-  FirstNameTables first_names;
-  if (options.sex != SexChoice::kFemale) first_names.male = &lists.loads[1].table;
-  if (options.sex != SexChoice::kMale) first_names.female = &lists.loads.back().table;
+  const RunTables tables = TablesOfLists(lists, options.sex);
+  const float seed = options.seed_value ? *options.seed_value : RandomSeed();
+  const NameRun run = RunOfOptions(options, seed, *threads);
   // Refused before the output is created, so that nothing is lost.
-  if (options.unique && !CanGiveUniqueNames(options, first_names, last_names, errors)) {
-    return kExitBadArguments;
+  if (run.unique) {
+    const std::string shortfall = UniqueShortfall(run, tables);
+    if (!shortfall.empty()) {
+      errors << kMessagePrefix << "--unique: " << shortfall << '\n';
+      return kExitBadArguments;
+    }
   }
 
-  const float seed = options.seed_value ? *options.seed_value : RandomSeed();
   // Before writing, so that even a run whose output fails can be replayed;
   // a seed that could not be written would leave a run nobody can replay,
   // so then nothing is written.
@@ -100,20 +91,11 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   } else {
     out = StandardOutputFile();
   }
-  if (out != nullptr) {
-    report = WriteNames(options, seed, *threads, *out, first_names, last_names, errors);
-  }
+  if (out != nullptr) report = WriteNames(options, run, *out, tables, errors);
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"
                                                    : std::string("standard output");
-    errors << kMessagePrefix;
-    if (report.placing_failed) {
-      errors << "could not replace " << target << ": every name was written, but ";
-    } else {
-      errors << "could not " << (report.created ? "write all names to " : "create ") << target
-             << ": ";
-    }
-    errors << report.failure << '\n';
+    errors << kMessagePrefix << OutputFailure(report, target) << '\n';
     return kExitOutputFailed;
   }
   return kExitSuccess;

@@ -39,10 +39,12 @@ RunTables TablesOfLists(const NameLists& lists, SexChoice sex) {
   return tables;
 }
 
-std::string UniqueShortfall(int64_t count, NameCase name_case, OutputFormat format,
-                            const RunTables& tables) {
-  const NameSpelling spelling = SpellingFor(name_case, format);
+std::string UniqueShortfall(const NameRun& run, const RunTables& tables) {
+  const int64_t count = run.count;
   const FirstNameTables& first_names = tables.first_names;
+  const NameSpelling spelling =
+      SpellingForTables(SpellingFor(run.name_case, run.format, run.encoding),
+                        {first_names.female, first_names.male, tables.last_names});
   if (CountDistinctFullNames(first_names, *tables.last_names, spelling, count) >= count) {
     return "";
   }
@@ -66,6 +68,8 @@ WriteReport WriteNameRunTo(OutputFile& file, const NameRun& run, const RunTables
     unique.count = run.count;
     unique.name_case = run.name_case;
     unique.format = run.format;
+    unique.encoding = run.encoding;
+    unique.line_end = run.line_end;
     unique.threads = run.threads;
     return WriteUniqueNamesTo(file, unique, tables.first_names, *tables.last_names, progress);
   }
@@ -77,6 +81,8 @@ WriteReport WriteNameRunTo(OutputFile& file, const NameRun& run, const RunTables
   plain.parts = run.parts;
   plain.name_case = run.name_case;
   plain.format = run.format;
+  plain.encoding = run.encoding;
+  plain.line_end = run.line_end;
   plain.threads = run.threads;
   return WritePlainNamesTo(file, plain, tables.first_names, *tables.last_names, progress);
 }

@@ -12,7 +12,9 @@
 
 #include "cli/draws/name_sex.h"
 #include "cli/shaping/name_case.h"
+#include "cli/shaping/name_spelling.h"
 #include "cli/shaping/output_formats.h"
+#include "core/line_end.h"
 #include "core/name_lists.h"
 #include "core/name_table.h"
 #include "core/name_writer.h"
@@ -29,6 +31,8 @@ struct NameRun {
   bool unique = false;
   NameCase name_case = NameCase::kAsIs;
   OutputFormat format = OutputFormat::kTxt;
+  TextEncoding encoding = TextEncoding::kUtf8;  // of txt and csv names
+  LineEnd line_end = kSystemLineEnd;
   float seed = 0.0f;
   // Lines of the seed's plain run before this run's first, for a caller that
   // takes a run a piece at a time: its lines are then those lines of the
@@ -49,11 +53,10 @@ struct RunTables {
 };
 RunTables TablesOfLists(const NameLists& lists, SexChoice sex);
 
-// Why the tables cannot give `count` different names in `name_case` and
-// `format` ("the lists can give 6 different full names (2 first names x 3
+// Why the tables cannot give `run.count` different names as the run spells
+// them ("the lists can give 6 different full names (2 first names x 3
 // surnames), fewer than the 7 asked for"); empty when they can.
-std::string UniqueShortfall(int64_t count, NameCase name_case, OutputFormat format,
-                            const RunTables& tables);
+std::string UniqueShortfall(const NameRun& run, const RunTables& tables);
 
 // Writes `run`'s names to `file` and closes it. `progress`, when not null,
 // hears of the names written. REQUIRES: for run.unique, UniqueShortfall is

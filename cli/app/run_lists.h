@@ -1,25 +1,20 @@
-// The name lists a run reads, by its --sex, and what it says of one it
-// cannot use.
+// What a run says of a name list it cannot use.
 
 #ifndef OSTRELLE_CLI_APP_RUN_LISTS_H_
 #define OSTRELLE_CLI_APP_RUN_LISTS_H_
 
 #include <string>
-#include <vector>
 
-#include "cli/options/command_line.h"
 #include "cli/shaping/text_sink.h"
 #include "core/name_lists.h"
 
 namespace ostrelle {
 
-// The lists a run reads: surnames first, then its --sex's first-name lists,
-// male before female. --sex male needs no female list, as before there was
-// one.
-std::vector<NameListRequest> ListsToRead(const CliOptions& options);
+// Why a list of `folder` cannot serve a run, naming the file and the folder:
+// "the name list FIRSTNAMES.TXT in folder 'lists/se' holds no names".
+std::string UnusableListMessage(const std::string& folder, const UnusableNameList& list);
 
-// Says on `errors` why a list of `folder` cannot serve the run, naming the
-// file and the folder.
+// Says that on `errors`, as one of the CLI's messages.
 void ReportUnusableList(const std::string& folder, const UnusableNameList& list,
                         TextSink& errors);
 

@@ -107,12 +107,27 @@ struct Options {
   static constexpr int64_t kMaxCount = int64_t{1} << 53;
 };
 
-// How names are written to a file or a sink.
+// How names are written to a file or a sink: ostrelle-cli's --format,
+// --encoding and --line-end, with their defaults.
 struct WriteOptions {
   // txt: "first last" lines; csv: a first,last header (and sex, for
-  // Sex::kAny), then RFC 4180 rows; json: one array of records.
-  enum class Format { kTxt, kCsv, kJson };
+  // Sex::kAny), then RFC 4180 rows; json: one array of records; jsonl: one
+  // record a line (JSON Lines).
+  enum class Format { kTxt, kCsv, kJson, kJsonl };
+  // The bytes of txt and csv names: UTF-8 (list bytes that are UTF-8 kept,
+  // every other byte read as Windows-1252), or the lists' own bytes, as the
+  // Windows program writes them. json and jsonl are always UTF-8.
+  enum class Encoding { kUtf8, kWindows1252 };
+  enum class LineEnd { kLf, kCrLf };
+
   Format format = Format::kTxt;
+  Encoding encoding = Encoding::kUtf8;
+  // The line end of the system the library runs on.
+#ifdef _WIN32
+  LineEnd line_end = LineEnd::kCrLf;
+#else
+  LineEnd line_end = LineEnd::kLf;
+#endif
 };
 
 // Where written bytes go, for output that is not a file of a path: a socket,

@@ -15,7 +15,7 @@ it writes is the file ostrelle-cli --output writes, byte for byte.
            the installed sets beside the installed library, and its names
            are the installed CLI's.
 
-Usage: consumer_test.py CMAKE BUILD_DIR LISTS cmake|pkgconf|python
+Usage: consumer_test.py CMAKE BUILD_DIR SETS_FOLDER cmake|pkgconf|python
 """
 import glob
 
@@ -27,14 +27,15 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# seed, count, sex, unique, case, part, parts, format
+# set, seed, count, sex, unique, case, part, parts, format, encoding, line end
 RUNS = [
-    ("1", 5, "male", "", "as-is", 1, 1, "txt"),
-    ("2.5", 3000, "any", "", "title", 1, 1, "csv"),
-    ("7", 2500, "female", "unique", "upper", 1, 1, "json"),
-    ("0.125", 200000, "male", "", "as-is", 1, 1, "txt"),
-    ("4", 10001, "any", "", "upper", 2, 3, "json"),
-    ("9", 150000, "any", "unique", "title", 1, 1, "csv"),
+    ("us", "1", 5, "male", "", "as-is", 1, 1, "txt", "utf-8", "lf"),
+    ("se", "2.5", 3000, "any", "", "title", 1, 1, "csv", "windows-1252", "crlf"),
+    ("se", "7", 2500, "female", "unique", "upper", 1, 1, "json", "utf-8", "lf"),
+    ("us", "0.125", 200000, "male", "", "as-is", 1, 1, "txt", "utf-8", "crlf"),
+    ("fi", "4", 10001, "any", "", "upper", 2, 3, "jsonl", "utf-8", "lf"),
+    ("us", "9", 150000, "any", "unique", "title", 1, 1, "csv", "utf-8", "lf"),
+    ("se", "3", 40000, "male", "unique", "as-is", 1, 1, "txt", "windows-1252", "lf"),
 ]
 
 
@@ -73,9 +74,9 @@ def build_with_pkgconf(prefix, work, static):
     return program
 
 
-def cli_run(cli, lists, seed, count, sex, unique, case, part, parts, format_, output):
+def cli_run(cli, lists, seed, count, sex, unique, case, part, parts, written, output):
     command = [cli, "--lists", lists, "--seed", seed, "--count", str(count), "--sex", sex,
-               "--case", case, "--format", format_, "--output", output, "--quiet"]
+               "--case", case, "--output", output, "--quiet", *written]
     if unique:
         command.append("--unique")
     if parts > 1:
@@ -83,20 +84,24 @@ def cli_run(cli, lists, seed, count, sex, unique, case, part, parts, format_, ou
     run(command)
 
 
-def check(program, cli, lists, work):
+def check(program, cli, sets, work):
     failures = []
-    for seed, count, sex, unique, case, part, parts, format_ in RUNS:
-        label = f"seed {seed}, {count} names, {sex} {unique} {case} part {part}/{parts} {format_}"
+    for name_set, seed, count, sex, unique, case, part, parts, format_, encoding, line_end in RUNS:
+        label = (f"{name_set} seed {seed}, {count} names, {sex} {unique} {case} "
+                 f"part {part}/{parts} {format_} {encoding} {line_end}")
+        lists = os.path.join(sets, name_set)
         ours = os.path.join(work, "consumer." + format_)
         theirs = os.path.join(work, "cli." + format_)
         names = run([program, lists, seed, str(count), sex, unique or "-", case, str(part),
-                     str(parts), format_, ours])
-        cli_run(cli, lists, seed, count, sex, unique, case, part, parts, "txt", theirs)
+                     str(parts), format_, encoding, line_end, ours])
+        # The names are the CLI's default text: UTF-8 and LF.
+        cli_run(cli, lists, seed, count, sex, unique, case, part, parts, [], theirs)
         with open(theirs, "rb") as cli_names:
-            expected = cli_names.read().replace(b"\r\n", b"\n")
+            expected = cli_names.read()
         if names != expected:
             failures.append(f"{label}: the names are not the CLI's")
-        cli_run(cli, lists, seed, count, sex, unique, case, part, parts, format_, theirs)
+        written = ["--format", format_, "--encoding", encoding, "--line-end", line_end]
+        cli_run(cli, lists, seed, count, sex, unique, case, part, parts, written, theirs)
         with open(ours, "rb") as a, open(theirs, "rb") as b:
             if a.read() != b.read():
                 failures.append(f"{label}: the file is not the CLI's")
@@ -113,17 +118,18 @@ def check_python(prefix, cli, work):
     output = run([sys.executable, "-c", script], cwd=work,
                  env=dict(os.environ, PYTHONPATH=os.path.dirname(modules[0]))).decode()
     where, names = output.split("\n", 1)
-    expected = run([cli, "--set", "nz", "--count", "500", "--seed", "3", "--sex", "any"], cwd=work)
+    expected = run([cli, "--set", "nz", "--count", "500", "--seed", "3", "--sex", "any",
+                    "--line-end", "lf"], cwd=work)
     failures = []
     if where != modules[0]:
         failures.append(f"the module imported is {where}, not the installed {modules[0]}")
-    if names.encode() != expected.replace(b"\r\n", b"\n"):
+    if names.encode() != expected:
         failures.append("the installed module's names are not the installed CLI's")
     return failures
 
 
 def main():
-    cmake, build_dir, lists, way = sys.argv[1:5]
+    cmake, build_dir, sets, way = sys.argv[1:5]
     with tempfile.TemporaryDirectory(prefix="ostrelle-consumer-") as work:
         prefix = os.path.join(work, "prefix")
         run([cmake, "--install", build_dir, "--prefix", prefix])
@@ -143,7 +149,7 @@ def main():
         failures = []
         for program in programs:
             failures += [f"{os.path.basename(program)}: {f}"
-                         for f in check(program, cli, lists, work)]
+                         for f in check(program, cli, sets, work)]
         # The shared library's program uses the installed library, not a copy.
         needed = run(["ldd", programs[0]]).decode()
         if os.path.join(prefix, "lib", "libostrelle.so.0") not in needed:

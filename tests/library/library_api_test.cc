@@ -39,12 +39,15 @@ class LibraryTest : public ::testing::Test {
     return options;
   }
 
-  std::string FileOf(const Options& options, WriteOptions::Format format) {
+  std::string FileOf(const Options& options, WriteOptions how) {
     const std::string path = outputs_.PathOf("names");
-    WriteOptions how;
-    how.format = format;
     WriteNames(Lists::FromFolder(lists_.path()), options, how, path);
     return ReadWholeFile(path);
+  }
+  std::string FileOf(const Options& options, WriteOptions::Format format) {
+    WriteOptions how;
+    how.format = format;
+    return FileOf(options, how);
   }
 
   std::vector<std::string> AllNames(const Options& options, size_t block) {
@@ -59,29 +62,15 @@ class LibraryTest : public ::testing::Test {
   ScratchFolder outputs_;
 };
 
-// The txt file's lines as the generator gives names: UTF-8, no CR.
-std::vector<std::string> LinesAsNames(const std::string& txt) {
-  std::vector<std::string> names;
-  size_t at = 0;
-  while (at < txt.size()) {
-    const size_t end = txt.find("\r\n", at);
-    std::string line = txt.substr(at, end - at);
-    std::string utf8;
-    for (size_t i = 0; i < line.size(); ++i) {
-      const unsigned char byte = static_cast<unsigned char>(line[i]);
-      if (byte == 0xC3 && i + 1 < line.size()) {  // UTF-8 in the fixture: kept
-        utf8 += line.substr(i++, 2);
-      } else if (byte >= 0xC0) {  // Windows-1252 letters of the fixture
-        utf8 += static_cast<char>(0xC3);
-        utf8 += static_cast<char>(byte - 0x40);
-      } else {
-        utf8 += line[i];
-      }
-    }
-    names.push_back(utf8);
-    at = end + 2;
+// The lines of a txt file, without their line ends.
+std::vector<std::string> LinesOf(const std::string& txt, const std::string& line_end) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < txt.size();) {
+    const size_t end = txt.find(line_end, at);
+    lines.push_back(txt.substr(at, end - at));
+    at = end + line_end.size();
   }
-  return names;
+  return lines;
 }
 
 TEST_F(LibraryTest, NamesAreTheTxtFilesLinesInUtf8WhateverTheBlocks) {
@@ -102,7 +91,7 @@ TEST_F(LibraryTest, NamesAreTheTxtFilesLinesInUtf8WhateverTheBlocks) {
     options.unique = c.unique;
     options.name_case = c.name_case;
     const std::vector<std::string> expected =
-        LinesAsNames(FileOf(options, WriteOptions::Format::kTxt));
+        LinesOf(FileOf(options, WriteOptions::Format::kTxt), "\n");
     ASSERT_EQ(expected.size(), static_cast<size_t>(c.count));
     for (size_t block : {size_t{1}, size_t{7}, size_t{1000}}) {
       EXPECT_EQ(AllNames(options, block), expected) << "blocks of " << block;
@@ -112,6 +101,45 @@ TEST_F(LibraryTest, NamesAreTheTxtFilesLinesInUtf8WhateverTheBlocks) {
     while (std::optional<std::string> name = one_at_a_time.Next()) names.push_back(*name);
     EXPECT_EQ(names, expected);
   }
+}
+
+TEST_F(LibraryTest, TextIsUtf8WithTheSystemsLineEndsUnlessAskedOtherwise) {
+  Options options = Seeded(400, 5);
+  options.name_case = Options::Case::kTitle;
+  WriteOptions how;
+  EXPECT_EQ(how.line_end, WriteOptions::LineEnd::kLf);
+  EXPECT_EQ(how.encoding, WriteOptions::Encoding::kUtf8);
+  const std::string utf8 = FileOf(options, how);
+  how.encoding = WriteOptions::Encoding::kWindows1252;
+  how.line_end = WriteOptions::LineEnd::kCrLf;
+  const std::string own_bytes = FileOf(options, how);
+  const std::vector<std::string> names = LinesOf(utf8, "\n");
+  const std::vector<std::string> lines = LinesOf(own_bytes, "\r\n");
+  ASSERT_EQ(names.size(), 400u);
+  ASSERT_EQ(lines.size(), 400u);
+  bool converted = false;
+  for (size_t i = 0; i < names.size(); ++i) {
+    // The fixture's only Windows-1252 bytes are Å and Ö of "Åström"; its
+    // UTF-8 Ö stays.
+    std::string expected = lines[i];
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\xC5", "\xC3\x85"},
+                                   {"\xE5", "\xC3\xA5"}, {"\xD6", "\xC3\x96"},
+                                   {"\xF6", "\xC3\xB6"}}) {
+      for (size_t at = expected.find(from); at != std::string::npos; at = expected.find(from, at + 2)) {
+        if (at > 0 && expected[at - 1] == '\xC3') continue;  // part of the UTF-8 Ö
+        expected.replace(at, 1, to);
+        converted = true;
+      }
+    }
+    EXPECT_EQ(names[i], expected) << "name " << i;
+  }
+  EXPECT_TRUE(converted) << "no name of the run held a Windows-1252 letter";
+  EXPECT_EQ(AllNames(options, 100), names);
+  how.format = WriteOptions::Format::kJsonl;
+  const std::vector<std::string> records = LinesOf(FileOf(options, how), "\n");
+  ASSERT_EQ(records.size(), 400u);
+  EXPECT_EQ(records[0].front(), '{');
+  EXPECT_NE(records[0].find("\"last\": \""), std::string::npos) << records[0];
 }
 
 TEST_F(LibraryTest, TheGeneratorCountsDownAndEnds) {
@@ -176,7 +204,7 @@ TEST_F(LibraryTest, FilesAreTheSameThroughASink) {
     WriteNames(Lists::FromFolder(lists_.path()), options, how, sink);
     EXPECT_EQ(FirstDifference(sink.bytes, FileOf(options, format)), "");
   }
-  EXPECT_EQ(FileOf(Seeded(2, 1), WriteOptions::Format::kCsv).rfind("first,last\r\n", 0), 0u);
+  EXPECT_EQ(FileOf(Seeded(2, 1), WriteOptions::Format::kCsv).rfind("first,last\n", 0), 0u);
   EXPECT_EQ(FileOf(Seeded(1, 1), WriteOptions::Format::kJson).front(), '[');
 }
 
@@ -284,7 +312,7 @@ TEST_F(LibraryTest, AFileIsReplacedWholeAndKeptWhenTheRunCannotBe) {
                ArgumentError);
   EXPECT_EQ(ReadWholeFile(path), "former bytes\r\n");
   EXPECT_EQ(FileOf(Seeded(2, 1), WriteOptions::Format::kTxt).size(),
-            AllNames(Seeded(2, 1), 2)[0].size() + AllNames(Seeded(2, 1), 2)[1].size() + 4);
+            AllNames(Seeded(2, 1), 2)[0].size() + AllNames(Seeded(2, 1), 2)[1].size() + 2);
   try {
     WriteNames(Lists::FromFolder(lists_.path()), Seeded(2, 1), WriteOptions{},
                outputs_.PathOf("no folder/names"));

@@ -29,19 +29,11 @@ def cli(*arguments, check=True):
     return process
 
 
-def text_of_line(line):
-    """A txt line's name as the module gives it: UTF-8, or Windows-1252."""
-    try:
-        return line.decode("utf-8")
-    except UnicodeDecodeError:
-        return line.decode("cp1252")
-
-
 def cli_names(*arguments):
-    """The CLI's names for the arguments, from its txt lines."""
-    lines = cli(*arguments, "--format", "txt").stdout.split(b"\r\n")
+    """The CLI's names for the arguments: its default txt lines, UTF-8."""
+    lines = cli(*arguments, "--format", "txt").stdout.split(b"\n")
     assert lines[-1] == b""
-    return [text_of_line(line) for line in lines[:-1]]
+    return [line.decode("utf-8") for line in lines[:-1]]
 
 
 # Keyword arguments of the module, the CLI's options that ask the same, and
@@ -138,12 +130,22 @@ class WriteTest(unittest.TestCase):
     def test_files_are_the_clis_byte_for_byte(self):
         with tempfile.TemporaryDirectory() as folder:
             ours, theirs = os.path.join(folder, "ours"), os.path.join(folder, "theirs")
-            for format_ in ("txt", "csv", "json"):
+            for format_, encoding, line_end in [("txt", None, None), ("csv", None, None),
+                                                ("json", None, None), ("jsonl", None, None),
+                                                ("txt", "windows-1252", "crlf"),
+                                                ("csv", "utf-8", "crlf"),
+                                                ("jsonl", "windows-1252", "lf")]:
+                written = {"encoding": encoding, "line_end": line_end}
+                options_of_file = ["--format", format_]
+                for option, value in (("--encoding", encoding), ("--line-end", line_end)):
+                    if value is not None:
+                        options_of_file += [option, value]
                 for keywords, options, sets in RUNS[1:]:
                     lists = os.path.join(SETS, sets[-1])
-                    with self.subTest(format=format_, lists=sets[-1], **keywords):
-                        seed = ostrelle.write(ours, lists=lists, format=format_, **keywords)
-                        cli("--lists", lists, "--format", format_, "--output", theirs, *options)
+                    with self.subTest(format=format_, lists=sets[-1], **written, **keywords):
+                        seed = ostrelle.write(ours, lists=lists, format=format_, **written,
+                                              **keywords)
+                        cli("--lists", lists, "--output", theirs, *options_of_file, *options)
                         with open(ours, "rb") as a, open(theirs, "rb") as b:
                             self.assertEqual(a.read(), b.read())
                         self.assertEqual(str(seed), str(float(str(keywords["seed"]))))
@@ -211,8 +213,13 @@ class ErrorTest(unittest.TestCase):
                     ostrelle.names(lists=SMALL, **keywords)
         with self.assertRaisesRegex(ValueError, "no name set 'xx' in "):
             ostrelle.names(3, set="xx")
-        with self.assertRaisesRegex(ValueError, "format must be"):
-            ostrelle.write("x", 3, lists=SMALL, format="xml")
+        for keywords, message in [(dict(format="xml"), "format must be 'txt', 'csv', 'json' or 'jsonl'"),
+                                  (dict(encoding="latin-1"), "encoding must be 'utf-8' or 'windows-1252'"),
+                                  (dict(line_end="cr"), "line_end must be 'lf' or 'crlf'")]:
+            with self.subTest(**keywords), tempfile.TemporaryDirectory() as folder:
+                with self.assertRaisesRegex(ValueError, message):
+                    ostrelle.write(os.path.join(folder, "x"), 3, lists=SMALL, **keywords)
+                self.assertEqual(os.listdir(folder), [])
         with self.assertRaises(ValueError):
             ostrelle.iter_names(3, lists=SMALL, block_size=0)
 
@@ -242,7 +249,8 @@ class GilTest(unittest.TestCase):
 class HelpTest(unittest.TestCase):
     def test_help_reads_like_the_clis(self):
         text = ostrelle.__doc__
-        for option in ("lists=", "set=", "sex=", "unique=", "case=", "seed=", "part=", "format="):
+        for option in ("lists=", "set=", "sex=", "unique=", "case=", "seed=", "part=", "format=",
+                       "encoding=", "line_end="):
             self.assertIn(option, text)
         for function in (ostrelle.names, ostrelle.iter_names, ostrelle.write, ostrelle.new_seed):
             self.assertIn(function.__name__ + "(", function.__doc__)

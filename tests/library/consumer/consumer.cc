@@ -2,7 +2,7 @@
 // one run it writes the run's names, one a line, to standard output, and
 // the run's file in a format to a path.
 //
-//   consumer LISTS SEED COUNT SEX UNIQUE CASE PART PARTS FORMAT OUTPUT
+//   consumer LISTS SEED COUNT SEX UNIQUE CASE PART PARTS FORMAT ENCODING LINE_END OUTPUT
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +13,9 @@
 #include <ostrelle/ostrelle.h>
 
 int main(int argc, char** argv) {
-  if (argc != 11) {
-    std::fprintf(stderr, "usage: consumer LISTS SEED COUNT SEX UNIQUE CASE PART PARTS FORMAT OUTPUT\n");
+  if (argc != 13) {
+    std::fprintf(stderr, "usage: consumer LISTS SEED COUNT SEX UNIQUE CASE PART PARTS FORMAT "
+                         "ENCODING LINE_END OUTPUT\n");
     return 2;
   }
   const std::string sex = argv[4], name_case = argv[6], format = argv[9];
@@ -31,9 +32,14 @@ int main(int argc, char** argv) {
   options.part = std::atoll(argv[7]);
   options.parts = std::atoll(argv[8]);
   ostrelle::WriteOptions how;
-  how.format = format == "csv"    ? ostrelle::WriteOptions::Format::kCsv
-               : format == "json" ? ostrelle::WriteOptions::Format::kJson
-                                  : ostrelle::WriteOptions::Format::kTxt;
+  how.format = format == "csv"     ? ostrelle::WriteOptions::Format::kCsv
+               : format == "json"  ? ostrelle::WriteOptions::Format::kJson
+               : format == "jsonl" ? ostrelle::WriteOptions::Format::kJsonl
+                                   : ostrelle::WriteOptions::Format::kTxt;
+  if (std::string(argv[10]) == "windows-1252") {
+    how.encoding = ostrelle::WriteOptions::Encoding::kWindows1252;
+  }
+  if (std::string(argv[11]) == "crlf") how.line_end = ostrelle::WriteOptions::LineEnd::kCrLf;
   try {
     const ostrelle::Lists lists = ostrelle::Lists::FromFolder(argv[1], options.sex);
     ostrelle::Generator names(lists, options);
@@ -43,7 +49,7 @@ int main(int argc, char** argv) {
       for (const std::string& name : block) std::printf("%s\n", name.c_str());
       block.clear();
     }
-    ostrelle::WriteNames(lists, options, how, argv[10]);
+    ostrelle::WriteNames(lists, options, how, argv[12]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "consumer: %s\n", error.what());
     return 1;
