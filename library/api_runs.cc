@@ -39,8 +39,7 @@ void CheckCountAndPart(const Options& options) {
     throw ArgumentError("count must be from 1 to " + most + ", not " +
                         std::to_string(options.count));
   }
-  if (options.parts < 1 || options.parts > Options::kMaxCount || options.part < 1 ||
-      options.part > options.parts) {
+  if (options.part < 1 || options.part > options.parts || options.parts > Options::kMaxCount) {
     throw ArgumentError("part " + std::to_string(options.part) + " of " +
                         std::to_string(options.parts) +
                         " names no part of the run: it needs 1 <= part <= parts <= " + most);

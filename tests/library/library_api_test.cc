@@ -276,6 +276,8 @@ TEST_F(LibraryTest, OptionsNoRunCanHaveAreArgumentErrors) {
       {with([](Options& o) { o.part = 0; o.parts = 2; }), "part 0 of 2 names no part of the run"},
       {with([](Options& o) { o.part = 3; o.parts = 2; }), "part 3 of 2 names no part of the run"},
       {with([](Options& o) { o.part = 1; o.parts = 0; }), "part 1 of 0 names no part of the run"},
+      {with([](Options& o) { o.part = 1; o.parts = Options::kMaxCount + 1; }),
+       "part 1 of 9007199254740993 names no part of the run"},
       {with([](Options& o) { o.part = 1; o.parts = 2; o.seed.reset(); }), "part needs a seed"},
       {with([](Options& o) { o.parts = 2; o.unique = true; }), "part cannot be used with unique"},
       {with([](Options& o) { o.seed = std::numeric_limits<float>::infinity(); }),
@@ -302,6 +304,10 @@ TEST_F(LibraryTest, OptionsNoRunCanHaveAreArgumentErrors) {
   edge.part = 2;
   edge.parts = 2;
   EXPECT_EQ(AllNames(edge, 10).size(), 1u);
+  edge = Seeded(Options::kMaxCount, 1);
+  edge.parts = Options::kMaxCount;
+  EXPECT_EQ(Generator(Lists::FromFolder(lists_.path()), edge).remaining(), 1);
+  EXPECT_EQ(AllNames(Seeded(1, 1), 10).size(), 1u);
 }
 
 TEST_F(LibraryTest, AFileIsReplacedWholeAndKeptWhenTheRunCannotBe) {
