@@ -358,6 +358,7 @@ same seed, lists and options (the lists' bytes read as UTF-8, or as
 Windows-1252 where they are not). See help(ostrelle) for the options.
 
   >>> ostrelle.names(3, set="us", seed=1)
+  ['Phillip Fritz', 'Travis King', 'Kevin Bowers']
 )");
       },
       RunKeywords(std::make_tuple(py::arg("count"))));
