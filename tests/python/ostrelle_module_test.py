@@ -254,6 +254,9 @@ class HelpTest(unittest.TestCase):
             self.assertIn(option, text)
         for function in (ostrelle.names, ostrelle.iter_names, ostrelle.write, ostrelle.new_seed):
             self.assertIn(function.__name__ + "(", function.__doc__)
+        # The example names() shows is what it gives.
+        example = ostrelle.names.__doc__.split(">>> ", 1)[1].splitlines()
+        self.assertEqual(repr(eval(example[0], {"ostrelle": ostrelle})), example[1].strip())
         self.assertEqual(ostrelle.__version__,
                          cli("--version").stdout.decode().split()[1])
 
