@@ -43,9 +43,9 @@ class BytesHandoff::HandingFile : public OutputFile {
   std::string chunk_;
 };
 
-BytesHandoff::BytesHandoff(Writing writing)
+BytesHandoff::BytesHandoff(Writing writing, bool own_thread)
     : taken_(CreateThreadSignal(/*given=*/true)), handed_(CreateThreadSignal(/*given=*/false)) {
-  if (taken_ != nullptr && handed_ != nullptr) {
+  if (own_thread && taken_ != nullptr && handed_ != nullptr) {
     thread_ = StartThread([this, writing = std::move(writing)] { Write(writing); });
     if (thread_ != nullptr) return;
   }

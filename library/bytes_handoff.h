@@ -24,8 +24,9 @@ class BytesHandoff {
   using Writing = std::function<WriteReport(OutputFile& file)>;
 
   // Starts `writing` on a thread of its own; on the calling thread when the
-  // system will not start one, all of its bytes then kept until taken.
-  explicit BytesHandoff(Writing writing);
+  // system will not start one (or `own_thread` is false), all of its bytes
+  // then kept until taken.
+  explicit BytesHandoff(Writing writing, bool own_thread = true);
   // Stops the writer, if it is still writing, and waits for it.
   ~BytesHandoff();
   BytesHandoff(const BytesHandoff&) = delete;

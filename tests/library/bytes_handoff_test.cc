@@ -33,6 +33,30 @@ WriteReport WriteInSteps(OutputFile& file, const std::string& bytes, size_t step
   return report;
 }
 
+TEST(BytesHandoffTest, WithoutAThreadEveryByteComesOutAtOnce) {
+  const std::string bytes = NumberedLines("kept", 3 * BytesHandoff::kChunkBytes);
+  BytesHandoff handoff([&](OutputFile& file) { return WriteInSteps(file, bytes, 1000); },
+                       /*own_thread=*/false);
+  std::string taken = "before ";
+  EXPECT_TRUE(handoff.Take(taken));
+  EXPECT_EQ(FirstDifference(taken, "before " + bytes), "");
+  EXPECT_FALSE(handoff.Take(taken));
+  EXPECT_EQ(handoff.failure(), "");
+
+  BytesHandoff failing(
+      [](OutputFile& file) {
+        file.Write("ab", 2);
+        WriteReport report;
+        report.failure = "the draws ran dry";
+        return report;
+      },
+      /*own_thread=*/false);
+  std::string some;
+  EXPECT_TRUE(failing.Take(some));
+  EXPECT_EQ(some, "ab");
+  EXPECT_EQ(failing.failure(), "the draws ran dry");
+}
+
 TEST(BytesHandoffTest, BytesComeOutWholeInOrderAChunkAtATime) {
   const std::string bytes = NumberedLines("handed over", 5 * BytesHandoff::kChunkBytes + 12345);
   BytesHandoff handoff([&](OutputFile& file) { return WriteInSteps(file, bytes, 1000); });
