@@ -55,7 +55,7 @@ class Generator::Run {
   // The next `most` names at most, as text; with `ahead`, a plain run
   // draws that many names at least while it draws, for callers that take
   // a name at a time.
-  std::string_view NextText(size_t most, int64_t ahead = 0) {
+  std::string_view NextText(size_t most, int64_t ahead) {
     text_.clear();
     const int64_t names =
         std::min<int64_t>(remaining_, static_cast<int64_t>(std::min<size_t>(most, INT64_MAX)));
@@ -142,7 +142,7 @@ Generator& Generator::operator=(Generator&&) noexcept = default;
 float Generator::seed() const { return run_->seed(); }
 int64_t Generator::remaining() const { return run_->remaining(); }
 
-std::string_view Generator::NextText(size_t most) { return run_->NextText(most); }
+std::string_view Generator::NextText(size_t most) { return run_->NextText(most, 0); }
 
 size_t Generator::NextBlock(size_t most, std::vector<std::string>& names) {
   std::string_view text = NextText(most);
