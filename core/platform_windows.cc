@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -79,9 +80,13 @@ HANDLE OpenFileHandle(const std::wstring& path, DWORD access, DWORD sharing, DWO
 }
 
 IoResult LastErrorResult() {
+  const DWORD error = ::GetLastError();
   IoResult result;
   result.ok = false;
-  result.reason = WindowsError(::GetLastError());
+  result.reason = WindowsError(error);
+  // The first when the reader closed its end of an anonymous pipe, the
+  // second for a named pipe whose reader went away.
+  result.reader_gone = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
   return result;
 }
 
@@ -149,6 +154,9 @@ class WindowsOutputFile final : public OutputFile {
   bool IsTerminal() const override {
     DWORD mode;
     return ::GetConsoleMode(Handle(), &mode) != FALSE;
+  }
+  bool IsStandardErrorsTerminal() const override {
+    return IsTerminal() && StandardErrorIsTerminal();
   }
 
  private:
@@ -448,6 +456,11 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
 void ReportBrokenPipesAsWriteFailures() {
   // Nothing to do: a write to a pipe whose reader has gone already fails
   // with ERROR_NO_DATA.
+}
+
+void EndAsWriterWithoutReader() {
+  std::fflush(nullptr);
+  ::ExitProcess(kExitCodeOfSigpipe);
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& file_name) {
