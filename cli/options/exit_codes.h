@@ -39,8 +39,8 @@ inline constexpr ExitCodeMeaning kCliExitCodes[] = {
     {kExitOutOfMemory, "memory ran out"},
     {kExitBadArguments, "bad arguments or a --unique count the lists cannot give"},
     {kExitOutputFailed, "the output could not be written or is one of the lists"},
-    {kExitReaderGone, "the reader of the output went away (as `| head` does): ended quietly, by "
-                      "SIGPIPE where there is one"},
+    {kExitReaderGone, "standard output's reader stopped reading (a pipe into head): ended "
+                      "quietly, by SIGPIPE where the system has it"},
 };
 
 // --help joins the meanings of one code only when their rows are neighbours.
