@@ -10,11 +10,13 @@ nothing by the rule, not because it was quick.
 Usage: progress_on_terminal_test.py OSTRELLE_CLI LISTS_FOLDER
 """
 
+import fcntl
 import os
 import pty
 import shlex
 import subprocess
 import sys
+import termios
 import threading
 import time
 
@@ -74,6 +76,15 @@ def run(cli, lists, arguments, names_to, errors_on):
     elif names_to == "the same terminal":
         process = subprocess.run(command + ["--count", "300000"], stdout=errors.slave,
                                  stderr=stderr, timeout=120)
+    elif names_to == "/dev/tty, the same terminal":
+        # The terminal standard error is on is the run's controlling
+        # terminal, which /dev/tty stands for.
+        def take_terminal():
+            os.setsid()
+            fcntl.ioctl(2, termios.TIOCSCTTY, 0)
+        process = subprocess.run(command + ["--count", "300000", "--output", "/dev/tty"],
+                                 stdout=subprocess.DEVNULL, stderr=stderr, timeout=120,
+                                 preexec_fn=take_terminal)
     elif names_to == "the same terminal by path":
         # --output names the terminal standard error is on; `other` only
         # stands for a terminal that takes nothing.
@@ -104,6 +115,7 @@ def main():
         ("another terminal", "terminal", [], True),
         ("the same terminal", "terminal", [], False),
         ("the same terminal by path", "terminal", [], False),
+        ("/dev/tty, the same terminal", "terminal", [], False),
     ]
     failures = []
     for names_to, errors_on, arguments, expected in cases:

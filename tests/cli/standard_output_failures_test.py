@@ -31,6 +31,10 @@ def run(cli, arguments, stdout, close_stdout=False):
     return process.returncode, process.stderr.decode("latin-1")
 
 
+def block_sigpipe():
+    signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGPIPE})
+
+
 def seed_failures(cli, lists):
     """--show-seed whose standard error takes nothing: the seed is lost, so
     the run cannot be replayed; it writes no names and ends with exit 3."""
@@ -120,12 +124,18 @@ def main():
             if code != 3 or not errors.startswith("ostrelle-cli: could not write"):
                 failures.append(f"{what} to {target}: exit {code}, {errors!r}")
 
-        reader, writer = os.pipe()
-        os.close(reader)
-        code, errors = run(cli, arguments, writer)
-        os.close(writer)
-        if code != -signal.SIGPIPE or errors:
-            failures.append(f"{what} to a pipe with no reader: exit {code}, {errors!r}")
+        # SIGPIPE as the shell leaves it, and as a parent may hand it down:
+        # ignored, or blocked; the run ends by it all the same.
+        for how, inherited in (("", {}), (" with SIGPIPE ignored", {"restore_signals": False}),
+                               (" with SIGPIPE blocked", {"preexec_fn": block_sigpipe})):
+            reader, writer = os.pipe()
+            os.close(reader)
+            process = subprocess.run([cli] + arguments, stdout=writer, stderr=subprocess.PIPE,
+                                     timeout=60, **inherited)
+            os.close(writer)
+            if process.returncode != -signal.SIGPIPE or process.stderr:
+                failures.append(f"{what} to a pipe with no reader{how}: exit "
+                                f"{process.returncode}, {process.stderr!r}")
     failures += seed_failures(cli, lists)
     failures += reader_gone_failures(cli, lists)
     for failure in failures:
