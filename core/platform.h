@@ -31,8 +31,8 @@ struct IoResult {
   // not be put in the former one's place; reason says which way failed.
   bool placing_failed = false;
   // A write to a pipe whose reader has gone (EPIPE, or Windows's
-  // ERROR_NO_DATA and ERROR_BROKEN_PIPE): nobody wants the rest, which
-  // callers end quietly rather than report.
+  // ERROR_NO_DATA, ERROR_BROKEN_PIPE and ERROR_PIPE_NOT_CONNECTED): nobody
+  // wants the rest, which callers end quietly rather than report.
   bool reader_gone = false;
 
   static IoResult PlacingFailed(std::string why) {

@@ -84,9 +84,11 @@ IoResult LastErrorResult() {
   IoResult result;
   result.ok = false;
   result.reason = WindowsError(error);
-  // The first when the reader closed its end of an anonymous pipe, the
-  // second for a named pipe whose reader went away.
-  result.reader_gone = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+  // A pipe whose reader closed its end: Windows says ERROR_NO_DATA (the
+  // pipe is being closed) or ERROR_BROKEN_PIPE, and Wine, for a pipe to a
+  // POSIX reader, ERROR_PIPE_NOT_CONNECTED.
+  result.reader_gone = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+                       error == ERROR_PIPE_NOT_CONNECTED;
   return result;
 }
 
