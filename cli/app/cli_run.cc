@@ -40,8 +40,7 @@ NameRun RunOfOptions(const CliOptions& options, float seed, int threads) {
 WriteReport WriteNames(const CliOptions& options, const NameRun& run, OutputFile& out,
                        const RunTables& tables, TextSink& errors) {
   std::optional<RunProgress> progress;
-  if (ShowsProgress(options.output_path.has_value(), out.IsTerminal(), options.quiet,
-                    StandardErrorIsTerminal())) {
+  if (ShowsProgress(out.IsStandardErrorsTerminal(), options.quiet, StandardErrorIsTerminal())) {
     progress.emplace(errors, LinesOfPart(run.count, run.part, run.parts).size(),
                      MillisecondTicks);
   }
@@ -92,6 +91,8 @@ int RunCli(const CliOptions& options, TextSink& errors) {
     out = StandardOutputFile();
   }
   if (out != nullptr) report = WriteNames(options, run, *out, tables, errors);
+  // Whoever read the names has all they wanted: nothing went wrong.
+  if (report.reader_gone) return kExitReaderGone;
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"
                                                    : std::string("standard output");
