@@ -27,11 +27,9 @@ std::string SetCount(const std::string& text, CliOptions* options) {
     case CountTextProblem::kNone:
       options->name_count = reading.count;
       return std::string();
-    case CountTextProblem::kNotANumber:
-    case CountTextProblem::kNotWhole:
+    case CountTextProblem::kNotAWholeNumber:
       return "--count takes a whole number, such as 25, 1_000_000 or 1e6, not " + Quoted(text);
-    case CountTextProblem::kZero:
-    case CountTextProblem::kNegative:
+    case CountTextProblem::kBelowOne:
       return "--count must be at least 1, not " + Quoted(text);
     case CountTextProblem::kTooLarge:
       break;

@@ -66,7 +66,7 @@ CountReading ReadCountText(std::string_view text, int64_t largest) {
   // ones may pay for a negative scale.
   const size_t first = digits.find_first_not_of('0');
   if (first == std::string::npos) {
-    reading.problem = CountTextProblem::kZero;
+    reading.problem = CountTextProblem::kBelowOne;
     return reading;
   }
   digits.erase(0, first);
@@ -74,12 +74,9 @@ CountReading ReadCountText(std::string_view text, int64_t largest) {
     digits.pop_back();
     ++scale;
   }
-  if (scale < 0) {
-    reading.problem = CountTextProblem::kNotWhole;
-    return reading;
-  }
+  if (scale < 0) return reading;
   if (negative) {
-    reading.problem = CountTextProblem::kNegative;
+    reading.problem = CountTextProblem::kBelowOne;
     return reading;
   }
   // `largest` has at most 17 digits, so a longer number is too large, and a

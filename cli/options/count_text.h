@@ -15,15 +15,13 @@ namespace ostrelle {
 
 enum class CountTextProblem {
   kNone,
-  kNotANumber,     // not written as the form above: "1,000", "10k", "-5", ""
-  kNotWhole,       // a number with a fraction left: "12.5", "1e-3"
-  kZero,           // 0 in any form: "0", "0e9", "0_000"
-  kNegative,       // '-' before a number the form takes: "-5"
-  kTooLarge,       // more than `largest`
+  kNotAWholeNumber,  // not in the form above ("1,000", "10k", ""), or not whole ("12.5")
+  kBelowOne,         // 0 in any form ("0", "0e9"), or '-' before the form ("-5")
+  kTooLarge,         // more than `largest`
 };
 
 struct CountReading {
-  CountTextProblem problem = CountTextProblem::kNotANumber;
+  CountTextProblem problem = CountTextProblem::kNotAWholeNumber;
   int64_t count = 0;  // when problem is kNone: from 1 to `largest`
 };
 

@@ -83,7 +83,7 @@ def check_manual(prefix, elsewhere):
     # Each has an entry of its own in OPTIONS, not just a mention elsewhere.
     described = text.partition("\nOPTIONS\n")[2].partition("\nEXIT STATUS\n")[0]
     for option in sorted(options):
-        entry = r"^ {7}(?:-[a-z], )?" + re.escape(option) + r"(?![\w-])"
+        entry = r"^ {7}(?:-[a-zA-Z], )?" + re.escape(option) + r"(?![\w-])"
         if not re.search(entry, described, re.MULTILINE):
             failures.append(f"OPTIONS has no entry for {option}")
     for section in ("SYNOPSIS", "OPTIONS", "EXIT STATUS", "FILES"):
