@@ -208,7 +208,9 @@ TEST(CliOptionsTest, CountsThatAreNotWholeNumbersAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseCliArguments({"--count", c.text}).error, c.error);
-    if (!c.text.empty()) EXPECT_EQ(ParseCliArguments({"-n" + c.text}).error, c.error);
+    if (!c.text.empty()) {
+      EXPECT_EQ(ParseCliArguments({"-n" + c.text}).error, c.error);
+    }
   }
 }
 
