@@ -23,6 +23,12 @@ constexpr char kTryHelp[] = "Try 'ostrelle-cli --help' for more information.\n";
 std::vector<std::string> FoldersOfLists(const std::vector<std::string>& arguments,
                                         const CliParse& parse) {
   std::vector<std::string> folders = {parse.options.lists_folder};
+  // Without --lists or --set, the lists may be the default set's.
+  if (!parse.options.lists_folder_given && !parse.options.set_name) {
+    const DefaultListsLookup lists =
+        DefaultListsFolder(parse.options.sex, parse.options.lists_folder, ExecutableFolder());
+    if (lists.error.empty()) folders.push_back(lists.folder);
+  }
   if (parse.error.empty()) return folders;
   const std::string option = "--lists";
   for (size_t i = 0; i < arguments.size(); ++i) {
