@@ -17,6 +17,7 @@ TEST(CliOptionsTest, Defaults) {
   EXPECT_EQ(parse.options.name_count, 10);
   EXPECT_FALSE(parse.options.output_path.has_value());
   EXPECT_EQ(parse.options.lists_folder, ".");
+  EXPECT_FALSE(parse.options.lists_folder_given);
   EXPECT_FALSE(parse.options.seed_value.has_value());
   EXPECT_FALSE(parse.options.unique);
   EXPECT_EQ(parse.options.name_case, NameCase::kAsIs);
@@ -220,6 +221,7 @@ TEST(CliOptionsTest, ValuesOfTheOtherOptions) {
   ASSERT_EQ(parse.error, "");
   EXPECT_EQ(parse.options.output_path.value_or(""), "out.txt");
   EXPECT_EQ(parse.options.lists_folder, "names dir");
+  EXPECT_TRUE(parse.options.lists_folder_given);
   EXPECT_EQ(parse.options.seed_value.value_or(-1), 45296.789f);
   const CliParse set = ParseCliArguments({"--check", "--set", "se"});
   ASSERT_EQ(set.error, "");
