@@ -26,6 +26,12 @@ std::optional<float> WholeSeedNumbered(uint32_t draw) {
   return std::ldexp(static_cast<float>(kPerBinade + step), static_cast<int>(binade) + 1);
 }
 
+float WholeSeedFromTime(const TimeOfDay& time) {
+  const int64_t milliseconds =
+      ((int64_t{time.hour} * 60 + time.minute) * 60 + time.second) * 1000 + time.millisecond;
+  return static_cast<float>(milliseconds);
+}
+
 float RandomSeed() {
   // A draw past the last seed is drawn again, so that every seed is as
   // likely; each draw is taken with a chance of more than one half.
@@ -35,12 +41,8 @@ float RandomSeed() {
     const std::optional<float> seed = WholeSeedNumbered(bits >> (32 - kDrawBits));
     if (seed) return *seed;
   }
-  // A system with no randomness to give: the time of day still serves, in
-  // whole milliseconds, which a float rounds to a whole number near them.
-  const TimeOfDay time = LocalTimeOfDay();
-  const int64_t milliseconds =
-      ((int64_t{time.hour} * 60 + time.minute) * 60 + time.second) * 1000 + time.millisecond;
-  return static_cast<float>(milliseconds);
+  // A system with no randomness to give: the time of day still serves.
+  return WholeSeedFromTime(LocalTimeOfDay());
 }
 
 }  // namespace ostrelle

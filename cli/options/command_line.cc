@@ -600,8 +600,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         const OptionSpec* option = FindOption(name);
         if (option == nullptr) {
           // "-count" is most likely --count with a dash too few.
-          const bool whole_word = at == 1 && argument.size() > 2 &&
-                                  !NearestNames(argument.substr(1), LongNamesWithoutDashes()).empty();
+          const bool whole_word =
+              at == 1 && !NearestNames(argument.substr(1), LongNamesWithoutDashes()).empty();
           parse.error = whole_word ? UnknownOption(argument, argument.substr(1))
                                    : UnknownOption(name, "");
         } else if (option->takes.kind == ValueKind::kNothing) {

@@ -53,6 +53,25 @@ TEST(RandomSeedTest, EveryWholeFloatBelowTwoTo32IsOneDraw) {
   EXPECT_EQ(previous, 4294967040.0f);
 }
 
+TEST(RandomSeedTest, WithoutRandomnessTheTimeOfDayInWholeMilliseconds) {
+  struct Case {
+    TimeOfDay time;
+    float seed;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 0.0f},
+      {{0, 0, 0, 1}, 1.0f},
+      {{0, 0, 1, 0}, 1000.0f},
+      {{0, 1, 0, 0}, 60000.0f},
+      {{1, 2, 3, 4}, 3723004.0f},
+      {{23, 59, 59, 999}, 86400000.0f},  // 86,399,999 to the nearest float, a multiple of 8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    EXPECT_EQ(WholeSeedFromTime(c.time), c.seed);
+  }
+}
+
 TEST(RandomSeedTest, PickedSeedsAreWholeNumbersThatReplay) {
   std::set<float> seeds;
   for (int run = 0; run < 50; ++run) {

@@ -20,7 +20,8 @@ TEST(DidYouMeanTest, EditsCountEachLetterPutInLeftOutChangedOrSwapped) {
       {"cont", "count", 1},    {"counts", "count", 1},  {"cxunt", "count", 1},
       {"ocunt", "count", 1},   {"ocutn", "count", 2},   {"", "set", 3},
       {"set", "", 3},          {"sex", "set", 1},       {"seed", "sex", 2},
-      {"colour", "count", 4},  {"ca", "abc", 3},  // a swap's letters are not edited again
+      {"colour", "count", 4},  {"ANY", "any", 0},       {"ZAP", "zap", 0},
+      {"ca", "abc", 3},  // a swap's letters are not edited again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
