@@ -113,12 +113,13 @@ def check_default(prefix, elsewhere):
     if on_error.returncode != 3 or on_output.returncode != 3:
         failures.append(f"standard error / output on the list: exit {on_error.returncode}, "
                         f"{on_output.returncode}, not 3 and 3")
-    # With --lists, the default set is no list of the run's.
-    with open(last_names, "ab") as onto_list:
-        elsewhere_lists = run(["--lists", own, "--count", "1", "--seed", "1"], stderr=onto_list)
-    if elsewhere_lists.returncode != 0:
-        failures.append(f"--lists {own} with standard error on the us set's list: exit "
-                        f"{elsewhere_lists.returncode}, not 0")
+    # With --set or --lists, the default set is no list of the run's.
+    for chosen in (["--set", "nz"], ["--lists", own]):
+        with open(last_names, "ab") as onto_list:
+            other_lists = run(chosen + ["--count", "1", "--seed", "1"], stderr=onto_list)
+        if other_lists.returncode != 0:
+            failures.append(f"{' '.join(chosen)} with standard error on the us set's list: exit "
+                            f"{other_lists.returncode}, not 0")
 
     # Without the us set: what there is and what to give.
     shutil.rmtree(us)

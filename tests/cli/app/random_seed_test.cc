@@ -89,5 +89,20 @@ TEST(RandomSeedTest, PickedSeedsAreWholeNumbersThatReplay) {
   EXPECT_GE(seeds.size(), 49u);
 }
 
+// Drawn from the whole range: a tenth of the seeds lie from 2^31 on, a fifth
+// below 2^24, so 200 picks that miss either (a chance below 10^-9) were
+// drawn from too few bits.
+TEST(RandomSeedTest, PickedSeedsSpanTheWholeRange) {
+  int from_two_to_31 = 0;
+  int below_two_to_24 = 0;
+  for (int run = 0; run < 200; ++run) {
+    const float seed = RandomSeed();
+    if (seed >= 2147483648.0f) ++from_two_to_31;
+    if (seed < 16777216.0f) ++below_two_to_24;
+  }
+  EXPECT_GT(from_two_to_31, 0);
+  EXPECT_GT(below_two_to_24, 0);
+}
+
 }  // namespace
 }  // namespace ostrelle

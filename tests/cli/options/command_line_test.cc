@@ -429,6 +429,7 @@ TEST(CliOptionsTest, BadShortOptionsAreNamed) {
       {{"-H"}, "unknown option '-H'"},
       {{"-xu"}, "unknown option '-x'"},
       {{"-count", "5"}, "unknown option '-count'; did you mean '--count'?"},
+      {{"-cont", "5"}, "unknown option '-cont'; did you mean '--count'?"},
       {{"-colour"}, "unknown option '-c'"},
       {{"-n"}, "--count needs a value"},
       {{"-uqn"}, "--count needs a value"},
