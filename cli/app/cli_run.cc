@@ -27,8 +27,7 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
                        const FirstNameTables& first_names, const NameTable& last_names,
                        TextSink& errors) {
   std::optional<RunProgress> progress;
-  if (ShowsProgress(options.output_path.has_value(), out.IsTerminal(), options.quiet,
-                    StandardErrorIsTerminal())) {
+  if (ShowsProgress(out.IsStandardErrorsTerminal(), options.quiet, StandardErrorIsTerminal())) {
     progress.emplace(errors, LinesOfPart(options.name_count, options.part, options.parts).size(),
                      MillisecondTicks);
   }
@@ -40,6 +39,8 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
     run.count = options.name_count;
     run.name_case = options.name_case;
     run.format = options.format;
+    run.encoding = options.encoding;
+    run.line_end = options.line_end;
     run.threads = threads;
     report = WriteUniqueNamesTo(out, run, first_names, last_names, shown);
   } else {
@@ -50,6 +51,8 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
     run.parts = options.parts;
     run.name_case = options.name_case;
     run.format = options.format;
+    run.encoding = options.encoding;
+    run.line_end = options.line_end;
     run.threads = threads;
     report = WritePlainNamesTo(out, run, first_names, last_names, shown);
   }
@@ -99,6 +102,8 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   if (out != nullptr) {
     report = WriteNames(options, seed, *threads, *out, first_names, last_names, errors);
   }
+  // Whoever read the names has all they wanted: nothing went wrong.
+  if (report.reader_gone) return kExitReaderGone;
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"
                                                    : std::string("standard output");

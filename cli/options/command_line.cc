@@ -105,11 +105,13 @@ enum class ValueKind {
 
 // The settings that options with named values choose; each type is the
 // setting of one option, and Store says which.
-using NamedSetting = std::variant<SexChoice, NameCase, OutputFormat>;
+using NamedSetting = std::variant<SexChoice, NameCase, OutputFormat, TextEncoding, LineEnd>;
 
 void Store(SexChoice sex, CliOptions* options) { options->sex = sex; }
 void Store(NameCase name_case, CliOptions* options) { options->name_case = name_case; }
 void Store(OutputFormat format, CliOptions* options) { options->format = format; }
+void Store(TextEncoding encoding, CliOptions* options) { options->encoding = encoding; }
+void Store(LineEnd line_end, CliOptions* options) { options->line_end = line_end; }
 
 struct NamedValue {
   std::string_view name;           // as it is typed: "female"
@@ -132,7 +134,7 @@ constexpr NamedValue kSexValues[] = {
 };
 
 constexpr NamedValue kCaseValues[] = {
-    {"as-is", NameCase::kAsIs, "(the lists' bytes, default)"},
+    {"as-is", NameCase::kAsIs, "(the lists' capitals, default)"},
     {"title", NameCase::kTitle, "(\"James McDonald\")"},
     {"upper", NameCase::kUpper, ""},
 };
@@ -140,7 +142,22 @@ constexpr NamedValue kCaseValues[] = {
 constexpr NamedValue kFormatValues[] = {
     {"txt", OutputFormat::kTxt, "(\"first last\" lines, default)"},
     {"csv", OutputFormat::kCsv, "(first,last)"},
-    {"json", OutputFormat::kJson, ""},
+    {"json", OutputFormat::kJson, "(an array)"},
+    {"jsonl", OutputFormat::kJsonl, "(JSON Lines: an object a line)"},
+};
+
+constexpr NamedValue kEncodingValues[] = {
+    {"utf-8", TextEncoding::kUtf8, "(default)"},
+    {"windows-1252", TextEncoding::kWindows1252,
+     "(the lists' own bytes, as the Windows program writes them); json and jsonl are "
+     "always UTF-8"},
+};
+
+// The help says both systems' defaults, so that it reads the same wherever
+// it is shown.
+constexpr NamedValue kLineEndValues[] = {
+    {"lf", LineEnd::kLf, "(default on Linux and other POSIX systems)"},
+    {"crlf", LineEnd::kCrLf, "(default on Windows)"},
 };
 
 struct OptionValue {
@@ -187,6 +204,8 @@ constexpr OptionSpec kOptions[] = {
      "no full name twice; the count may not exceed what the lists can give", true},
     {"--case", nullptr, OneOf("CASE", kCaseValues), false, nullptr, true},
     {"--format", "-f", OneOf("FORMAT", kFormatValues), false, nullptr, true},
+    {"--encoding", nullptr, OneOf("ENC", kEncodingValues), false, nullptr, true},
+    {"--line-end", nullptr, OneOf("END", kLineEndValues), false, nullptr, true},
     {"--output", "-o", Text("PATH", SetOutput), false,
      "the file to create or replace; - or none: standard output", true},
     {"--lists", nullptr, Text("DIR", SetLists), true,
@@ -211,7 +230,8 @@ constexpr OptionSpec kOptions[] = {
      true},
     {"--quiet", "-q", Flag(&CliOptions::quiet), false,
      "show no progress on standard error (shown for runs of more than\n"
-     "a second that write a file, when standard error is a terminal)",
+     "a second when standard error is a terminal, unless the names go\n"
+     "to that same terminal)",
      true},
     {"--check", nullptr, Flag(&CliOptions::check_lists), true,
      "report what the lists hold and what is wrong with them", true},
@@ -374,6 +394,7 @@ constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kUsageForms[] = {
     "[--count] [--sex] [--unique]\n"
     "[--case] [--format]\n"
+    "[--encoding] [--line-end]\n"
     "[--output] [--lists | --set] [--quiet]\n"
     "[--seed] [--show-seed] [--part] [--]",
     "--check [--sex] [--lists | --set]",
@@ -410,7 +431,7 @@ std::string WithValuesShown(std::string_view form) {
 }
 
 constexpr std::string_view kSummary =
-    "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
+    "Writes random, realistic full names, one \"first last\" line each,\n"
     "drawn in proportion to their frequency in LASTNAMES.TXT and FIRSTNAMES.TXT.";
 
 // Each code once, with every meaning the table gives it: "1 a name list

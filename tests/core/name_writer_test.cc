@@ -151,12 +151,17 @@ TEST(NameWriterTest, EachKindOfTextPutsTheSameLineWithinItsRoom) {
     int32_t first_slot;
     int32_t surname_slot;
     std::string line;
+    LineEnd end = LineEnd::kCrLf;
   };
   const Case cases[] = {
       {1, 4, "A \r\n"},  // the longest copy past the line: an empty surname's
       {4, 4, " \r\n"},
       {2, 1, "MAXIMILIANUSXX A\r\n"},
       {2, 3, "MAXIMILIANUSXX WOLFESCHLEGELS\r\n"},
+      // LF alone: one byte shorter, so the copy past it is one byte longer.
+      {1, 4, "A \n", LineEnd::kLf},
+      {4, 4, " \n", LineEnd::kLf},
+      {2, 3, "MAXIMILIANUSXX WOLFESCHLEGELS\n", LineEnd::kLf},
   };
   constexpr char kUntouched = '#';
   for (const Case& c : cases) {
@@ -171,12 +176,13 @@ TEST(NameWriterTest, EachKindOfTextPutsTheSameLineWithinItsRoom) {
     std::memset(room, kUntouched, sizeof room);
     const std::string first_name(table.SlotText(c.first_slot));
     const std::string surname(table.SlotText(c.surname_slot));
-    const char* end = PutNameLine<std::string_view>(room, first_name, surname);
+    const char* end = PutNameLine<std::string_view>(room, first_name, surname, c.end);
     EXPECT_EQ(std::string(static_cast<const char*>(room), end), c.line);
     EXPECT_EQ(bytes_after(end), untouched_from(end)) << "an ordinary text wrote past its line";
 
     std::memset(room, kUntouched, sizeof room);
-    end = PutSlotTextLine(room, table.SlotText(c.first_slot), table.SlotText(c.surname_slot));
+    end = PutSlotTextLine(room, table.SlotText(c.first_slot), table.SlotText(c.surname_slot),
+                          c.end);
     EXPECT_EQ(std::string(static_cast<const char*>(room), end), c.line);
     EXPECT_EQ(bytes_after(end + kSlotTextLineOverrun), untouched_from(end + kSlotTextLineOverrun))
         << "a slot text wrote past the room behind its line";
@@ -218,6 +224,46 @@ TEST(NameWriterTest, AFailedCloseIsReported) {
     EXPECT_FALSE(report.complete);
     EXPECT_EQ(report.failure, c.failure);
     EXPECT_TRUE(file.closed());
+  }
+}
+
+// A reader that went away is told apart from every other failure, so that
+// the run can end quietly; the first failure decides, as for its reason.
+TEST(NameWriterTest, AReaderThatWentAwayIsToldApartFromOtherFailures) {
+  const NameTable first = TableOf({{"JOHN", 1}}, 1);
+  const NameTable last = TableOf({{"SMITH", 1}}, 1);
+  struct Case {
+    const char* what;
+    size_t room;
+    bool reader_leaves;
+    const char* close_failure;  // null: the close succeeds
+    bool close_reader_gone;
+    bool complete, reader_gone;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"the reader leaves", 5, true, nullptr, false, false, true, "Broken pipe"},
+      {"a full disk", 5, false, nullptr, false, false, false,
+       "There is not enough space on the disk."},
+      {"the reader leaves, then the close fails", 5, true, "Input/output error", false, false,
+       true, "Broken pipe"},
+      {"a full disk, then the close finds the reader gone", 5, false, "Broken pipe", true, false,
+       false, "There is not enough space on the disk."},
+      {"every byte written, then the close finds the reader gone", 1000, false, "Broken pipe",
+       true, false, true, "Broken pipe"},
+      {"every byte written, then the close fails", 1000, false, "Input/output error", false,
+       false, false, "Input/output error"},
+      {"every byte written", 1000, true, nullptr, false, true, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryOutputFile file(c.room);
+    if (c.reader_leaves) file.LoseReaderWhenFull();
+    if (c.close_failure) file.FailCloseWith(c.close_failure, c.close_reader_gone);
+    const WriteReport report = WriteRandomNamesTo(file, 3, first, last);
+    EXPECT_EQ(report.complete, c.complete);
+    EXPECT_EQ(report.reader_gone, c.reader_gone);
+    EXPECT_EQ(report.failure, c.failure);
   }
 }
 
