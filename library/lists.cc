@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cli/app/default_lists.h"
 #include "cli/app/run_lists.h"
 #include "cli/options/name_sets.h"
 #include "core/platform.h"
@@ -52,6 +53,18 @@ Lists Lists::FromSet(const std::string& name, Options::Sex sexes) {
   }
   if (!set.error.empty()) throw ArgumentError(set.error);
   return FromFolder(set.folder, sexes);
+}
+
+Lists Lists::Default(Options::Sex sexes) {
+  const SexChoice sex = SexChoiceOf(sexes);
+  // The default set is looked for as FromSet looks for sets.
+  DefaultListsLookup lists = DefaultListsFolder(sex, ".", LoadedFileFolder());
+  if (!lists.error.empty()) {
+    const DefaultListsLookup beside_program = DefaultListsFolder(sex, ".", ExecutableFolder());
+    if (beside_program.error.empty()) lists = beside_program;
+  }
+  if (!lists.error.empty()) throw ListError(lists.error, "", ".");
+  return FromFolder(lists.folder, sexes);
 }
 
 const std::string& Lists::folder() const { return loaded_->folder; }

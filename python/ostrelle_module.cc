@@ -165,16 +165,22 @@ ostrelle::Lists ListsOf(const RunArguments& arguments, ostrelle::Options::Sex se
   if (!arguments.lists.is_none() && !arguments.set.is_none()) {
     BadValue("lists and set cannot both be given: each names the lists to read");
   }
-  const bool from_set = !arguments.set.is_none();
-  const std::string where = from_set ? py::str(arguments.set).cast<std::string>()
-                            : arguments.lists.is_none()
-                                ? std::string(".")
-                                : PathBytes(arguments.lists);
+  if (!arguments.set.is_none()) {
+    const std::string name = py::str(arguments.set);
+    py::gil_scoped_release unlocked;
+    return ostrelle::Lists::FromSet(name, sex);
+  }
+  if (!arguments.lists.is_none()) {
+    const std::string folder = PathBytes(arguments.lists);
+    py::gil_scoped_release unlocked;
+    return ostrelle::Lists::FromFolder(folder, sex);
+  }
   py::gil_scoped_release unlocked;
-  return from_set ? ostrelle::Lists::FromSet(where, sex) : ostrelle::Lists::FromFolder(where, sex);
+  return ostrelle::Lists::Default(sex);
 }
 
-// A seed as Python shows it: the float of its shortest text.
+// A seed as Python shows it: the float its shortest text says, so that
+// repr() gives a text --seed reads back as the same seed.
 py::float_ SeedObject(float seed) { return py::float_(std::stod(ostrelle::ShortestSeedText(seed))); }
 
 // Python's strings of names given as text, one a line.
@@ -254,7 +260,8 @@ writes, as Python strings or straight to a file.
   ostrelle.new_seed()                            a seed to record and pass
 
 Options (keyword arguments, each as ostrelle-cli's option of the same name):
-  lists=DIR        the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .
+  lists=DIR        the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default
+                   the current folder when it holds the lists, else the set us
   set=NAME         the lists of a name set that comes with the library (us, nz,
                    se, fi)
   sex=SEX          male (default), female (first names from

@@ -2,19 +2,15 @@
 
 #include <vector>
 
-#include "cli/app/run_lists.h"
-#include "cli/options/command_line.h"
+#include "cli/app/name_run.h"
 #include "cli/options/name_sets.h"
 #include "core/platform.h"
 
 namespace ostrelle {
 DefaultListsLookup DefaultListsFolder(SexChoice sex, const std::string& current_folder,
                                       const std::string& program_folder) {
-  CliOptions run;
-  run.sex = sex;
-  run.lists_folder = current_folder;
   std::vector<std::string> missing;
-  for (const NameListRequest& list : ListsToRead(run)) {
+  for (const NameListRequest& list : ListsOfSex(current_folder, sex)) {
     if (!IdentifyFile(list.path)) missing.push_back(list.file_name);
   }
   DefaultListsLookup lookup;

@@ -154,6 +154,12 @@ class Lists {
   // there are, when there is none of that name.
   static Lists FromSet(const std::string& name, Options::Sex sexes = Options::Sex::kAny);
 
+  // The lists ostrelle-cli reads without --lists or --set: the current
+  // folder's when it holds every list `sexes` needs, else the installed
+  // "us" set's. Throws ListError, saying what is missing, when there are
+  // neither.
+  static Lists Default(Options::Sex sexes = Options::Sex::kAny);
+
   // The folder the lists were read from.
   const std::string& folder() const;
   // Whether runs of `sex` can be drawn from these lists.

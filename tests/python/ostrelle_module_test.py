@@ -90,6 +90,18 @@ class NamesTest(unittest.TestCase):
         finally:
             os.chdir(here)
 
+    def test_without_lists_the_default_set_is_read_where_the_folder_has_none(self):
+        here = os.getcwd()
+        with tempfile.TemporaryDirectory() as empty:
+            try:
+                os.chdir(empty)
+                self.assertEqual(ostrelle.names(30, seed=5, sex="any"),
+                                 ostrelle.names(30, seed=5, sex="any", set="us"))
+                self.assertEqual(ostrelle.names(30, seed=5, sex="any"),
+                                 cli_names("--count", "30", "--seed", "5", "--sex", "any"))
+            finally:
+                os.chdir(here)
+
     def test_blocks_join_into_the_names(self):
         for keywords, block_size in [(dict(count=10, seed=2), 3), (dict(count=1000, seed=2), 1000),
                                      (dict(count=70000, seed=8, sex="any"), 65536),
@@ -119,6 +131,8 @@ class SeedTest(unittest.TestCase):
         self.assertGreater(len(seeds), 15)
         seed = seeds.pop()
         self.assertIsInstance(seed, float)
+        # Whole seeds, as the CLI picks them.
+        self.assertEqual(seed, int(seed))
         self.assertEqual(ostrelle.names(20, set="us", seed=seed),
                          cli_names("--set", "us", "--count", "20", "--seed", repr(seed)))
 
@@ -148,7 +162,7 @@ class WriteTest(unittest.TestCase):
                         cli("--lists", lists, "--output", theirs, *options_of_file, *options)
                         with open(ours, "rb") as a, open(theirs, "rb") as b:
                             self.assertEqual(a.read(), b.read())
-                        self.assertEqual(str(seed), str(float(str(keywords["seed"]))))
+                        self.assertEqual(seed, float(str(keywords["seed"])))
 
     def test_an_existing_file_is_replaced_and_kept_when_writing_fails(self):
         with tempfile.TemporaryDirectory() as folder:
