@@ -12,6 +12,7 @@
 #include "cli/options/exit_codes.h"
 #include "cli/options/quoted_text.h"
 #include "core/number_from_text.h"
+#include "ostrelle/name_set_names.h"
 
 namespace ostrelle {
 namespace {
@@ -199,8 +200,8 @@ constexpr OptionSpec kOptions[] = {
     {"--lists", nullptr, Text("DIR", SetLists), true,
      "the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .", true},
     {"--set", nullptr, Text("NAME", SetNameSet), true,
-     "the lists of a name set that comes with the program (us, nz, se,\n"
-     "fi), from the folder \"lists\" beside it",
+     "the lists of a name set that comes with the program (from the\n"
+     "folder \"lists\" beside it):\n" OSTRELLE_NAME_SET_NAMES,
      true},
     {"--seed", nullptr, Number("SECONDS", SetSeed), false,
      "replay a run: its seed, as --show-seed gave it; default a seed\n"

@@ -23,7 +23,9 @@ import make_default_lists  # noqa: E402  (the sets' one definition)
 
 SETS = list(make_default_lists.SETS)
 NAMES = [name for name, _ in SETS]
-NUMBER_WORDS = {2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "seven", 8: "eight"}
+NUMBER_WORDS = {2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "seven", 8: "eight",
+                9: "nine", 10: "ten", 11: "eleven", 12: "twelve", 13: "thirteen",
+                14: "fourteen", 15: "fifteen", 16: "sixteen"}
 
 
 def read(relative_path):
@@ -40,7 +42,8 @@ class NameSetsDocumentedTest(unittest.TestCase):
         help_text = subprocess.run([CLI, "--help"], capture_output=True, text=True,
                                    check=True).stdout
         match = re.search(r"--set NAME the lists of a name set that comes with the program "
-                          r"\(([^)]*)\)", " ".join(help_text.split()))
+                          r"\(from the folder \"lists\" beside it\): ((?:\w+, )*\w+)",
+                          " ".join(help_text.split()))
         self.assertIsNotNone(match, "no --set entry in --help")
         self.assertEqual(match[1].split(", "), NAMES)
 
