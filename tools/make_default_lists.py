@@ -278,7 +278,8 @@ def set_lists(providers_dir, locale, report_left_out=None):
 
 
 def left_out_report(providers_dir, chosen):
-    """The names each set leaves out, list by list, in Markdown."""
+    """The names each set leaves out, list by list, in Markdown, each set's
+    part ending in a blank line but the last's."""
     lines = []
     for set_name, locale in chosen:
         lines.append(f"## `{set_name}` ({locale})")
@@ -294,7 +295,7 @@ def left_out_report(providers_dir, chosen):
                          f"{'weighted' if weighted else 'listed'} names, {share:.2f} % of the "
                          f"list's weight: {names}")
         lines.append("")
-    return "\n".join(lines)
+    return "\n".join(lines[:-1]) + "\n"
 
 
 def help_text():
@@ -354,7 +355,7 @@ def main():
                  "sudo apt-get install python3-fake-factory")
     try:
         if args.left_out:
-            print(left_out_report(args.providers, chosen))
+            print(left_out_report(args.providers, chosen), end="")
             return
 
         def report(set_name):

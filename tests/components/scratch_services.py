@@ -1,0 +1,109 @@
+"""What the tests of real services share: a scratch folder each service is
+made in and removed with, the user a service that refuses root runs as,
+the names a seeded run writes, and a skip that says why.
+
+A test that cannot start its service exits with SKIPPED (CTest's
+SKIP_RETURN_CODE) after printing the reason; any other failure is a failure.
+"""
+import json
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+
+
+class Skip(Exception):
+    """The service truly cannot run here; the message says why."""
+
+
+def run_skipping(main):
+    """Runs main(); a Skip becomes exit code SKIPPED with its reason."""
+    try:
+        sys.exit(main())
+    except Skip as reason:
+        print(f"skipped: {reason}")
+        sys.exit(SKIPPED)
+
+
+def needs_program(name, package):
+    """The path of the program, or a Skip naming the Debian package."""
+    path = shutil.which(name) or next(
+        (os.path.join(folder, name) for folder in ("/usr/sbin", "/sbin")
+         if os.access(os.path.join(folder, name), os.X_OK)), None)
+    if path is None:
+        raise Skip(f"{name} is not installed (Debian package '{package}')")
+    return path
+
+
+class ScratchFolder:
+    """A folder of its own under the system's temporary folder, readable by
+    every user so that a service running as another user can reach what
+    the test writes there; removed on leaving."""
+
+    def __init__(self, prefix):
+        self.prefix = prefix
+
+    def __enter__(self):
+        self.path = tempfile.mkdtemp(prefix=self.prefix)
+        os.chmod(self.path, 0o755)
+        return self.path
+
+    def __exit__(self, *_):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+def service_user(refuses_root, package):
+    """(name, command prefix) of the user to run a service as: this user,
+    or where this is root and the service refuses root, the service's own
+    system user from its Debian package."""
+    if os.geteuid() != 0 or not refuses_root:
+        return pwd.getpwuid(os.geteuid()).pw_name, []
+    try:
+        pwd.getpwnam(package)
+    except KeyError:
+        raise Skip(f"running as root, and {package} refuses root; there is no user "
+                   f"'{package}' to run it as")
+    runuser = needs_program("runuser", "util-linux")
+    return package, [runuser, "-u", package, "--"]
+
+
+def stop(process, timeout=20):
+    """Ends a service the test started, by its own process, and waits."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def log_tail(path, lines=15):
+    if not path or not os.path.exists(path):
+        return ""
+    with open(path, errors="replace") as log:
+        return ":\n" + "".join(log.readlines()[-lines:])
+
+
+def seeded_names(cli, options):
+    """[(first, last)] of a seeded run, read from its JSON output, which is
+    UTF-8 in every release: what the loads must give back."""
+    run = subprocess.run([cli, "--format", "json"] + options, capture_output=True, check=True)
+    return [(row["first"], row["last"]) for row in json.loads(run.stdout.decode("utf-8"))]
+
+
+def supports(cli, *options):
+    """Whether the program takes these options (a release before them exits 2)."""
+    return subprocess.run([cli, "--count", "1", "--seed", "1"] + list(options),
+                          capture_output=True).returncode == 0
+
+
+def first_difference(expected, got):
+    for i, (a, b) in enumerate(zip(expected, got)):
+        if a != b:
+            return f"row {i + 1}: expected {a!r}, got {b!r}"
+    return f"expected {len(expected)} rows, got {len(got)}"

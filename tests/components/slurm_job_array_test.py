@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""A one-node Slurm cluster on this machine, made for the test in a scratch
+folder (its own slurm.conf, a munge key of its own, munged, slurmctld and
+slurmd started by the test and stopped after it), runs an 8-task job array
+as docs/guide.md shows: each task writes --part $SLURM_ARRAY_TASK_ID/8 of a
+seeded run to a file, and the files joined in order are byte for byte the
+single run's output, in each format.
+
+  slurm_job_array_test.py CLI
+
+CLI is a build's ostrelle-cli, which finds the build's name sets. Skips
+(exit code 77), saying why, only where Slurm or munge is not installed or
+a daemon cannot start here.
+"""
+import os
+import pwd
+import socket
+import subprocess
+import sys
+import time
+
+from scratch_services import (ScratchFolder, Skip, log_tail, needs_program, run_skipping, stop,
+                              supports)
+
+TASKS = 8
+RUN = ["--set", "se", "--count", "100003", "--seed", "4711.25", "--sex", "any"]
+FORMATS = [["--format", "txt"], ["--format", "csv"], ["--format", "json"]]
+# Where the program writes them.
+NEWER_FORMATS = [["--format", "jsonl"]]
+
+SLURM_CONF = """\
+ClusterName=ostrelle
+SlurmctldHost={host}(127.0.0.1)
+SlurmctldPort={ctld_port}
+SlurmdPort={slurmd_port}
+SlurmUser={user}
+SlurmdUser={user}
+AuthType=auth/munge
+AuthInfo=socket={munge_socket}
+CredType=cred/munge
+StateSaveLocation={scratch}/state
+SlurmdSpoolDir={scratch}/spool
+SlurmctldPidFile={scratch}/slurmctld.pid
+SlurmdPidFile={scratch}/slurmd.pid
+SlurmctldLogFile={scratch}/slurmctld.log
+SlurmdLogFile={scratch}/slurmd.log
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/none
+JobAcctGatherType=jobacct_gather/none
+AccountingStorageType=accounting_storage/none
+SelectType=select/cons_tres
+SelectTypeParameters=CR_CPU
+MpiDefault=none
+ReturnToService=2
+NodeName=ostrelle NodeHostname={host} NodeAddr=127.0.0.1 CPUs={cpus} State=UNKNOWN
+PartitionName=ostrelle Nodes=ostrelle Default=YES MaxTime=10 State=UP
+"""
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def main():
+    cli = sys.argv[1]
+    programs = {name: needs_program(name, package) for name, package in [
+        ("munged", "munge"), ("mungekey", "munge"), ("slurmctld", "slurmctld"),
+        ("slurmd", "slurmd"), ("sbatch", "slurm-client"), ("sinfo", "slurm-client")]}
+    formats = FORMATS + [options for options in NEWER_FORMATS if supports(cli, *options)]
+    with ScratchFolder("ostrelle-slurm-") as scratch:
+        daemons = []
+        try:
+            env = start_cluster(programs, scratch, daemons)
+            failures = check_job_array(cli, programs, scratch, env, formats)
+        finally:
+            for daemon in reversed(daemons):
+                stop(daemon)
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    print(f"Slurm job arrays of {TASKS} tasks joined for {', '.join(f[1] for f in formats)}")
+    return 1 if failures else 0
+
+
+def start_cluster(programs, scratch, daemons):
+    """Starts munged, slurmctld and slurmd, each the test's own child, into
+    `daemons`; returns the environment the Slurm commands need."""
+    key_dir, munge_dir = os.path.join(scratch, "munge-key"), os.path.join(scratch, "munge")
+    os.mkdir(key_dir, 0o700)
+    # munged wants its socket's folder open to every user.
+    os.mkdir(munge_dir, 0o755)
+    for folder in ("state", "spool", "out"):
+        os.mkdir(os.path.join(scratch, folder))
+    key = os.path.join(key_dir, "munge.key")
+    made = subprocess.run([programs["mungekey"], "--create", "--keyfile", key],
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        raise Skip(f"mungekey could not make a key: {made.stderr.strip()}")
+    munge_socket = os.path.join(munge_dir, "munge.socket")
+    munge_log = os.path.join(scratch, "munged.log")
+    daemons.append(subprocess.Popen(
+        [programs["munged"], "--foreground", "--force", f"--key-file={key}",
+         f"--socket={munge_socket}", f"--pid-file={munge_dir}/munged.pid",
+         f"--log-file={munge_log}", f"--seed-file={key_dir}/munged.seed"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT))
+    wait_for(lambda: os.path.exists(munge_socket), "munged", daemons[-1], munge_log)
+
+    conf = os.path.join(scratch, "slurm.conf")
+    with open(conf, "w") as out:
+        out.write(SLURM_CONF.format(
+            host=socket.gethostname().split(".")[0], ctld_port=free_port(),
+            slurmd_port=free_port(), user=pwd.getpwuid(os.geteuid()).pw_name,
+            munge_socket=munge_socket, scratch=scratch, cpus=min(TASKS, os.cpu_count() or 1)))
+    env = dict(os.environ, SLURM_CONF=conf)
+    for daemon, arguments in (("slurmctld", ["-D", "-i"]), ("slurmd", ["-D", "-N", "ostrelle"])):
+        log = os.path.join(scratch, f"{daemon}.log")
+        daemons.append(subprocess.Popen([programs[daemon], "-f", conf] + arguments, env=env,
+                                        stdout=open(log + ".out", "w"), stderr=subprocess.STDOUT))
+    slurmd_log = os.path.join(scratch, "slurmd.log")
+    wait_for(lambda: node_is_up(programs, env), "the Slurm node", daemons[-1], slurmd_log,
+             also=daemons[-2])
+    return env
+
+
+def node_is_up(programs, env):
+    state = subprocess.run([programs["sinfo"], "-h", "-N", "-o", "%t"], capture_output=True,
+                           text=True, env=env)
+    return state.returncode == 0 and state.stdout.strip() in ("idle", "mix", "alloc")
+
+
+def wait_for(ready, what, process, log, also=None, timeout=60):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for daemon in (process, also):
+            if daemon is not None and daemon.poll() is not None:
+                raise Skip(f"{what} could not start: {daemon.args[0]} ended"
+                           f"{log_tail(log)}{log_tail(log + '.out')}")
+        if ready():
+            return
+        time.sleep(0.2)
+    raise Skip(f"{what} did not start within {timeout} s{log_tail(log)}")
+
+
+def check_job_array(cli, programs, scratch, env, formats):
+    """One job array whose every task writes its part of the run in each
+    format (sbatch --wait polls by the second, so one job saves waiting)."""
+    out = os.path.join(scratch, "out")
+    task = "; ".join(
+        f"{cli} {' '.join(RUN + options)} "
+        f"--part $SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT "
+        f"--output {out}/{options[-1]}-$SLURM_ARRAY_TASK_ID || exit 1" for options in formats)
+    job = subprocess.run([programs["sbatch"], "--wait", f"--array=1-{TASKS}",
+                          f"--output={out}/log-%a", "--wrap", task],
+                         capture_output=True, text=True, env=env, timeout=300)
+    if job.returncode != 0:
+        logs = "".join(log_tail(os.path.join(out, f"log-{i}")) for i in range(1, TASKS + 1))
+        return [f"sbatch --wait failed ({job.returncode}): {job.stderr.strip()}{logs}"]
+    failures = []
+    for options in formats:
+        joined = b""
+        for part in range(1, TASKS + 1):
+            with open(os.path.join(out, f"{options[-1]}-{part}"), "rb") as contents:
+                joined += contents.read()
+        whole = subprocess.run([cli] + RUN + options, capture_output=True, check=True).stdout
+        if joined != whole:
+            first = next((i for i, (a, b) in enumerate(zip(joined, whole)) if a != b),
+                         min(len(joined), len(whole)))
+            failures.append(f"{' '.join(options)}: the joined parts ({len(joined)} bytes) differ "
+                            f"from the whole run ({len(whole)} bytes) from byte {first}")
+    return failures
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    run_skipping(main)
