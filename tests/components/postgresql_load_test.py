@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A real PostgreSQL, made with initdb in a scratch folder and listening
 only on a Unix socket there, loads a seeded run of a set with names beyond
-ASCII with psql's \\copy, as docs/guide.md shows: every row comes back, in
-order, each name as the run wrote it. The server is stopped and its folder
+ASCII with psql's \\copy, by docs/guide.md's commands as printed: every row
+comes back, in order, each name as the run wrote it. The server is stopped and its folder
 removed afterwards.
 
   postgresql_load_test.py CLI
@@ -21,29 +21,27 @@ import subprocess
 import sys
 import time
 
-from scratch_services import (ScratchFolder, Skip, first_difference, log_tail, run_skipping,
-                              seeded_names, service_user, stop, supports)
+from scratch_services import (ScratchFolder, Skip, first_difference, guide_block, guide_commands,
+                              log_tail, run_skipping, seeded_names, service_user, stop, supports)
 
-RUN = ["--set", "se", "--count", "5000", "--seed", "8123.5"]
+WINDOWS_1252 = ["--encoding", "windows-1252"]
 
-# (what is loaded, the run's extra options, the SQL that loads 'names')
-LOADS = [
-    ("csv in Windows-1252", ["--format", "csv"],
-     "\\copy people (first, last) FROM 'names' WITH (FORMAT csv, HEADER true, ENCODING 'WIN1252')"),
-]
-# JSON Lines and UTF-8 CSV, where the program writes them.
-UTF8_LOADS = [
-    ("csv in UTF-8", ["--format", "csv", "--encoding", "utf-8"],
-     "\\copy people (first, last) FROM 'names' WITH (FORMAT csv, HEADER true, ENCODING 'UTF8')"),
-    # Each line whole into one text column (no character of a JSON line is
-    # the quote or delimiter chosen), then taken apart by PostgreSQL.
-    ("JSON Lines", ["--format", "jsonl"],
-     "CREATE TEMP TABLE lines (n serial, line text);\n"
-     "\\copy lines (line) FROM 'names' WITH (FORMAT csv, QUOTE e'\\x01', DELIMITER e'\\x02', "
-     "ENCODING 'UTF8')\n"
-     "INSERT INTO people (first, last) SELECT line::json->>'first', line::json->>'last' "
-     "FROM lines ORDER BY n;"),
-]
+
+def loads(cli):
+    """[(what is loaded, the command that makes the file, the psql script
+    that loads it)]: the guide's, and its csv in Windows-1252 as the guide
+    says to load it. A release before --encoding writes Windows-1252 only,
+    and no JSON Lines."""
+    csv_run, = guide_commands(guide_block("postgresql-csv-run"), cli)
+    csv_load = guide_block("postgresql-csv")
+    as_1252 = csv_load.replace("ENCODING 'UTF8'", "ENCODING 'WIN1252'")
+    if not supports(cli, *WINDOWS_1252):
+        return [("csv in Windows-1252", csv_run, as_1252)]
+    jsonl_run, = guide_commands(guide_block("postgresql-jsonl-run"), cli)
+    return [("csv", csv_run, csv_load),
+            ("csv in Windows-1252", f"{csv_run} {' '.join(WINDOWS_1252)}", as_1252),
+            ("JSON Lines", jsonl_run, guide_block("postgresql-jsonl"))]
+
 
 READ_BACK = ("\\pset format unaligned\n\\pset tuples_only on\n"
              "SELECT json_agg(json_build_array(first, last) ORDER BY n) FROM people;\n")
@@ -58,10 +56,10 @@ def server_programs():
 
 
 def main():
-    cli = sys.argv[1]
+    cli = os.path.abspath(sys.argv[1])
     bin_dir = server_programs()
     user, as_user = service_user(refuses_root=True, package="postgres")
-    loads = LOADS + [load for load in UTF8_LOADS if supports(cli, *load[1])]
+    chosen = loads(cli)
     with ScratchFolder("ostrelle-postgresql-") as scratch:
         data, socket_dir, log = (os.path.join(scratch, name) for name in ("data", "socket", "log"))
         os.mkdir(socket_dir)
@@ -83,13 +81,13 @@ def main():
                               "-X", "-q", "-v", "ON_ERROR_STOP=1"]
             wait_for_server(psql, server, log)
             failures = []
-            for what, options, load in loads:
-                failures += check_load(cli, psql, scratch, what, options, load)
+            for what, run, load in chosen:
+                failures += check_load(cli, psql, scratch, what, run, load)
         finally:
             stop(server)
     for failure in failures:
         print(failure, file=sys.stderr)
-    print(f"PostgreSQL loaded {', '.join(what for what, _, _ in loads)}")
+    print(f"PostgreSQL loaded {', '.join(what for what, _, _ in chosen)}")
     return 1 if failures else 0
 
 
@@ -109,20 +107,21 @@ def wait_for_server(psql, server, log):
     raise Skip(f"the PostgreSQL server did not start within 60 s{log_tail(log)}")
 
 
-def check_load(cli, psql, scratch, what, options, load):
-    names = os.path.join(scratch, "names")
-    subprocess.run([cli] + RUN + options + ["--output", names], check=True)
-    os.chmod(names, 0o644)
-    script = ("DROP TABLE IF EXISTS people;\n"
-              "CREATE TABLE people (n serial PRIMARY KEY, first text, last text);\n" +
-              load + "\n" + READ_BACK)
-    run = subprocess.run(psql, input=script.encode("utf-8"), capture_output=True, cwd=scratch,
-                         env=dict(os.environ, PGCLIENTENCODING="UTF8"))
-    if run.returncode != 0:
-        return [f"{what}: psql failed: {run.stderr.decode(errors='replace')}"]
-    got = [tuple(row) for row in json.loads(run.stdout.decode("utf-8"))]
-    expected = seeded_names(cli, RUN)
-    if got != expected:
+def check_load(cli, psql, scratch, what, run, load):
+    subprocess.run(run, shell=True, check=True, cwd=scratch)
+    for name in os.listdir(scratch):
+        if name.startswith("names."):
+            os.chmod(os.path.join(scratch, name), 0o644)
+    script = "DROP TABLE IF EXISTS people;\n" + load + READ_BACK
+    loaded = subprocess.run(psql, input=script.encode("utf-8"), capture_output=True, cwd=scratch,
+                            env=dict(os.environ, PGCLIENTENCODING="UTF8"))
+    if loaded.returncode != 0:
+        return [f"{what}: psql failed: {loaded.stderr.decode(errors='replace')}"]
+    got = [tuple(row) for row in json.loads(loaded.stdout.decode("utf-8"))]
+    # The run's own names: its options without --format and --output.
+    options = run.split()[1:run.split().index("--format")]
+    expected = seeded_names(cli, options)
+    if got != expected or len(expected) != 100000:
         return [f"{what}: {first_difference(expected, got)}"]
     return []
 

@@ -107,3 +107,29 @@ def first_difference(expected, got):
         if a != b:
             return f"row {i + 1}: expected {a!r}, got {b!r}"
     return f"expected {len(expected)} rows, got {len(got)}"
+
+
+GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "guide.md")
+
+
+def guide_block(name):
+    """The text of the code block docs/guide.md marks `<!-- guide test: name -->`,
+    so that the tests run what the guide prints."""
+    with open(GUIDE, encoding="utf-8") as guide:
+        text = guide.read()
+    marker = f"<!-- guide test: {name} -->\n"
+    if marker not in text:
+        raise AssertionError(f"docs/guide.md has no block marked {marker.strip()}")
+    after = text[text.index(marker) + len(marker):]
+    if not after.startswith("```"):
+        raise AssertionError(f"{marker.strip()} in docs/guide.md is not right before a code block")
+    body = after[after.index("\n") + 1:]
+    return body[:body.index("```\n")]
+
+
+def guide_commands(block, cli):
+    """The block's ostrelle-cli command lines (continued lines joined), to
+    run with the build's program."""
+    joined = block.replace("\\\n", " ")
+    return [line.replace("ostrelle-cli", cli, 1) for line in joined.splitlines()
+            if line.startswith("ostrelle-cli ")]

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A one-node Slurm cluster on this machine, made for the test in a scratch
 folder (its own slurm.conf, a munge key of its own, munged, slurmctld and
-slurmd started by the test and stopped after it), runs an 8-task job array
-as docs/guide.md shows: each task writes --part $SLURM_ARRAY_TASK_ID/8 of a
-seeded run to a file, and the files joined in order are byte for byte the
-single run's output, in each format.
+slurmd started by the test and stopped after it), runs docs/guide.md's job
+array of 8 tasks, its script and its commands as printed but for a smaller
+count and the build's program: each task writes --part
+$SLURM_ARRAY_TASK_ID/8 of a seeded run to a file, and the files joined in
+order are byte for byte the single run's output, in each format.
 
   slurm_job_array_test.py CLI
 
@@ -19,14 +20,14 @@ import subprocess
 import sys
 import time
 
-from scratch_services import (ScratchFolder, Skip, log_tail, needs_program, run_skipping, stop,
-                              supports)
+from scratch_services import (ScratchFolder, Skip, guide_block, log_tail, needs_program,
+                              run_skipping, stop, supports)
 
 TASKS = 8
-RUN = ["--set", "se", "--count", "100003", "--seed", "4711.25", "--sex", "any"]
-FORMATS = [["--format", "txt"], ["--format", "csv"], ["--format", "json"]]
-# Where the program writes them.
-NEWER_FORMATS = [["--format", "jsonl"]]
+# The guide's count, and the smaller one the test runs (not a multiple of 8).
+GUIDE_COUNT, COUNT = "--count 100000000", "--count 100003"
+FORMATS = ["csv", "txt", "json"]
+NEWER_FORMATS = ["jsonl"]  # where the program writes them
 
 SLURM_CONF = """\
 ClusterName=ostrelle
@@ -64,11 +65,11 @@ def free_port():
 
 
 def main():
-    cli = sys.argv[1]
+    cli = os.path.abspath(sys.argv[1])
     programs = {name: needs_program(name, package) for name, package in [
         ("munged", "munge"), ("mungekey", "munge"), ("slurmctld", "slurmctld"),
         ("slurmd", "slurmd"), ("sbatch", "slurm-client"), ("sinfo", "slurm-client")]}
-    formats = FORMATS + [options for options in NEWER_FORMATS if supports(cli, *options)]
+    formats = FORMATS + [name for name in NEWER_FORMATS if supports(cli, "--format", name)]
     with ScratchFolder("ostrelle-slurm-") as scratch:
         daemons = []
         try:
@@ -79,7 +80,7 @@ def main():
                 stop(daemon)
     for failure in failures:
         print(failure, file=sys.stderr)
-    print(f"Slurm job arrays of {TASKS} tasks joined for {', '.join(f[1] for f in formats)}")
+    print(f"a Slurm job array of {TASKS} tasks joined for {', '.join(formats)}")
     return 1 if failures else 0
 
 
@@ -90,7 +91,7 @@ def start_cluster(programs, scratch, daemons):
     os.mkdir(key_dir, 0o700)
     # munged wants its socket's folder open to every user.
     os.mkdir(munge_dir, 0o755)
-    for folder in ("state", "spool", "out"):
+    for folder in ("state", "spool"):
         os.mkdir(os.path.join(scratch, folder))
     key = os.path.join(key_dir, "munge.key")
     made = subprocess.run([programs["mungekey"], "--create", "--keyfile", key],
@@ -142,32 +143,49 @@ def wait_for(ready, what, process, log, also=None, timeout=60):
     raise Skip(f"{what} did not start within {timeout} s{log_tail(log)}")
 
 
+def in_format(text, cli, name):
+    """The guide's csv text for format `name`, with the build's program and
+    the test's count."""
+    return (text.replace("--format csv", f"--format {name}").replace(".csv", f".{name}")
+            .replace("ostrelle-cli", cli).replace(GUIDE_COUNT, COUNT))
+
+
 def check_job_array(cli, programs, scratch, env, formats):
-    """One job array whose every task writes its part of the run in each
-    format (sbatch --wait polls by the second, so one job saves waiting)."""
-    out = os.path.join(scratch, "out")
-    task = "; ".join(
-        f"{cli} {' '.join(RUN + options)} "
-        f"--part $SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT "
-        f"--output {out}/{options[-1]}-$SLURM_ARRAY_TASK_ID || exit 1" for options in formats)
-    job = subprocess.run([programs["sbatch"], "--wait", f"--array=1-{TASKS}",
-                          f"--output={out}/log-%a", "--wrap", task],
-                         capture_output=True, text=True, env=env, timeout=300)
+    """The guide's job script, its command written once for each format (one
+    job array, as sbatch --wait polls by the seconds), submitted and joined
+    with the guide's commands."""
+    script = guide_block("slurm-job")
+    header = "".join(line + "\n" for line in script.splitlines() if line.startswith("#"))
+    command = "".join(line + "\n" for line in script.splitlines() if not line.startswith("#"))
+    if f"--array=1-{TASKS}" not in header or GUIDE_COUNT not in command:
+        return [f"the guide's job script is not an array of {TASKS} tasks with {GUIDE_COUNT}"]
+    with open(os.path.join(scratch, "names.sbatch"), "w") as out:
+        out.write(header + "set -e\n" + "".join(in_format(command, cli, name) for name in formats))
+    join = guide_block("slurm-join").splitlines()
+    submit = [line for line in join if not line.startswith("for ")]
+    joins = [line for line in join if line.startswith("for ")]
+    job = subprocess.run(["sh", "-e", "-c", "\n".join(submit)], capture_output=True, text=True,
+                         env=env, cwd=scratch, timeout=300)
     if job.returncode != 0:
-        logs = "".join(log_tail(os.path.join(out, f"log-{i}")) for i in range(1, TASKS + 1))
+        logs = "".join(log_tail(os.path.join(scratch, "logs", f"names-{i}.log"))
+                       for i in range(1, TASKS + 1))
         return [f"sbatch --wait failed ({job.returncode}): {job.stderr.strip()}{logs}"]
     failures = []
-    for options in formats:
-        joined = b""
-        for part in range(1, TASKS + 1):
-            with open(os.path.join(out, f"{options[-1]}-{part}"), "rb") as contents:
-                joined += contents.read()
-        whole = subprocess.run([cli] + RUN + options, capture_output=True, check=True).stdout
+    for name in formats:
+        subprocess.run(["sh", "-e", "-c", in_format("\n".join(joins), cli, name)], check=True,
+                       cwd=scratch)
+        with open(os.path.join(scratch, f"names.{name}"), "rb") as contents:
+            joined = contents.read()
+        # The same command without --part and --output: the single run.
+        whole_command = in_format(command, cli, name).replace("\\\n", " ").split("--part")[0].split()
+        whole = subprocess.run(whole_command, capture_output=True, check=True).stdout
         if joined != whole:
             first = next((i for i, (a, b) in enumerate(zip(joined, whole)) if a != b),
                          min(len(joined), len(whole)))
-            failures.append(f"{' '.join(options)}: the joined parts ({len(joined)} bytes) differ "
+            failures.append(f"{name}: the joined parts ({len(joined)} bytes) differ "
                             f"from the whole run ({len(whole)} bytes) from byte {first}")
+        elif len(whole.splitlines()) < 100003:
+            failures.append(f"{name}: the whole run has {len(whole.splitlines())} lines")
     return failures
 
 
