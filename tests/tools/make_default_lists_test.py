@@ -251,7 +251,9 @@ class MakeDefaultListsTest(unittest.TestCase):
         self.assertTrue(all(len(text.replace("\\n", "")) <= 62 for text in literals), literals)
         self.assertEqual(result.stdout.count("\n"), 1, "a macro's value is one line")
         # Many names are broken into lines, each but the last ending in a comma.
-        many = [("s%02d" % i, "xx_XX") for i in range(30)]
+        # With two-letter names a line of 59 columns and the next name would
+        # come to 63, one past the limit.
+        many = [("%c%c" % (97 + i // 26, 97 + i % 26), "xx_XX") for i in range(30)]
         original = make_default_lists.SETS
         try:
             make_default_lists.SETS = many
@@ -262,6 +264,7 @@ class MakeDefaultListsTest(unittest.TestCase):
         self.assertGreater(len(lines), 1)
         self.assertTrue(all(line.endswith(",\\n") for line in lines[:-1]), lines)
         self.assertTrue(all(len(line) - 2 <= 62 for line in lines), lines)
+        self.assertEqual(len(lines[0]) - 2, 59, lines)
         self.assertTrue(all(len(line) - 2 + 5 > 62 for line in lines[:-1]),
                         f"a line broken before it was full: {lines}")
         self.assertEqual(", ".join(line.rstrip("\\n").rstrip(",") for line in lines),
