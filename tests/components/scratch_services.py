@@ -113,18 +113,25 @@ GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "do
 
 
 def guide_block(name):
-    """The text of the code block docs/guide.md marks `<!-- guide test: name -->`,
-    so that the tests run what the guide prints."""
+    """The text of the code block docs/guide.md marks `<!-- guide test: name -->`
+    (on the line before it, indented as the block is), so that the tests
+    run what the guide prints."""
     with open(GUIDE, encoding="utf-8") as guide:
-        text = guide.read()
-    marker = f"<!-- guide test: {name} -->\n"
-    if marker not in text:
-        raise AssertionError(f"docs/guide.md has no block marked {marker.strip()}")
-    after = text[text.index(marker) + len(marker):]
-    if not after.startswith("```"):
-        raise AssertionError(f"{marker.strip()} in docs/guide.md is not right before a code block")
-    body = after[after.index("\n") + 1:]
-    return body[:body.index("```\n")]
+        lines = guide.read().splitlines()
+    marker = f"<!-- guide test: {name} -->"
+    found = [i for i, line in enumerate(lines) if line.strip() == marker]
+    if len(found) != 1:
+        raise AssertionError(f"docs/guide.md has {len(found)} blocks marked {marker}, not one")
+    fence = lines[found[0] + 1] if found[0] + 1 < len(lines) else ""
+    if not fence.lstrip().startswith("```"):
+        raise AssertionError(f"{marker} in docs/guide.md is not right before a code block")
+    indent = len(fence) - len(fence.lstrip())
+    body = []
+    for line in lines[found[0] + 2:]:
+        if line.strip() == "```":
+            return "".join(text[indent:] + "\n" for text in body)
+        body.append(line)
+    raise AssertionError(f"the block marked {marker} in docs/guide.md does not end")
 
 
 def guide_commands(block, cli):
