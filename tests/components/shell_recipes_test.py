@@ -5,7 +5,7 @@ GNU parallel and xargs -P write parts that join into the whole run, and a
 data set recorded with its lists, release and checksums checks out later,
 and fails the check when its lists change.
 
-  guide_recipes_test.py CLI
+  shell_recipes_test.py CLI
 
 Skips (exit code 77) only where GNU parallel is not installed.
 """
