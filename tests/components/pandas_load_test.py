@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 from scratch_services import (GUIDE, ScratchFolder, Skip, first_difference, guide_block,
-                              run_skipping, seeded_names, supports)
+                              run_skipping, seeded_names)
 
 DEBIAN_PYTHON = "/usr/bin/python3"
 RUN = ["--set", "se", "--count", "20000", "--seed", "42"]
@@ -37,14 +37,11 @@ def main():
             raise AssertionError("docs/guide.md no longer shows " + READ_1252)
     code = guide_block("pandas")
     cp1252_code = f"import pandas\n\npeople_1252 = {READ_1252}\n"
-    newer = supports(cli, "--format", "jsonl")
     # (the guide's code, [(format options, file)], the frames it must make)
-    cases = [(cp1252_code, [([] if not newer else ["--encoding", "windows-1252"], "csv")],
-              ["people_1252"])]
-    if newer:
-        cases.append((code, [([], "csv"), ([], "jsonl")], ["people", "same"]))
-        # Straight from the program: its 1,000 names, the first of the run's.
-        cases.append((guide_block("pandas-pipe"), [], ["people"]))
+    cases = [(code, [([], "csv"), ([], "jsonl")], ["people", "same"]),
+             (cp1252_code, [(["--encoding", "windows-1252"], "csv")], ["people_1252"]),
+             # Straight from the program: its 1,000 names, the first of the run's.
+             (guide_block("pandas-pipe"), [], ["people"])]
     expected = seeded_names(cli, RUN)
     failures = []
     with ScratchFolder("ostrelle-pandas-") as scratch:

@@ -22,7 +22,7 @@ import sys
 import time
 
 from scratch_services import (ScratchFolder, Skip, first_difference, guide_block, guide_commands,
-                              log_tail, run_skipping, seeded_names, service_user, stop, supports)
+                              log_tail, run_skipping, seeded_names, service_user, stop)
 
 WINDOWS_1252 = ["--encoding", "windows-1252"]
 
@@ -30,13 +30,10 @@ WINDOWS_1252 = ["--encoding", "windows-1252"]
 def loads(cli):
     """[(what is loaded, the command that makes the file, the psql script
     that loads it)]: the guide's, and its csv in Windows-1252 as the guide
-    says to load it. A release before --encoding writes Windows-1252 only,
-    and no JSON Lines."""
+    says to load it."""
     csv_run, = guide_commands(guide_block("postgresql-csv-run"), cli)
     csv_load = guide_block("postgresql-csv")
     as_1252 = csv_load.replace("ENCODING 'UTF8'", "ENCODING 'WIN1252'")
-    if not supports(cli, *WINDOWS_1252):
-        return [("csv in Windows-1252", csv_run, as_1252)]
     jsonl_run, = guide_commands(guide_block("postgresql-jsonl-run"), cli)
     return [("csv", csv_run, csv_load),
             ("csv in Windows-1252", f"{csv_run} {' '.join(WINDOWS_1252)}", as_1252),

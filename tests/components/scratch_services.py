@@ -96,12 +96,6 @@ def seeded_names(cli, options):
     return [(row["first"], row["last"]) for row in json.loads(run.stdout.decode("utf-8"))]
 
 
-def supports(cli, *options):
-    """Whether the program takes these options (a release before them exits 2)."""
-    return subprocess.run([cli, "--count", "1", "--seed", "1"] + list(options),
-                          capture_output=True).returncode == 0
-
-
 def first_difference(expected, got):
     for i, (a, b) in enumerate(zip(expected, got)):
         if a != b:

@@ -21,13 +21,12 @@ import sys
 import time
 
 from scratch_services import (ScratchFolder, Skip, guide_block, log_tail, needs_program,
-                              run_skipping, stop, supports)
+                              run_skipping, stop)
 
 TASKS = 8
 # The guide's count, and the smaller one the test runs (not a multiple of 8).
 GUIDE_COUNT, COUNT = "--count 100000000", "--count 100003"
-FORMATS = ["csv", "txt", "json"]
-NEWER_FORMATS = ["jsonl"]  # where the program writes them
+FORMATS = ["csv", "txt", "json", "jsonl"]
 
 SLURM_CONF = """\
 ClusterName=ostrelle
@@ -69,7 +68,7 @@ def main():
     programs = {name: needs_program(name, package) for name, package in [
         ("munged", "munge"), ("mungekey", "munge"), ("slurmctld", "slurmctld"),
         ("slurmd", "slurmd"), ("sbatch", "slurm-client"), ("sinfo", "slurm-client")]}
-    formats = FORMATS + [name for name in NEWER_FORMATS if supports(cli, "--format", name)]
+    formats = FORMATS
     with ScratchFolder("ostrelle-slurm-") as scratch:
         daemons = []
         try:

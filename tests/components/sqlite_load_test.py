@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 from scratch_services import (GUIDE, ScratchFolder, first_difference, guide_block,
-                              guide_commands, needs_program, run_skipping, seeded_names, supports)
+                              guide_commands, needs_program, run_skipping, seeded_names)
 
 WINDOWS_1252 = ["--encoding", "windows-1252"]
 # How the guide says to load a csv file in Windows-1252.
@@ -33,8 +33,6 @@ def loads(cli):
     csv_run, = guide_commands(guide_block("sqlite-csv-run"), cli)
     csv_load = guide_block("sqlite-csv")
     as_1252 = csv_load.replace(IMPORT_CSV, IMPORT_1252)
-    if not supports(cli, *WINDOWS_1252):
-        return [("csv in Windows-1252", csv_run, as_1252)]
     jsonl_run, = guide_commands(guide_block("sqlite-jsonl-run"), cli)
     return [("csv", csv_run, csv_load),
             ("csv in Windows-1252", f"{csv_run} {' '.join(WINDOWS_1252)}", as_1252),
