@@ -12,7 +12,7 @@
 #   OSTRELLE_LIST_FILES                the file names of a set's lists
 #   OSTRELLE_DEFAULT_LISTS             the default set's lists there
 #   OSTRELLE_NAME_SETS                 the sets' names, each a folder there
-#   OSTRELLE_NAME_SET_HELP_TEXT        the sets' names as C string literals, as
+#   OSTRELLE_NAME_SET_HELP_TEXT        the sets' names as a C string literal, as
 #                                      ostrelle-cli --help lists them
 #   OSTRELLE_DEFAULT_LISTS_AVAILABLE   whether the build can make them
 #   OSTRELLE_DEFAULT_LISTS_MISSING     what to tell the user when it cannot

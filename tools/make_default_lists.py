@@ -81,9 +81,6 @@ LISTS = (
     ("first_names_female", "FEMALEFIRSTNAMES.TXT", 94215),
 )
 
-# ostrelle-cli --help lists the sets on lines of its description column.
-HELP_LINE_WIDTH = 62
-
 
 class ListError(Exception):
     pass
@@ -299,21 +296,9 @@ def left_out_report(providers_dir, chosen):
 
 
 def help_text():
-    """The set names, comma-separated, broken into lines of ostrelle-cli's
-    help column, as C string literals on one line: what the build puts in
-    the program's --help."""
-    lines, line = [], ""
-    names = [name for name, _ in SETS]
-    for i, name in enumerate(names):
-        word = name + ("," if i + 1 < len(names) else "")
-        if line and len(line) + 1 + len(word) > HELP_LINE_WIDTH:
-            lines.append(line)
-            line = word
-        else:
-            line = f"{line} {word}" if line else word
-    lines.append(line)
-    return " ".join(f'"{text}\\n"' if i + 1 < len(lines) else f'"{text}"'
-                    for i, text in enumerate(lines))
+    """The set names, comma-separated, as one C string literal: what the
+    build puts in the program's --help and manual page."""
+    return '"' + ", ".join(name for name, _ in SETS) + '"'
 
 
 def write_file(path, contents):
@@ -334,7 +319,7 @@ def main():
                         help="write the names each set leaves out, in Markdown")
     parser.add_argument("--help-text", action="store_true",
                         help="write the set names as ostrelle-cli --help lists them, "
-                        "as C string literals")
+                        "as a C string literal")
     parser.add_argument("output_dir", nargs="?")
     args = parser.parse_args()
     chosen = [(name, locale) for name, locale in SETS if not args.set or name in args.set]

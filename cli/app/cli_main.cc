@@ -78,6 +78,7 @@ int WriteReportTo(const std::string& text, OutputFile& file, int exit_code,
   buffer.Append(text);
   const WriteReport report = FinishWriting(buffer, file);
   if (report.complete) return exit_code;
+  if (report.reader_gone) return kExitReaderGone;
   errors << kMessagePrefix << "could not write to standard output: " << report.failure << '\n';
   return kExitOutputFailed;
 }

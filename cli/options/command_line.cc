@@ -234,7 +234,8 @@ constexpr OptionSpec kOptions[] = {
      true},
     {"--quiet", nullptr, Flag(&CliOptions::quiet), false,
      "show no progress on standard error (shown for runs of more than\n"
-     "a second that write a file, when standard error is a terminal)",
+     "a second when standard error is a terminal, unless the names go\n"
+     "to that same terminal)",
      true},
     {"--check", nullptr, Flag(&CliOptions::check_lists), true,
      "report what the lists hold and what is wrong with them", true},

@@ -4,10 +4,13 @@ there.
 
   set      P/bin/ostrelle-cli --set nz, run from a folder that is neither
            the prefix nor the build, finds the installed sets (every one with
-           all three lists) and writes the names asked for.
+           all three lists) and writes the names asked for; the licence and
+           the name data's notice are in P/share/doc/ostrelle/ as the
+           project has them.
   manual   man -l P/share/man/man1/ostrelle-cli.1 renders, and names every
            option the installed program's --help names, each with an entry
-           of its own, every exit code and the installed sets' folder.
+           of its own, every exit code, every section of a manual page with
+           its examples and the installed sets' folder.
            Skipped (exit 77) where man is not installed.
 
 Usage: install_test.py CMAKE BUILD_DIR set|manual
@@ -22,6 +25,13 @@ import tempfile
 
 SKIPPED = 77
 LIST_FILES = ("LASTNAMES.TXT", "FIRSTNAMES.TXT", "FEMALEFIRSTNAMES.TXT")
+PROJECT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+DOCUMENTS = ("LICENSE", "DATA-NOTICE")
+SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "THE LIST FORMAT", "EXAMPLES",
+            "ENVIRONMENT", "EXIT STATUS", "FILES", "SEE ALSO")
+# The examples a user comes for: a job runner and loading a database.
+EXAMPLES = ("parallel ostrelle-cli", "--part {}/100", 'sqlite3 names.db ".import --csv',
+            "\\copy people FROM 'names.csv'")
 
 
 def install(cmake, build_dir, prefix):
@@ -50,6 +60,16 @@ def check_set(prefix, elsewhere):
         failures.append(f"--set nz: exit {run.returncode}, {run.stderr.decode(errors='replace')!r}")
     if len(lines) != 4 or lines[-1] != b"" or not all(re.fullmatch(rb"\S+ \S.*", l) for l in lines[:3]):
         failures.append(f"--set nz --count 3: expected three name lines, got {run.stdout!r}")
+    for document in DOCUMENTS:
+        installed = os.path.join(prefix, "share", "doc", "ostrelle", document)
+        with open(os.path.join(PROJECT, document), "rb") as f:
+            expected = f.read()
+        if not os.path.isfile(installed):
+            failures.append(f"{installed} is not installed")
+            continue
+        with open(installed, "rb") as f:
+            if f.read() != expected:
+                failures.append(f"{installed} is not the project's {document}")
     return failures
 
 
@@ -86,11 +106,17 @@ def check_manual(prefix, elsewhere):
         entry = r"^ {7}(?:-[a-z], )?" + re.escape(option) + r"(?![\w-])"
         if not re.search(entry, described, re.MULTILINE):
             failures.append(f"OPTIONS has no entry for {option}")
-    for section in ("SYNOPSIS", "OPTIONS", "EXIT STATUS", "FILES"):
-        if section not in words:
+    headings = [line for line in text.splitlines() if line and not line[0].isspace()]
+    for section in SECTIONS:
+        if section not in headings:
             failures.append(f"no section {section}")
+    if [h for h in headings if h in SECTIONS] != list(SECTIONS):
+        failures.append(f"the sections are not in the order {SECTIONS}: {headings}")
+    for example in EXAMPLES:
+        if example not in words:
+            failures.append(f"EXAMPLES does not show {example!r}")
     exit_status = words.partition("EXIT STATUS")[2].partition("FILES")[0]
-    for code in re.findall(r"(\d) ", usage.partition("Exit codes:")[2]):
+    for code in re.findall(r"(\d+) ", usage.partition("Exit codes:")[2]):
         if not re.search(r"(^| )" + code + r" ", exit_status):
             failures.append(f"exit code {code} is missing from EXIT STATUS")
     if "../share/ostrelle/lists/<set>/" not in words:

@@ -243,32 +243,10 @@ class MakeDefaultListsTest(unittest.TestCase):
             - `FEMALEFIRSTNAMES.TXT`: none of 2
             """))
 
-    def test_help_text_names_every_set_on_lines_of_the_help_column(self):
+    def test_help_text_is_one_c_literal_naming_every_set(self):
         result = subprocess.run([sys.executable, TOOL, "--help-text"], capture_output=True,
                                 text=True, check=True)
-        literals = re.findall(r'"([^"]*)"', result.stdout)
-        self.assertEqual(" ".join(literals).replace("\\n", "").split(", "), SET_NAMES)
-        self.assertTrue(all(len(text.replace("\\n", "")) <= 62 for text in literals), literals)
-        self.assertEqual(result.stdout.count("\n"), 1, "a macro's value is one line")
-        # Many names are broken into lines, each but the last ending in a comma.
-        # With two-letter names a line of 59 columns and the next name would
-        # come to 63, one past the limit.
-        many = [("%c%c" % (97 + i // 26, 97 + i % 26), "xx_XX") for i in range(30)]
-        original = make_default_lists.SETS
-        try:
-            make_default_lists.SETS = many
-            text = make_default_lists.help_text()
-        finally:
-            make_default_lists.SETS = original
-        lines = re.findall(r'"([^"]*)"', text)
-        self.assertGreater(len(lines), 1)
-        self.assertTrue(all(line.endswith(",\\n") for line in lines[:-1]), lines)
-        self.assertTrue(all(len(line) - 2 <= 62 for line in lines), lines)
-        self.assertEqual(len(lines[0]) - 2, 59, lines)
-        self.assertTrue(all(len(line) - 2 + 5 > 62 for line in lines[:-1]),
-                        f"a line broken before it was full: {lines}")
-        self.assertEqual(", ".join(line.rstrip("\\n").rstrip(",") for line in lines),
-                         ", ".join(name for name, _ in many))
+        self.assertEqual(result.stdout, '"' + ", ".join(SET_NAMES) + '"\n')
 
     def test_reads_a_repeated_name_as_the_provider_holds_it(self):
         # An OrderedDict keeps a repeated key in its first place with its last value.

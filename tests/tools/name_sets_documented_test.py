@@ -4,7 +4,8 @@ the build and the release check take them from there. The prose that
 describes each set cannot be generated, so this checks that it names exactly
 the sets the tool makes, in the tool's order: the tool's own usage text,
 ostrelle-cli --help (whose bytes the golden test pins, line breaks
-included), the README's table and option table, and the release README.
+included), the README's table and option table, the release README and
+the data notice.
 
 Usage: name_sets_documented_test.py PROJECT_DIR OSTRELLE_CLI
 """
@@ -61,6 +62,11 @@ class NameSetsDocumentedTest(unittest.TestCase):
         text = read("packaging/README.txt")
         self.assertEqual(re.findall(r"^    lists\\(\w+) ", text, re.M), NAMES)
         self.assertIn(f"for each of {NUMBER_WORDS[len(SETS)]} countries", " ".join(text.split()))
+
+    def test_the_data_notice_names_each_set_and_its_source(self):
+        text = " ".join(read("DATA-NOTICE").split())
+        self.assertIn(f"The name sets ({', '.join(NAMES)})", text)
+        self.assertIn(f"person providers ({', '.join(locale for _, locale in SETS)}) of", text)
 
 
 if __name__ == "__main__":
