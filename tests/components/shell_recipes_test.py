@@ -3,7 +3,8 @@
 the build's ostrelle-cli first on PATH (and the parts' count made smaller):
 GNU parallel and xargs -P write parts that join into the whole run, and a
 data set recorded with its lists, release and checksums checks out later,
-and fails the check when its lists change.
+and fails the check when its lists change; a --unique count above what the
+lists can give says what the guide shows.
 
   shell_recipes_test.py CLI
 
@@ -31,6 +32,15 @@ def run_block(name, scratch, env, smaller=False):
 def read(path):
     with open(path, "rb") as contents:
         return contents.read()
+
+
+def check_unique_limit(cli):
+    """The --unique count the lists cannot give: exit 2, the guide's message."""
+    command, shown = guide_block("unique-limit").splitlines()
+    run = subprocess.run(command.replace("ostrelle-cli", cli, 1).split(), capture_output=True)
+    if run.returncode != 2 or run.stdout or run.stderr.decode() != shown[2:] + "\n":
+        return [f"unique-limit: exit {run.returncode}, {run.stderr!r}; the guide shows {shown!r}"]
+    return []
 
 
 def main():
@@ -80,6 +90,7 @@ def main():
         again = run_block("check-again", work, env)
         if again.returncode == 0:
             failures.append("check-again: a changed list still checks out")
+    failures += check_unique_limit(cli)
     for failure in failures:
         print(failure, file=sys.stderr)
     print("the guide's parallel, xargs and data set recipes ran as printed")
