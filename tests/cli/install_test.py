@@ -7,13 +7,18 @@ there.
            all three lists) and writes the names asked for; the licence and
            the name data's notice are in P/share/doc/ostrelle/ as the
            project has them.
+  default  P/bin/ostrelle-cli with no options, from an empty folder, writes ten
+           names of the installed us set; from a folder holding lists, those
+           lists; --check the same; without the us set it names the sets
+           there are and what to give; the guards keep standard error and
+           output off the installed lists it reads.
   manual   man -l P/share/man/man1/ostrelle-cli.1 renders, and names every
            option the installed program's --help names, each with an entry
            of its own, every exit code, every section of a manual page with
            its examples and the installed sets' folder.
            Skipped (exit 77) where man is not installed.
 
-Usage: install_test.py CMAKE BUILD_DIR set|manual
+Usage: install_test.py CMAKE BUILD_DIR set|default|manual
 """
 
 import os
@@ -73,6 +78,82 @@ def check_set(prefix, elsewhere):
     return failures
 
 
+def name_lines(output):
+    return output.decode("utf-8").splitlines()
+
+
+def check_default(prefix, elsewhere):
+    failures = []
+    program = os.path.join(prefix, "bin", "ostrelle-cli")
+    us = os.path.join(prefix, "share", "ostrelle", "lists", "us")
+
+    def run(arguments, cwd=elsewhere, **streams):
+        streams.setdefault("stdout", subprocess.PIPE)
+        streams.setdefault("stderr", subprocess.PIPE)
+        return subprocess.run([program] + arguments, cwd=cwd, timeout=60, **streams)
+
+    # The same names as --set us gives for the seed: the installed set was read.
+    plain = run(["--seed", "1"])
+    from_set = run(["--set", "us", "--seed", "1"])
+    if plain.returncode != 0 or plain.stderr or len(name_lines(plain.stdout)) != 10:
+        failures.append(f"no options: exit {plain.returncode}, {plain.stderr!r}, {plain.stdout!r}")
+    if plain.stdout != from_set.stdout:
+        failures.append(f"no options gave {plain.stdout!r}, --set us {from_set.stdout!r}")
+    check = run(["--check"])
+    if check.returncode != 0 or "/share/ostrelle/lists/us'" not in check.stdout.decode(errors="replace"):
+        failures.append(f"--check: exit {check.returncode}, {check.stdout!r}, {check.stderr!r}")
+
+    # Lists in the current folder are read instead.
+    own = os.path.join(elsewhere, "own")
+    os.mkdir(own)
+    for name, line in (("LASTNAMES.TXT", "ZYXWV          1.0\r\n"),
+                       ("FIRSTNAMES.TXT", "QUOLL          1.0\r\n")):
+        with open(os.path.join(own, name), "w", newline="") as f:
+            f.write(line)
+    mine = run(["--count", "2", "--seed", "1"], cwd=own)
+    if mine.returncode != 0 or name_lines(mine.stdout) != ["QUOLL ZYXWV"] * 2:
+        failures.append(f"lists in the current folder: exit {mine.returncode}, {mine.stdout!r}")
+    # --sex female needs FEMALEFIRSTNAMES.TXT, which the folder lacks: the us set's.
+    female = run(["--count", "2", "--seed", "1", "--sex", "female"], cwd=own)
+    female_us = run(["--count", "2", "--seed", "1", "--sex", "female", "--set", "us"])
+    if female.returncode != 0 or female.stdout != female_us.stdout:
+        failures.append(f"--sex female beside a male pair: {female.stdout!r}, not {female_us.stdout!r}")
+
+    # Standard error or output on the installed list it reads: refused, the list kept.
+    last_names = os.path.join(us, "LASTNAMES.TXT")
+    with open(last_names, "rb") as f:
+        kept = f.read()
+    with open(last_names, "ab") as onto_list:
+        on_error = run(["--count", "x"], stderr=onto_list)
+    with open(last_names, "ab") as onto_list:
+        on_output = run(["--seed", "1"], stdout=onto_list)
+    with open(last_names, "rb") as f:
+        if f.read() != kept:
+            failures.append("a run wrote onto the installed LASTNAMES.TXT it reads")
+    if on_error.returncode != 3 or on_output.returncode != 3:
+        failures.append(f"standard error / output on the list: exit {on_error.returncode}, "
+                        f"{on_output.returncode}, not 3 and 3")
+    # With --set or --lists, the default set is no list of the run's.
+    for chosen in (["--set", "nz"], ["--lists", own]):
+        with open(last_names, "ab") as onto_list:
+            other_lists = run(chosen + ["--count", "1", "--seed", "1"], stderr=onto_list)
+        if other_lists.returncode != 0:
+            failures.append(f"{' '.join(chosen)} with standard error on the us set's list: exit "
+                            f"{other_lists.returncode}, not 0")
+
+    # Without the us set: what there is and what to give.
+    shutil.rmtree(us)
+    missing = run([])
+    message = missing.stderr.decode(errors="replace")
+    sets = ", ".join(sorted(os.listdir(os.path.dirname(us))))
+    expected = (f"ostrelle-cli: found no name lists: the current folder '.' holds no LASTNAMES.TXT "
+                f"or FIRSTNAMES.TXT, and no name set 'us' in ")
+    if (missing.returncode != 1 or not message.startswith(expected) or missing.stdout
+            or f"the sets there are {sets}; give --lists DIR" not in message):
+        failures.append(f"without the us set: exit {missing.returncode}, {message!r}")
+    return failures
+
+
 def check_manual(prefix, elsewhere):
     if shutil.which("man") is None:
         print("SKIPPED: man is not installed (Debian package man-db), so the page cannot be "
@@ -103,7 +184,7 @@ def check_manual(prefix, elsewhere):
     # Each has an entry of its own in OPTIONS, not just a mention elsewhere.
     described = text.partition("\nOPTIONS\n")[2].partition("\nEXIT STATUS\n")[0]
     for option in sorted(options):
-        entry = r"^ {7}(?:-[a-z], )?" + re.escape(option) + r"(?![\w-])"
+        entry = r"^ {7}(?:-[a-zA-Z], )?" + re.escape(option) + r"(?![\w-])"
         if not re.search(entry, described, re.MULTILINE):
             failures.append(f"OPTIONS has no entry for {option}")
     headings = [line for line in text.splitlines() if line and not line[0].isspace()]
@@ -127,7 +208,7 @@ def check_manual(prefix, elsewhere):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[3] not in ("set", "manual"):
+    if len(sys.argv) != 4 or sys.argv[3] not in ("set", "default", "manual"):
         sys.exit(__doc__)
     cmake, build_dir, part = sys.argv[1:]
     with tempfile.TemporaryDirectory() as scratch:
@@ -137,7 +218,8 @@ def main():
         if part == "manual" and shutil.which("man") is None:
             check_manual(prefix, elsewhere)  # says why it skips, and exits
         install(cmake, build_dir, prefix)
-        failures = (check_set if part == "set" else check_manual)(prefix, elsewhere)
+        check = {"set": check_set, "default": check_default, "manual": check_manual}[part]
+        failures = check(prefix, elsewhere)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

@@ -43,8 +43,7 @@ class NameSetsDocumentedTest(unittest.TestCase):
         help_text = subprocess.run([CLI, "--help"], capture_output=True, text=True,
                                    check=True).stdout
         match = re.search(r"--set NAME the lists of a name set that comes with the program "
-                          r"\(from the folder \"lists\" beside it\): ((?:\w+, )*\w+)",
-                          " ".join(help_text.split()))
+                          r"\(([^)]*)\)", " ".join(help_text.split()))
         self.assertIsNotNone(match, "no --set entry in --help")
         self.assertEqual(match[1].split(", "), NAMES)
 
