@@ -18,11 +18,12 @@ run_packages="cmake make g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 # memory, clang with its sanitizer and fuzzing runtime, valgrind, qemu for
 # the 32-bit Windows tests, the fonts the GUI tests' prefixes draw with,
 # man to render the installed manual page, GNU parallel to run a run's
-# parts as the README shows, SQLite to load the names into, and pkgconf to
-# build a program against the installed library as its users do.
+# parts as the README shows, the services docs/guide.md loads names into
+# and runs parts on (PostgreSQL, SQLite, pandas, Slurm with munge), and
+# pkgconf to build a program against the installed library as its users do.
 test_packages="libgtest-dev googletest libbenchmark-dev imagemagick time \
   clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db parallel \
-  sqlite3 pkgconf"
+  postgresql sqlite3 python3-pandas slurm-wlm munge pkgconf"
 
 case "$1" in
   run) wanted="$run_packages" ;;

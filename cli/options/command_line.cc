@@ -14,6 +14,7 @@
 #include "cli/options/exit_codes.h"
 #include "cli/options/quoted_text.h"
 #include "core/number_from_text.h"
+#include "ostrelle/name_set_names.h"
 
 namespace ostrelle {
 namespace {
@@ -214,7 +215,7 @@ constexpr OptionSpec kOptions[] = {
      "else the set us that came with the program",
      true},
     {"--set", nullptr, Text("NAME", SetNameSet), true,
-     "the lists of a name set that comes with the program (us, nz, se, fi), "
+     "the lists of a name set that comes with the program (" OSTRELLE_NAME_SET_NAMES "), "
      "from the folder \"lists\" beside it or the one it was installed in",
      true},
     {"--seed", nullptr, Number("SECONDS", SetSeed), false,

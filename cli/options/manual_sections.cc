@@ -1,5 +1,7 @@
 #include "cli/options/manual_sections.h"
 
+#include "ostrelle/name_set_names.h"
+
 namespace ostrelle {
 namespace {
 
@@ -91,7 +93,8 @@ constexpr ManualBlock kFiles[] = {
      "the name lists, read from the folder --lists names, the set --set names, or by default "
      "the current folder or else the us set."},
     {Kind::kEntry, "share/ostrelle/lists/<set>/",
-     "the installed name sets (us, nz, se, fi), each a folder of the three lists, beside the "
+     "the installed name sets (" OSTRELLE_NAME_SET_NAMES "), each a folder of the three lists, "
+     "beside the "
      "bin folder the program is installed in; the Windows release keeps them in lists\\<set>\\ "
      "beside the program."},
     {Kind::kEntry, ".ostrelle-<process>-<n>.tmp",

@@ -105,7 +105,8 @@ def list_problems(name, contents):
     CR LF, and names beyond ASCII must be in Windows-1252, a byte each."""
     problems = []
     lines = contents.split(b"\r\n")
-    if lines[-1] != b"" or len(lines) < 100 or any(len(line) != 20 for line in lines[:-1]):
+    # The shortest list of any set has 70 names; far fewer is a list cut short.
+    if lines[-1] != b"" or len(lines) < 50 or any(len(line) != 20 for line in lines[:-1]):
         problems.append(f"{name} is not a list of 20-column CR LF lines")
     if any(byte > 0x7F for byte in contents):
         try:
