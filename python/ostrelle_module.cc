@@ -262,8 +262,8 @@ writes, as Python strings or straight to a file.
 Options (keyword arguments, each as ostrelle-cli's option of the same name):
   lists=DIR        the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default
                    the current folder when it holds the lists, else the set us
-  set=NAME         the lists of a name set that comes with the library (us, nz,
-                   se, fi)
+  set=NAME         the lists of a name set that comes with the library (us,
+                   gb, se and more; ostrelle-cli --help names them all)
   sex=SEX          male (default), female (first names from
                    FEMALEFIRSTNAMES.TXT), or any (a woman's or a man's name
                    with equal chance each name)
