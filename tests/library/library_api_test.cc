@@ -336,9 +336,9 @@ TEST_F(LibraryTest, NamesAreNeverWrittenOverAList) {
     WriteNames(Lists::FromFolder(lists_.path()), Seeded(2, 1), WriteOptions{}, list);
     FAIL() << "no WriteError";
   } catch (const WriteError& error) {
-    EXPECT_NE(std::string(error.what()).find("FIRSTNAMES.TXT"), std::string::npos) << error.what();
-    EXPECT_EQ(std::string(error.what()).find("ostrelle-cli"), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).back(), '\n');
+    EXPECT_EQ(std::string(error.what()), "will not write the names over the name list " +
+                                              std::string("FIRSTNAMES.TXT in folder '") +
+                                              lists_.path() + "': " + list + " is that file");
   }
   EXPECT_EQ(ReadWholeFile(list), before);
 }
