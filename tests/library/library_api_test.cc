@@ -329,6 +329,17 @@ TEST_F(LibraryTest, AFileIsReplacedWholeAndKeptWhenTheRunCannotBe) {
   }
 }
 
+TEST_F(LibraryTest, AFileThatTakesNotEveryByteIsAWriteError) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  try {
+    WriteNames(Lists::FromFolder(lists_.path()), Seeded(100000, 1), WriteOptions{}, "/dev/full");
+    FAIL() << "no WriteError";
+  } catch (const WriteError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("could not write all names to '/dev/full': ", 0), 0u)
+        << error.what();
+  }
+}
+
 TEST_F(LibraryTest, NamesAreNeverWrittenOverAList) {
   const std::string list = lists_.PathOf("FIRSTNAMES.TXT");
   const std::string before = ReadWholeFile(list);
