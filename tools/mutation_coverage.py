@@ -33,11 +33,18 @@ GTEST_PROGRAM = "build/native/tests/ostrelle_core_and_cli_tests"
 RECORD_TIMEOUT = 600
 
 
+# What the native tests and their build are made of; the Windows program's
+# tests are not among them.
+RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/ui")
+
+
 def source_state(repo, git):
-    """A fingerprint of the tree as it stands, uncommitted work included."""
-    digest = hashlib.sha1(git(repo, "rev-parse", "HEAD").encode())
-    digest.update(git(repo, "diff", "HEAD", "--binary").encode("utf-8", "surrogateescape"))
-    for path in sorted(git(repo, "ls-files", "-o", "--exclude-standard").splitlines()):
+    """A fingerprint of the native sources and tests as they stand,
+    uncommitted work included."""
+    digest = hashlib.sha1()
+    digest.update(git(repo, "ls-files", "-s", "--", *RECORDED_FROM).encode("utf-8", "surrogateescape"))
+    digest.update(git(repo, "diff", "HEAD", "--binary", "--", *RECORDED_FROM).encode("utf-8", "surrogateescape"))
+    for path in sorted(git(repo, "ls-files", "-o", "--exclude-standard", "--", *RECORDED_FROM).splitlines()):
         digest.update(path.encode())
         full = os.path.join(repo, path)
         if os.path.isfile(full):
