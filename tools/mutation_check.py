@@ -847,6 +847,9 @@ def main(argv=None):
     if options.sample is not None and options.sample < len(mutants):
         chosen = set(id(m) for m in random.Random(options.seed).sample(mutants, options.sample))
         mutants = [m for m in mutants if id(m) in chosen]
+    # The native mutants first: a Windows build's mutant runs its suite under
+    # Wine, minutes each, so a budget is best spent on the many quick ones.
+    mutants.sort(key=lambda m: m.path.split("/")[0] == "ui" or bool(WINDOWS_ONLY_FILE.search(m.path)))
     scope = ", ".join(options.paths) if options.paths else "lines changed since " + base
     print("mutation check: %d mutants over %s" % (len(mutants), scope), flush=True)
     if options.list:

@@ -1,7 +1,8 @@
 """Which tests reach each line, for tools/mutation_check.py.
 
-The native tree is built once with gcov's instrumentation (--coverage; -O1,
-since without optimisation the longest --unique tests take many minutes)
+The native tree is built once with gcov's instrumentation (--coverage, -O0:
+with any optimisation gcov counts lines that ran as not run, such as the
+return of a small inline function)
 in a worktree of its own, and each CTest test (natively, every GoogleTest
 case is one) is run alone with its counters written under a folder of its
 own (GCOV_PREFIX), then read with gcov. A mutant's line is then either
@@ -29,8 +30,10 @@ NOT_RECORDED = re.compile(r"\.unlabelled_cases_start_no_thread$")
 GTEST_PREFIX = "core_and_cli."
 GTEST_PROGRAM = "build/native/tests/ostrelle_core_and_cli_tests"
 # Seconds a test may run while its coverage is recorded (those with a
-# timeout of their own keep it).
-RECORD_TIMEOUT = 600
+# timeout of their own keep it). Unoptimised, the --unique run under a
+# memory limit takes far longer; the lines it alone would reach then look
+# unreached (see --check-unreached).
+RECORD_TIMEOUT = 300
 
 
 # What the native tests and their build are made of; the Windows program's
@@ -106,7 +109,7 @@ def record(tree, build, census_dir, jobs, log, run):
     """Builds `tree` with coverage into `build` and runs each test alone;
     returns its Coverage. `run(command, cwd)` gives an exit code."""
     configure = ["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=Debug",
-                 "-DCMAKE_CXX_FLAGS=--coverage -O1", "-DCMAKE_EXE_LINKER_FLAGS=--coverage",
+                 "-DCMAKE_CXX_FLAGS=--coverage -O0", "-DCMAKE_EXE_LINKER_FLAGS=--coverage",
                  "-DCMAKE_SHARED_LINKER_FLAGS=--coverage", "-DOSTRELLE_BUILD_BENCHMARKS=OFF",
                  "-DOSTRELLE_CENSUS_DIR=" + census_dir]
     for command in (configure, ["cmake", "--build", build, "-j", str(jobs)]):
