@@ -119,6 +119,18 @@ class NameTable {
     const size_t names_room_;
   };
 
+  // Calls `visit` with each name the store holds, in the order stored, at
+  // least every name a slot refers to (names that slots no longer refer to
+  // may be among them): one pass over the names, without the slots.
+  template <typename Visit>
+  void ForEachStoredName(Visit visit) const {
+    for (size_t at = 0; at < names_used_;) {
+      const auto size = static_cast<unsigned char>(names_[at]);
+      if (size > 0) visit(std::string_view(names_ + at + 1, size));
+      at += 1 + size;
+    }
+  }
+
   // Records the running total after the last line.
   void SetFilledTotal(int64_t running_total);
 

@@ -1,5 +1,7 @@
 // Writing random full names: NameCount lines of "first last" CR LF, each name
-// the text of a slot drawn at random from its table.
+// the text of a slot drawn at random from its table. The line writers below
+// also end lines in LF alone, for the command-line tool's files on systems
+// whose tools expect that.
 
 #ifndef OSTRELLE_CORE_NAME_WRITER_H_
 #define OSTRELLE_CORE_NAME_WRITER_H_
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/line_end.h"
 #include "core/name_table.h"
 #include "core/output_buffer.h"
 #include "core/platform.h"
@@ -61,38 +64,41 @@ inline char* PutName(char* at, SlotText name) {
 }
 
 // How many bytes past its end a line of two slot texts may be written: the
-// surname's copy runs past the CR LF behind it. A line of ordinary texts
-// writes none.
-inline constexpr size_t kSlotTextLineOverrun = SlotText::kCopyLength - 2;
+// surname's copy runs past the line end behind it, which is one byte long
+// at the shortest. A line of ordinary texts writes none.
+inline constexpr size_t kSlotTextLineOverrun = SlotText::kCopyLength - 1;
 
-// Puts the line of two names, "first last" CR LF, at `line`, and returns
+// Puts the line of two names, "first last" and `end`, at `line`, and returns
 // where it ends. REQUIRES: room for the line, and for slot texts
 // kSlotTextLineOverrun bytes behind it.
 template <typename Text>
-inline char* PutNameLine(char* line, Text first_name, Text surname) {
+inline char* PutNameLine(char* line, Text first_name, Text surname,
+                         LineEnd end = LineEnd::kCrLf) {
   line = PutName(line, first_name);
   *line++ = ' ';
   line = PutName(line, surname);
-  line[0] = '\r';
-  line[1] = '\n';
-  return line + 2;
+  if (end == LineEnd::kCrLf) *line++ = '\r';
+  *line++ = '\n';
+  return line;
 }
 
 // Appends the line of two names to `buffer`, an OutputBuffer or a
 // GrowingBuffer.
 template <typename Text, typename Buffer>
-inline void AppendLineOfNames(Buffer& buffer, Text first_name, Text surname) {
+inline void AppendLineOfNames(Buffer& buffer, Text first_name, Text surname,
+                              LineEnd end = LineEnd::kCrLf) {
   static_assert(!std::is_same_v<Text, SlotText> || kSlotTextLineOverrun <= Buffer::kClaimOverrun,
                 "a copy stays within the line and the room behind it");
-  const size_t size = first_name.size() + 1 + surname.size() + 2;
+  const std::string_view end_text = LineEndText(end);
+  const size_t size = first_name.size() + 1 + surname.size() + end_text.size();
   if (char* line = buffer.Claim(size)) {  // nearly always: one check for the line
-    PutNameLine(line, first_name, surname);
+    PutNameLine(line, first_name, surname, end);
     return;
   }
   buffer.Append(first_name);
   buffer.Append(" ");
   buffer.Append(surname);
-  buffer.Append("\r\n");
+  buffer.Append(end_text);
 }
 
 // One line of the output file: the first name, a space, the surname, CR LF.
@@ -111,8 +117,9 @@ inline void AppendSlotTextLine(Buffer& buffer, SlotText first_name, SlotText sur
 
 // PutNameLine for a caller that claimed the room itself. REQUIRES: room for
 // the line and kSlotTextLineOverrun bytes behind it.
-inline char* PutSlotTextLine(char* line, SlotText first_name, SlotText surname) {
-  return PutNameLine(line, first_name, surname);
+inline char* PutSlotTextLine(char* line, SlotText first_name, SlotText surname,
+                             LineEnd end = LineEnd::kCrLf) {
+  return PutNameLine(line, first_name, surname, end);
 }
 
 // Writes out what `buffer` holds and closes `file`, and says whether every

@@ -16,10 +16,10 @@ run_packages="cmake make g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 # Benchmark, ImageMagick for the GUI tests' screenshots, GNU time for peak
 # memory, clang with its sanitizer and fuzzing runtime, valgrind, qemu for
 # the 32-bit Windows tests, the fonts the GUI tests' prefixes draw with,
-# man to render the installed manual page, and GNU parallel to run a run's
-# parts as the README shows.
+# man to render the installed manual page, GNU parallel to run a run's
+# parts as the README shows, and SQLite to load the names into.
 test_packages="libgtest-dev googletest libbenchmark-dev imagemagick time \
-  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db parallel"
+  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db parallel sqlite3"
 
 case "$1" in
   run) wanted="$run_packages" ;;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/app/cli_main.h"
+#include "core/line_end.h"
 #include "tests/test_files.h"
 
 namespace ostrelle {
@@ -20,6 +21,38 @@ namespace ostrelle {
 inline constexpr char kGoodLastNames[] = "SMITH          1.006\r\nJOHNSON        0.810\r\n";
 inline constexpr char kGoodFirstNames[] = "JAMES          3.318\r\nJOHN           3.271\r\n";
 inline constexpr char kExistingOutput[] = "an earlier run's names\r\nthat must survive\r\n";
+
+// The line end of a run that does not choose one: the system's.
+inline const std::string kDefaultLineEnd(LineEndText(kSystemLineEnd));
+
+// The options that write the Windows program's bytes: the lists' own bytes,
+// and CR LF.
+inline const std::vector<std::string> kProgramBytes = {"--encoding", "windows-1252", "--line-end",
+                                                       "crlf"};
+
+// `arguments` followed by `more`.
+inline std::vector<std::string> With(std::vector<std::string> arguments,
+                                     const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// The lines of `text`, each ended by kDefaultLineEnd; a last line without
+// one is kept with "(no line end)" after it, so that a comparison shows it.
+inline std::vector<std::string> DefaultLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find(kDefaultLineEnd, start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "(no line end)");
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + kDefaultLineEnd.size();
+  }
+  return lines;
+}
 
 class CliTest : public ::testing::Test {
  protected:

@@ -40,6 +40,8 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
     run.count = options.name_count;
     run.name_case = options.name_case;
     run.format = options.format;
+    run.encoding = options.encoding;
+    run.line_end = options.line_end;
     run.threads = threads;
     report = WriteUniqueNamesTo(out, run, first_names, last_names, shown);
   } else {
@@ -50,6 +52,8 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
     run.parts = options.parts;
     run.name_case = options.name_case;
     run.format = options.format;
+    run.encoding = options.encoding;
+    run.line_end = options.line_end;
     run.threads = threads;
     report = WritePlainNamesTo(out, run, first_names, last_names, shown);
   }

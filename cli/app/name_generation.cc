@@ -21,6 +21,8 @@ WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, RandomSeque
     run.count = name_count;
     run.name_case = style.name_case;
     run.format = style.format;
+    run.encoding = style.encoding;
+    run.line_end = style.line_end;
     run.threads = style.threads;
     return WriteUniqueNamesTo(file, run, first_names, last_names, progress);
   }
@@ -29,6 +31,8 @@ WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, RandomSeque
   run.count = name_count;
   run.name_case = style.name_case;
   run.format = style.format;
+  run.encoding = style.encoding;
+  run.line_end = style.line_end;
   return WritePlainNamesTo(file, run, first_names, last_names, progress);
 }
 

@@ -19,7 +19,9 @@ std::string CountOf(int64_t count, const char* one, const char* more) {
 
 bool CanGiveUniqueNames(const CliOptions& options, const FirstNameTables& first_names,
                         const NameTable& last_names, TextSink& errors) {
-  const NameSpelling spelling = SpellingFor(options.name_case, options.format);
+  const NameSpelling spelling =
+      SpellingForTables(SpellingFor(options.name_case, options.format, options.encoding),
+                        {first_names.female, first_names.male, &last_names});
   if (CountDistinctFullNames(first_names, last_names, spelling, options.name_count) >=
       options.name_count) {
     return true;

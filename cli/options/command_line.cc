@@ -113,11 +113,13 @@ enum class ValueKind {
 
 // The settings that options with named values choose; each type is the
 // setting of one option, and Store says which.
-using NamedSetting = std::variant<SexChoice, NameCase, OutputFormat>;
+using NamedSetting = std::variant<SexChoice, NameCase, OutputFormat, TextEncoding, LineEnd>;
 
 void Store(SexChoice sex, CliOptions* options) { options->sex = sex; }
 void Store(NameCase name_case, CliOptions* options) { options->name_case = name_case; }
 void Store(OutputFormat format, CliOptions* options) { options->format = format; }
+void Store(TextEncoding encoding, CliOptions* options) { options->encoding = encoding; }
+void Store(LineEnd line_end, CliOptions* options) { options->line_end = line_end; }
 
 struct NamedValue {
   std::string_view name;           // as it is typed: "female"
@@ -141,7 +143,7 @@ constexpr NamedValue kSexValues[] = {
 };
 
 constexpr NamedValue kCaseValues[] = {
-    {"as-is", NameCase::kAsIs, "(the lists' bytes, default)"},
+    {"as-is", NameCase::kAsIs, "(the lists' capitals, default)"},
     {"title", NameCase::kTitle, "(\"James McDonald\")"},
     {"upper", NameCase::kUpper, ""},
 };
@@ -149,7 +151,21 @@ constexpr NamedValue kCaseValues[] = {
 constexpr NamedValue kFormatValues[] = {
     {"txt", OutputFormat::kTxt, "(\"first last\" lines, default)"},
     {"csv", OutputFormat::kCsv, "(first,last)"},
-    {"json", OutputFormat::kJson, ""},
+    {"json", OutputFormat::kJson, "(an array)"},
+    {"jsonl", OutputFormat::kJsonl, "(JSON Lines: an object a line)", true},
+};
+
+constexpr NamedValue kEncodingValues[] = {
+    {"utf-8", TextEncoding::kUtf8, "(default)"},
+    {"windows-1252", TextEncoding::kWindows1252,
+     "(the lists' own bytes, as the Windows\nprogram writes them); json and jsonl are always UTF-8"},
+};
+
+// The help says both systems' defaults, so that it reads the same wherever
+// it is shown.
+constexpr NamedValue kLineEndValues[] = {
+    {"lf", LineEnd::kLf, "(default on Linux and other POSIX systems)"},
+    {"crlf", LineEnd::kCrLf, "(default on Windows)", true},
 };
 
 struct OptionValue {
@@ -194,6 +210,8 @@ constexpr OptionSpec kOptions[] = {
      "no full name twice; the count may not exceed what the lists can give", true},
     {"--case", nullptr, OneOf("CASE", kCaseValues), false, nullptr, true},
     {"--format", nullptr, OneOf("FORMAT", kFormatValues), false, nullptr, true},
+    {"--encoding", nullptr, OneOf("ENC", kEncodingValues), false, nullptr, true},
+    {"--line-end", nullptr, OneOf("END", kLineEndValues), false, nullptr, true},
     {"--output", nullptr, Text("PATH", SetOutput), false,
      "the file to create or replace; - or none: standard output", true},
     {"--lists", nullptr, Text("DIR", SetLists), true,
@@ -360,9 +378,10 @@ constexpr std::string_view kEndOfOptions = "--";
 // (WithValuesShown), so the forms name only the options.
 constexpr std::string_view kUsageForms[] = {
     "[--count] [--sex] [--unique]\n"
-    "[--case] [--format] [--output]\n"
-    "[--lists | --set] [--seed] [--show-seed]\n"
-    "[--part] [--quiet] [--]",
+    "[--case] [--format]\n"
+    "[--encoding] [--line-end]\n"
+    "[--output] [--lists | --set] [--seed]\n"
+    "[--show-seed] [--part] [--quiet] [--]",
     "--check [--sex] [--lists | --set]",
     "--help | --version",
 };
@@ -392,7 +411,7 @@ std::string WithValuesShown(std::string_view form) {
 }
 
 constexpr std::string_view kSummary =
-    "Writes random, realistic full names, one \"first last\" line each (CR LF),\n"
+    "Writes random, realistic full names, one \"first last\" line each,\n"
     "drawn in proportion to their frequency in LASTNAMES.TXT and FIRSTNAMES.TXT.";
 
 // Each code once, with every meaning the table gives it: "1 a name list

@@ -16,7 +16,9 @@
 
 #include "cli/draws/name_sex.h"
 #include "cli/shaping/name_case.h"
+#include "cli/shaping/name_spelling.h"
 #include "cli/shaping/output_formats.h"
+#include "core/line_end.h"
 
 namespace ostrelle {
 
@@ -39,6 +41,9 @@ struct CliOptions {
   SexChoice sex = SexChoice::kMale;        // whose first names
   NameCase name_case = NameCase::kAsIs;
   OutputFormat format = OutputFormat::kTxt;
+  // What today's tools on the system read: UTF-8, and the system's lines.
+  TextEncoding encoding = TextEncoding::kUtf8;
+  LineEnd line_end = kSystemLineEnd;
   bool check_lists = false;                // report on the lists, write no names
   bool show_help = false;
   bool show_version = false;

@@ -15,6 +15,7 @@
 
 #include "cli/draws/name_sex.h"
 #include "cli/shaping/name_case.h"
+#include "cli/shaping/name_spelling.h"
 #include "cli/shaping/output_formats.h"
 #include "core/name_table.h"
 #include "core/name_writer.h"
@@ -45,6 +46,10 @@ struct PlainRun {
   int64_t parts = 1;
   NameCase name_case = NameCase::kAsIs;
   OutputFormat format = OutputFormat::kTxt;
+  // The lists' own bytes and CR LF unless asked otherwise: what the
+  // Windows program writes.
+  TextEncoding encoding = TextEncoding::kWindows1252;  // of txt and csv names
+  LineEnd line_end = LineEnd::kCrLf;
   int threads = 1;             // that draw the lines (see BlockWork::threads)
 };
 

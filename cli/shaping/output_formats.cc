@@ -3,22 +3,24 @@
 namespace ostrelle {
 namespace {
 
-constexpr char kLineEnd[] = "\r\n";
-
 bool NeedsCsvQuotes(std::string_view field) {
   return field.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 
 }  // namespace
 
-NameRecordWriter::NameRecordWriter(GrowingBuffer& buffer, OutputFormat format, bool sex_field,
-                                   bool after_records)
-    : buffer_(buffer), format_(format), sex_field_(sex_field), wrote_record_(after_records) {}
+NameRecordWriter::NameRecordWriter(GrowingBuffer& buffer, OutputFormat format, LineEnd line_end,
+                                   bool sex_field, bool after_records)
+    : buffer_(buffer),
+      format_(format),
+      line_end_(line_end),
+      sex_field_(sex_field),
+      wrote_record_(after_records) {}
 
 void NameRecordWriter::Begin() {
   if (format_ == OutputFormat::kCsv) {
     buffer_.Append(sex_field_ ? "first,last,sex" : "first,last");
-    buffer_.Append(kLineEnd);
+    buffer_.Append(LineEndText(line_end_));
   } else if (format_ == OutputFormat::kJson) {
     buffer_.Append("[");
   }
@@ -34,27 +36,40 @@ void NameRecordWriter::WriteCsvOrJson(std::string_view first, std::string_view l
       buffer_.Append(",");
       buffer_.Append(sex);
     }
-    buffer_.Append(kLineEnd);
+    buffer_.Append(LineEndText(line_end_));
+  } else if (format_ == OutputFormat::kJsonl) {
+    AppendJsonObject(first, last, sex);
+    buffer_.Append(LineEndText(line_end_));
   } else {
-    buffer_.Append(wrote_record_ ? ",\r\n  {\"first\": " : "\r\n  {\"first\": ");
-    AppendJsonString(first);
-    buffer_.Append(", \"last\": ");
-    AppendJsonString(last);
-    if (sex != nullptr) {
-      buffer_.Append(", \"sex\": \"");
-      buffer_.Append(sex);
-      buffer_.Append("\"");
-    }
-    buffer_.Append("}");
+    // Each record on a line of its own, after the comma that ends the one
+    // before it.
+    if (wrote_record_) buffer_.Append(",");
+    buffer_.Append(LineEndText(line_end_));
+    buffer_.Append("  ");
+    AppendJsonObject(first, last, sex);
   }
   wrote_record_ = true;
 }
 
 void NameRecordWriter::End() {
   if (format_ != OutputFormat::kJson) return;
-  if (wrote_record_) buffer_.Append(kLineEnd);
+  if (wrote_record_) buffer_.Append(LineEndText(line_end_));
   buffer_.Append("]");
-  buffer_.Append(kLineEnd);
+  buffer_.Append(LineEndText(line_end_));
+}
+
+void NameRecordWriter::AppendJsonObject(std::string_view first, std::string_view last,
+                                        const char* sex) {
+  buffer_.Append("{\"first\": ");
+  AppendJsonString(first);
+  buffer_.Append(", \"last\": ");
+  AppendJsonString(last);
+  if (sex != nullptr) {
+    buffer_.Append(", \"sex\": \"");
+    buffer_.Append(sex);
+    buffer_.Append("\"");
+  }
+  buffer_.Append("}");
 }
 
 void NameRecordWriter::AppendCsvField(std::string_view field) {

@@ -36,7 +36,7 @@ class PaddedText {
 // Puts the name at `at` in steps of kCopyStep, and returns where it ends.
 // The bytes past its end, up to the step's, are overwritten by what follows
 // or lie past the line: a line of two padded texts writes up to
-// kPaddedTextLineOverrun bytes behind its CR LF.
+// kPaddedTextLineOverrun bytes behind its line end, one byte at the shortest.
 inline char* PutName(char* at, PaddedText name) {
   size_t done = 0;
   do {
@@ -45,7 +45,7 @@ inline char* PutName(char* at, PaddedText name) {
   } while (done < name.size());
   return at + name.size();
 }
-inline constexpr size_t kPaddedTextLineOverrun = PaddedText::kCopyStep - 2;
+inline constexpr size_t kPaddedTextLineOverrun = PaddedText::kCopyStep - 1;
 
 }  // namespace ostrelle
 

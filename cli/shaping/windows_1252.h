@@ -1,7 +1,7 @@
 // Name lists predate UTF-8: a list written on Windows holds its accented
 // names in the ANSI code page, Windows-1252 for the languages such lists come
-// in. JSON must be UTF-8, so names are carried over byte sequence by byte
-// sequence.
+// in. JSON must be UTF-8, as must text for most of today's tools, so names
+// are carried over byte sequence by byte sequence.
 
 #ifndef OSTRELLE_CLI_SHAPING_WINDOWS_1252_H_
 #define OSTRELLE_CLI_SHAPING_WINDOWS_1252_H_
@@ -21,6 +21,10 @@ std::string Utf8FromListBytes(std::string_view bytes);
 // Appends the UTF-8 of the Windows-1252 character `byte` (as
 // Utf8FromListBytes converts a byte that is not part of a UTF-8 sequence).
 void AppendUtf8Of1252Byte(unsigned char byte, std::string& out);
+
+// Whether `bytes` is well-formed UTF-8 throughout, so that
+// Utf8FromListBytes gives it back unchanged. ASCII text is.
+bool IsUtf8(std::string_view bytes);
 
 // The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0
 // when it does not begin with one. REQUIRES: !bytes.empty().

@@ -62,7 +62,7 @@
 #include "cli/unique/names/distinct_names.h"
 #include "cli/unique/names/full_name_bits.h"
 #include "cli/unique/names/given_full_names.h"
-#include "cli/unique/names/spellings.h"
+#include "cli/shaping/spellings.h"
 #include "core/full_name_draws.h"
 #include "core/name_table.h"
 #include "core/random_draws.h"

@@ -3,7 +3,9 @@
 write the same bytes for the same seed, lists and options.
 
 Each option set runs once in each build on the census lists, and the output
-files (for --check, standard output) are compared byte for byte. Each
+files (for --check, standard output) are compared byte for byte; each run
+names its line end (CR LF unless the set says otherwise), since each build
+ends lines as its system does by default, which a test of its own checks. Each
 Windows run costs a Wine process start, under qemu for the 32-bit build, so
 the table holds one row per option value rather than their combinations.
 
@@ -34,6 +36,9 @@ OPTION_SETS = [
     ("format_txt", ["--format", "txt"]),
     ("format_csv", ["--format", "csv"]),
     ("format_json", ["--format", "json"]),
+    ("format_jsonl", ["--format", "jsonl"]),
+    ("line_end_lf_csv", ["--line-end", "lf", "--format", "csv"]),
+    ("encoding_windows_1252", ["--encoding", "windows-1252"]),
     ("unique", ["--unique"]),
     ("sex_female", ["--sex", "female"]),
     ("sex_any_json", ["--sex", "any", "--format", "json"]),
@@ -134,6 +139,8 @@ class CrossBuildOutputTest(unittest.TestCase):
     def outputs_of(self, name, options, count=COUNT, lists=None):
         """{build: bytes of the names file} for one option set."""
         outputs = {}
+        if "--line-end" not in options:
+            options = options + ["--line-end", "crlf"]
         for build in self.builds:
             path = self.scratch / f"{name}-{build}.txt"
             code, _, errors = self.run_build(build, options + [
@@ -170,6 +177,24 @@ class CrossBuildOutputTest(unittest.TestCase):
                 outputs = self.outputs_of(name, options, count, lists)
                 self.assertEqual(outputs["native"].count(b"\n"), int(count))
                 self.expect_every_build_alike(outputs, options)
+
+    def test_each_build_ends_lines_as_its_system_does(self):
+        outputs = {}
+        for build in self.builds:
+            path = self.scratch / f"default-line-end-{build}.txt"
+            code, _, errors = self.run_build(build, [
+                "--count", COUNT, "--seed", SEED, "--lists", str(self.lists),
+                "--output", str(path)])
+            self.assertEqual(code, 0, f"{build}: {errors.decode(errors='replace')}")
+            outputs[build] = path.read_bytes()
+        native = outputs["native"]
+        self.assertEqual(native.count(b"\n"), int(COUNT))
+        self.assertNotIn(b"\r", native, "Linux lines end in LF alone")
+        for build in ("win64", "win32"):
+            difference = first_difference(outputs[build], native.replace(b"\n", b"\r\n"),
+                                          build, "native with CR LF")
+            if difference:
+                self.fail(f"{build} does not end its lines in CR LF: {difference}")
 
     def test_check_writes_the_same_report_in_every_build(self):
         # The report goes through the same file layer as the names, so even

@@ -45,7 +45,7 @@ def check_set(prefix, elsewhere):
     run = subprocess.run([os.path.join(prefix, "bin", "ostrelle-cli"),
                           "--set", "nz", "--count", "3", "--seed", "1"],
                          cwd=elsewhere, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
-    lines = run.stdout.split(b"\r\n")
+    lines = run.stdout.split(b"\n")
     if run.returncode != 0 or run.stderr:
         failures.append(f"--set nz: exit {run.returncode}, {run.stderr.decode(errors='replace')!r}")
     if len(lines) != 4 or lines[-1] != b"" or not all(re.fullmatch(rb"\S+ \S.*", l) for l in lines[:3]):

@@ -151,12 +151,17 @@ TEST(NameWriterTest, EachKindOfTextPutsTheSameLineWithinItsRoom) {
     int32_t first_slot;
     int32_t surname_slot;
     std::string line;
+    LineEnd end = LineEnd::kCrLf;
   };
   const Case cases[] = {
       {1, 4, "A \r\n"},  // the longest copy past the line: an empty surname's
       {4, 4, " \r\n"},
       {2, 1, "MAXIMILIANUSXX A\r\n"},
       {2, 3, "MAXIMILIANUSXX WOLFESCHLEGELS\r\n"},
+      // LF alone: one byte shorter, so the copy past it is one byte longer.
+      {1, 4, "A \n", LineEnd::kLf},
+      {4, 4, " \n", LineEnd::kLf},
+      {2, 3, "MAXIMILIANUSXX WOLFESCHLEGELS\n", LineEnd::kLf},
   };
   constexpr char kUntouched = '#';
   for (const Case& c : cases) {
@@ -171,12 +176,13 @@ TEST(NameWriterTest, EachKindOfTextPutsTheSameLineWithinItsRoom) {
     std::memset(room, kUntouched, sizeof room);
     const std::string first_name(table.SlotText(c.first_slot));
     const std::string surname(table.SlotText(c.surname_slot));
-    const char* end = PutNameLine<std::string_view>(room, first_name, surname);
+    const char* end = PutNameLine<std::string_view>(room, first_name, surname, c.end);
     EXPECT_EQ(std::string(static_cast<const char*>(room), end), c.line);
     EXPECT_EQ(bytes_after(end), untouched_from(end)) << "an ordinary text wrote past its line";
 
     std::memset(room, kUntouched, sizeof room);
-    end = PutSlotTextLine(room, table.SlotText(c.first_slot), table.SlotText(c.surname_slot));
+    end = PutSlotTextLine(room, table.SlotText(c.first_slot), table.SlotText(c.surname_slot),
+                          c.end);
     EXPECT_EQ(std::string(static_cast<const char*>(room), end), c.line);
     EXPECT_EQ(bytes_after(end + kSlotTextLineOverrun), untouched_from(end + kSlotTextLineOverrun))
         << "a slot text wrote past the room behind its line";

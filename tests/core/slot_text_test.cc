@@ -28,10 +28,12 @@ static_assert(!std::is_convertible_v<std::string_view, SlotText>);
 static_assert(std::is_convertible_v<SlotText, std::string_view>);
 static_assert(std::is_trivially_copyable_v<SlotText>);
 
-static_assert(std::is_invocable_v<decltype(&PutSlotTextLine), char*, SlotText, SlotText>);
+static_assert(
+    std::is_invocable_v<decltype(&PutSlotTextLine), char*, SlotText, SlotText, LineEnd>);
 static_assert(!std::is_invocable_v<decltype(&PutSlotTextLine), char*, std::string_view,
-                                   std::string_view>);
-static_assert(!std::is_invocable_v<decltype(&PutSlotTextLine), char*, const char*, const char*>);
+                                   std::string_view, LineEnd>);
+static_assert(
+    !std::is_invocable_v<decltype(&PutSlotTextLine), char*, const char*, const char*, LineEnd>);
 
 // Whether AppendSlotTextLine takes two `Text` names for a `Buffer`.
 template <typename Buffer, typename Text, typename = void>

@@ -19,13 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t CountLines(const std::string& bytes) {
-  size_t lines = 0;
-  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
-    ++lines;
-  }
-  return lines;
-}
+size_t CountLines(const std::string& bytes) { return DefaultLines(bytes).size(); }
 
 TEST_F(CliTest, AnOutputThatCannotBeOpenedIsReportedAndNothingAppears) {
   {
@@ -105,7 +99,7 @@ TEST_F(CliTest, PathologicalListsAreReadToTheirEnd) {
     const std::string output = outputs_.Write("names.txt", kExistingOutput);
     ASSERT_EQ(RunOnLists({"--count", "3", "--output", output}), c.exit_code) << errors_;
     if (c.exit_code == kExitSuccess) {
-      const std::string line = c.message_or_first_line + "\r\n";
+      const std::string line = c.message_or_first_line + kDefaultLineEnd;
       EXPECT_EQ(ReadWholeFile(output), line + line + line);
     } else {
       EXPECT_EQ(errors_.rfind("ostrelle-cli: " + c.message_or_first_line, 0), 0u) << errors_;

@@ -198,10 +198,9 @@ TEST_F(KeptFilesTest, NamesOfOpenDescriptorsAreWrittenThroughThem) {
     }
     EXPECT_EQ(exit_code, kExitSuccess) << errors_;
     const std::string text = ReadWholeFile(log);
-    EXPECT_EQ(text.rfind("an earlier line\n", 0), 0u) << text;
-    size_t lines = 0;
-    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
-    EXPECT_EQ(lines, 3u) << text;
+    const std::string earlier = "an earlier line\n";
+    EXPECT_EQ(text.rfind(earlier, 0), 0u) << text;
+    EXPECT_EQ(DefaultLines(text.substr(earlier.size())).size(), 3u) << text;
   }
 }
 
@@ -446,7 +445,7 @@ TEST_F(KeptFilesTest, NamesAndPathsAsLongAsTheSystemTakesAreWritten) {
       ASSERT_EQ(RunOnLists({"--count", "3", "--output", path}), kExitSuccess) << errors_;
       const std::string written = ReadWholeFile(path);
       EXPECT_NE(written, kExistingOutput);
-      EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+      EXPECT_EQ(DefaultLines(written).size(), 3u) << written;
     }
   }
   EXPECT_EQ(NamesIn(deep), std::vector<std::string>{"names.txt"});

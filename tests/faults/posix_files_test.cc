@@ -79,7 +79,7 @@ TEST_F(CliTest, ALinkedOutputReplacesTheFileItLeadsToAndStaysALink) {
   EXPECT_TRUE(fs::is_symlink(link));
   const std::string names = ReadWholeFile(real);
   EXPECT_EQ(names.find("an earlier run"), std::string::npos) << names;
-  EXPECT_EQ(names.substr(names.size() - 2), "\r\n") << names;
+  EXPECT_EQ(DefaultLines(names).size(), 3u) << names;
 
   const std::string dangling = outputs_.PathOf("dangling.txt");
   const std::string created = outputs_.PathOf("created.txt");

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/shaping/name_spelling.h"
-#include "cli/unique/names/spellings.h"
+#include "cli/shaping/spellings.h"
 #include "core/name_table.h"
 
 namespace ostrelle {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,14 +23,13 @@ TEST_F(CliTest, WritesTheCountOfNamesToTheOutputFile) {
       << errors_;
   EXPECT_EQ(errors_, "");
   const std::string bytes = ReadWholeFile(path);
-  std::istringstream lines(bytes);
-  int count = 0;
-  for (std::string line; std::getline(lines, line); ++count) {
-    EXPECT_TRUE(line == "JAMES SMITH\r" || line == "JAMES JOHNSON\r" || line == "JOHN SMITH\r" ||
-                line == "JOHN JOHNSON\r")
+  const std::vector<std::string> lines = DefaultLines(bytes);
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(line == "JAMES SMITH" || line == "JAMES JOHNSON" || line == "JOHN SMITH" ||
+                line == "JOHN JOHNSON")
         << line;
   }
-  EXPECT_EQ(count, 7);
+  EXPECT_EQ(lines.size(), 7u);
 
   const std::string again = outputs_.PathOf("again.txt");
   ASSERT_EQ(Run(WithLists({"--count", "7", "--output", again, "--seed", "100"})), kExitSuccess);
@@ -122,11 +121,11 @@ TEST_F(CliTest, UniqueGivesEveryFullNameOnceUpToTheLimitAndRefusesMore) {
   ASSERT_EQ(Run(WithLists({"--unique", "--count", "6", "--output", path, "--seed", "9"})),
             kExitSuccess)
       << errors_;
-  std::istringstream lines(ReadWholeFile(path));
-  std::set<std::string> names;
-  for (std::string line; std::getline(lines, line);) names.insert(line);
-  EXPECT_EQ(names, (std::set<std::string>{"JAMES SMITH\r", "JAMES JOHNSON\r", "JAMES WILLIAMS\r",
-                                          "JOHN SMITH\r", "JOHN JOHNSON\r", "JOHN WILLIAMS\r"}));
+  const std::vector<std::string> lines = DefaultLines(ReadWholeFile(path));
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
+            (std::set<std::string>{"JAMES SMITH", "JAMES JOHNSON", "JAMES WILLIAMS", "JOHN SMITH",
+                                   "JOHN JOHNSON", "JOHN WILLIAMS"}));
+  EXPECT_EQ(lines.size(), 6u);
 
   const std::string refused = outputs_.Write("refused.txt", "keep me\r\n");
   EXPECT_EQ(Run(WithLists({"--unique", "--count", "7", "--output", refused})), kExitBadArguments);
@@ -182,8 +181,14 @@ TEST_F(CliTest, UniqueComparesNamesAsWrittenSoCasingMakesNoRepeats) {
             kExitBadArguments);
   EXPECT_NE(errors_.find("2 different full names (1 first name x 2 surnames)"), std::string::npos)
       << errors_;
-  // As text the UTF-8 name keeps its own bytes, and so is a name of its own.
-  EXPECT_EQ(Run(WithLists({"--unique", "--case", "title", "--count", "5"})), kExitBadArguments);
+  // Text in UTF-8, the default, spells them as JSON does; text in the
+  // lists' own bytes keeps the UTF-8 name's bytes, a name of its own.
+  EXPECT_EQ(Run(WithLists({"--unique", "--case", "title", "--count", "3"})), kExitBadArguments);
+  EXPECT_NE(errors_.find("2 different full names (1 first name x 2 surnames)"), std::string::npos)
+      << errors_;
+  EXPECT_EQ(Run(WithLists({"--unique", "--case", "title", "--count", "5", "--encoding",
+                           "windows-1252"})),
+            kExitBadArguments);
   EXPECT_NE(errors_.find("4 different full names (2 first names x 2 surnames)"), std::string::npos)
       << errors_;
 }
@@ -347,13 +352,11 @@ TEST_F(CliTest, CapitalsAndFormatsDrawTheNamesOfAPlainRun) {
   const std::map<std::string, std::string> title_case = {
       {"JAMES", "James"}, {"JOHN", "John"}, {"SMITH", "Smith"}, {"JOHNSON", "Johnson"},
       {"WILLIAMS", "Williams"}};
-  std::string expected = "first,last\r\n";
-  std::istringstream lines(ReadWholeFile(plain));
-  for (std::string line; std::getline(lines, line);) {
+  std::string expected = "first,last" + kDefaultLineEnd;
+  for (const std::string& line : DefaultLines(ReadWholeFile(plain))) {
     const size_t space = line.find(' ');
-    const size_t end = line.size() - 1;  // before the CR
     expected += title_case.at(line.substr(0, space)) + "," +
-                title_case.at(line.substr(space + 1, end - space - 1)) + "\r\n";
+                title_case.at(line.substr(space + 1)) + kDefaultLineEnd;
   }
   EXPECT_EQ(ReadWholeFile(title), expected);
 }
@@ -430,6 +433,43 @@ TEST_F(CliTest, CheckReportsTheListsOfTheSexAndThoseThereAndExitsByTheOnesItNeed
     }
     EXPECT_EQ(reported, c.reported) << out_;
     EXPECT_EQ(errors_, "");
+  }
+}
+
+// JSON Lines holds json's records, one a line, in every kind of run and
+// with either line end; only the brackets and the commas between records
+// are gone.
+TEST_F(CliTest, JsonLinesHoldTheRecordsOfJsonOneALine) {
+  WriteLists(kThreeLastNames, kGoodFirstNames);
+  lists_.Write("FEMALEFIRSTNAMES.TXT", "MARY           2.629\r\nZO\xCB            1.073\r\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"--count", "40"},
+      {"--count", "40", "--sex", "any", "--line-end", "crlf"},
+      {"--count", "6", "--unique", "--case", "title"},
+      {"--count", "10", "--unique", "--sex", "any", "--line-end", "lf"},
+  };
+  for (const std::vector<std::string>& run : runs) {
+    SCOPED_TRACE(testing::PrintToString(run));
+    const auto asked = std::find(run.begin(), run.end(), "--line-end");
+    const std::string line_end = asked == run.end() ? kDefaultLineEnd
+                                 : asked[1] == "crlf" ? "\r\n"
+                                                      : "\n";
+    const std::string json_path = outputs_.PathOf("names.json");
+    const std::string jsonl_path = outputs_.PathOf("names.jsonl");
+    ASSERT_EQ(RunOnLists(With(run, {"--format", "json", "--output", json_path})), kExitSuccess)
+        << errors_;
+    ASSERT_EQ(RunOnLists(With(run, {"--format", "jsonl", "--output", jsonl_path})), kExitSuccess)
+        << errors_;
+    const std::string json = ReadWholeFile(json_path);
+    std::string records;
+    size_t start = json.find("  {");
+    while (start != std::string::npos) {
+      const size_t end = json.find('}', start);
+      records += json.substr(start + 2, end + 1 - start - 2) + line_end;
+      start = json.find("  {", end);
+    }
+    EXPECT_EQ(ReadWholeFile(jsonl_path), records);
+    EXPECT_NE(records.find("{\"first\": "), std::string::npos);
   }
 }
 

@@ -1,7 +1,10 @@
 // Seeds stay valid: the same seed, lists and options must give the same
 // bytes in every release. Each case's output was written once and kept
 // beside this test; a change here is a change users' saved seeds will see,
-// and needs a release note, not an updated file.
+// and needs a release note, not an updated file. The files were kept in
+// the lists' own bytes with CR LF, what --encoding windows-1252 --line-end
+// crlf writes; the default, UTF-8 and the system's line end, must hold the
+// same names.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 
 #include "cli/app/cli_main.h"
 #include "cli/options/command_line.h"
+#include "cli/shaping/windows_1252.h"
+#include "core/line_end.h"
 #include "tests/first_difference.h"
 #include "tests/test_files.h"
 
@@ -24,18 +29,44 @@ struct Case {
   const char* lists = "lists";
 };
 
+// What a run of `c` with `more` options writes.
+std::string Written(const Case& c, const std::vector<std::string>& more) {
+  ScratchFolder output;
+  const std::string path = output.PathOf(c.file);
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  arguments.insert(arguments.end(), {"--lists", GoldenPath(c.lists), "--output", path});
+  StringSink out;
+  StringSink errors;
+  EXPECT_EQ(CliMain(arguments, out, errors), kExitSuccess) << errors.str();
+  return ReadWholeFile(path);
+}
+
+// `kept` as the default writes it: in UTF-8 (JSON is already), with the
+// system's line ends.
+std::string AsTheDefaultWritesIt(const std::string& kept, bool json) {
+  const std::string utf8 = json ? kept : Utf8FromListBytes(kept);
+  std::string converted;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8.compare(i, 2, "\r\n") == 0) {
+      converted += LineEndText(kSystemLineEnd);
+      ++i;
+    } else {
+      converted += utf8[i];
+    }
+  }
+  return converted;
+}
+
 template <size_t kCount>
 void ExpectTheKeptBytes(const Case (&cases)[kCount]) {
-  ScratchFolder output;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string path = output.PathOf(c.file);
-    std::vector<std::string> arguments = c.options;
-    arguments.insert(arguments.end(), {"--lists", GoldenPath(c.lists), "--output", path});
-    StringSink out;
-    StringSink errors;
-    ASSERT_EQ(CliMain(arguments, out, errors), kExitSuccess) << errors.str();
-    EXPECT_PRED_FORMAT2(SameLines, ReadWholeFile(path), ReadWholeFile(GoldenPath(c.file)));
+    const std::string kept = ReadWholeFile(GoldenPath(c.file));
+    EXPECT_PRED_FORMAT2(SameLines,
+                        Written(c, {"--encoding", "windows-1252", "--line-end", "crlf"}), kept);
+    const bool json = std::string(c.file).find(".json") != std::string::npos;
+    EXPECT_PRED_FORMAT2(SameLines, Written(c, {}), AsTheDefaultWritesIt(kept, json));
   }
 }
 

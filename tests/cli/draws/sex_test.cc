@@ -92,7 +92,8 @@ TEST_F(SexTest, MaleIsTheDefaultAndNeedsNoFemaleList) {
       << errors_;
   // Nor does it look at a broken one.
   lists_.Write("FEMALEFIRSTNAMES.TXT", "\r\n");
-  EXPECT_EQ(Output({"--count", "50", "--seed", "8", "--format", "csv"}).rfind("first,last\r\n", 0),
+  EXPECT_EQ(Output({"--count", "50", "--seed", "8", "--format", "csv"})
+                .rfind("first,last" + kDefaultLineEnd, 0),
             0u);
 }
 
@@ -108,7 +109,7 @@ TEST_F(SexTest, AnyTakesOneValueForTheSexBeforeEachLinesTwoDraws) {
                                     std::to_string(seed), "--format", "csv"});
     ASSERT_NE(any, "") << errors_;
     RandomSequence source(seed);
-    std::string expected = "first,last,sex\r\n";
+    std::string expected = "first,last,sex" + kDefaultLineEnd;
     int women_drawn = 0;
     for (int line = 0; line < 400; ++line) {
       const bool female = source.NextValue() < 0.5;
@@ -116,7 +117,7 @@ TEST_F(SexTest, AnyTakesOneValueForTheSexBeforeEachLinesTwoDraws) {
       const std::vector<std::string>& first_names = female ? women : men;
       const std::string& first = first_names[SlotForRandomValue(
           static_cast<int32_t>(first_names.size()), source.NextValue()) - 1];
-      expected += first + "," + surname + (female ? ",female\r\n" : ",male\r\n");
+      expected += first + "," + surname + (female ? ",female" : ",male") + kDefaultLineEnd;
       women_drawn += female;
     }
     EXPECT_EQ(any, expected);
@@ -153,7 +154,7 @@ TEST_F(SexTest, OnlyAnyAddsTheSexFieldAndEveryFormatDrawsTheSameNames) {
   for (const char* sex : {"male", "female"}) {
     SCOPED_TRACE(sex);
     EXPECT_EQ(Output({"--sex", sex, "--count", "3", "--seed", "3", "--format", "csv"})
-                  .rfind("first,last\r\n", 0),
+                  .rfind("first,last" + kDefaultLineEnd, 0),
               0u);
     EXPECT_EQ(Output({"--sex", sex, "--count", "3", "--seed", "3", "--format", "json"})
                   .find("sex"),

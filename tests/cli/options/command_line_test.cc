@@ -32,8 +32,15 @@ TEST(CliOptionsTest, NamedValuesChooseTheirSettings) {
     SexChoice sex = SexChoice::kMale;
     NameCase name_case = NameCase::kAsIs;
     OutputFormat format = OutputFormat::kTxt;
+    TextEncoding encoding = TextEncoding::kUtf8;
+    LineEnd line_end = kSystemLineEnd;
   };
+  constexpr SexChoice kMale = SexChoice::kMale;
+  constexpr NameCase kAsIs = NameCase::kAsIs;
+  constexpr OutputFormat kTxt = OutputFormat::kTxt;
+  constexpr TextEncoding kUtf8 = TextEncoding::kUtf8;
   const Case cases[] = {
+      {{}, kMale},  // the defaults
       {{"--sex", "male"}, SexChoice::kMale},
       {{"--sex=female"}, SexChoice::kFemale},
       {{"--sex", "any"}, SexChoice::kAny},
@@ -48,6 +55,13 @@ TEST(CliOptionsTest, NamedValuesChooseTheirSettings) {
       {{"--format=json"}, SexChoice::kMale, NameCase::kAsIs, OutputFormat::kJson},
       {{"--format", "csv", "--sex", "female", "--case", "upper"}, SexChoice::kFemale,
        NameCase::kUpper, OutputFormat::kCsv},
+      {{"--format", "jsonl"}, kMale, kAsIs, OutputFormat::kJsonl},
+      {{"--encoding", "windows-1252"}, kMale, kAsIs, kTxt, TextEncoding::kWindows1252},
+      {{"--encoding=windows-1252", "--encoding", "utf-8"}, kMale, kAsIs, kTxt, kUtf8},
+      {{"--line-end", "crlf"}, kMale, kAsIs, kTxt, kUtf8, LineEnd::kCrLf},
+      {{"--line-end=lf"}, kMale, kAsIs, kTxt, kUtf8, LineEnd::kLf},
+      {{"--line-end", "lf", "--line-end", "crlf", "--encoding", "windows-1252", "--format", "csv"},
+       kMale, kAsIs, OutputFormat::kCsv, TextEncoding::kWindows1252, LineEnd::kCrLf},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -56,6 +70,8 @@ TEST(CliOptionsTest, NamedValuesChooseTheirSettings) {
     EXPECT_EQ(parse.options.sex, c.sex);
     EXPECT_EQ(parse.options.name_case, c.name_case);
     EXPECT_EQ(parse.options.format, c.format);
+    EXPECT_EQ(parse.options.encoding, c.encoding);
+    EXPECT_EQ(parse.options.line_end, c.line_end);
   }
 }
 
@@ -95,7 +111,8 @@ TEST(CliOptionsTest, EveryNamedValueIsTakenAndShownInTheHelp) {
     }
     EXPECT_NE(usage.find(usage_term), std::string::npos) << usage_term;
   }
-  const std::vector<std::string_view> expected = {"--sex", "--case", "--format"};
+  const std::vector<std::string_view> expected = {"--sex", "--case", "--format", "--encoding",
+                                                  "--line-end"};
   EXPECT_EQ(options_with_named_values, expected);
 }
 
@@ -237,10 +254,18 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--case", "title "}, "--case must be as-is, title or upper, not 'title '"},
       {{"--case="}, "--case must be as-is, title or upper, not ''"},
       {{"--case"}, "--case needs a value"},
-      {{"--format", "xml"}, "--format must be txt, csv or json, not 'xml'"},
-      {{"--format", "JSON"}, "--format must be txt, csv or json, not 'JSON'"},
-      {{"--format", "js"}, "--format must be txt, csv or json, not 'js'"},
-      {{"--format", ""}, "--format must be txt, csv or json, not ''"},
+      {{"--format", "xml"}, "--format must be txt, csv, json or jsonl, not 'xml'"},
+      {{"--format", "JSON"}, "--format must be txt, csv, json or jsonl, not 'JSON'"},
+      {{"--format", "js"}, "--format must be txt, csv, json or jsonl, not 'js'"},
+      {{"--format", ""}, "--format must be txt, csv, json or jsonl, not ''"},
+      {{"--encoding", "latin1"}, "--encoding must be utf-8 or windows-1252, not 'latin1'"},
+      {{"--encoding", "UTF-8"}, "--encoding must be utf-8 or windows-1252, not 'UTF-8'"},
+      {{"--line-end", "cr"}, "--line-end must be lf or crlf, not 'cr'"},
+      {{"--line-end"}, "--line-end needs a value"},
+      {{"--check", "--encoding", "utf-8"},
+       "--check writes no names and takes only --lists, --set or --sex, not --encoding"},
+      {{"--check", "--line-end", "lf"},
+       "--check writes no names and takes only --lists, --set or --sex, not --line-end"},
       {{"--format"}, "--format needs a value"},
       {{"--sex", "women"}, "--sex must be male, female or any, not 'women'"},
       {{"--sex", "Female"}, "--sex must be male, female or any, not 'Female'"},

@@ -22,14 +22,30 @@ class PlainNamesTest : public ::testing::Test {
       : last_names_(TableOf({{"SMITH", 5}, {"O'BRIEN", 3}, {"M\xDCLLER", 2},
                              {"DE \"LA\" CRUZ", 1}, {"MCDONALD-WEST", 4}, {"NG", 2}})),
         male_(TableOf({{"JAMES", 4}, {"JOS\xC9", 2}, {"ANN, JR", 1}, {"BARTHOLOMEW", 3}})),
-        female_(TableOf({{"MARY", 3}, {"ZO\xCB", 2}, {"O\\NEIL", 1}, {"JO", 2}})) {}
+        female_(TableOf({{"MARY", 3}, {"ZO\xCB", 2}, {"O\\NEIL", 1}, {"JO", 2}})),
+        utf8_last_names_(TableOf({{"SMITH", 5}, {"O'BRIEN", 3}, {"M\xC3\x9CLLER", 2}})),
+        utf8_male_(TableOf({{"JAMES", 4}, {"JOS\xC3\x89", 2}, {"ANN, JR", 1}})),
+        utf8_female_(TableOf({{"MARY", 3}, {"ZO\xC3\x8B", 2}, {"JO", 2}})) {}
 
   struct Options {
     float seed;
     bool either_sex;
     OutputFormat format;
     NameCase name_case;
+    TextEncoding encoding = TextEncoding::kWindows1252;
+    LineEnd line_end = LineEnd::kCrLf;
+    bool utf8_lists = false;  // the lists whose names are UTF-8 already
   };
+
+  const NameTable& last_names(const Options& options) const {
+    return options.utf8_lists ? utf8_last_names_ : last_names_;
+  }
+  const NameTable& male(const Options& options) const {
+    return options.utf8_lists ? utf8_male_ : male_;
+  }
+  const NameTable& female(const Options& options) const {
+    return options.utf8_lists ? utf8_female_ : female_;
+  }
 
   // The bytes of part `part` of `parts` of a run of `count`, drawn on
   // `threads` threads.
@@ -42,24 +58,40 @@ class PlainNamesTest : public ::testing::Test {
     run.parts = parts;
     run.format = options.format;
     run.name_case = options.name_case;
+    run.encoding = options.encoding;
+    run.line_end = options.line_end;
     run.threads = threads;
     MemoryOutputFile file;
-    const FirstNameTables first_names =
-        options.either_sex ? FirstNameTables{&female_, &male_} : FirstNameTables{nullptr, &male_};
-    const WriteReport report = WritePlainNamesTo(file, run, first_names, last_names_, nullptr);
+    const FirstNameTables first_names = options.either_sex
+                                            ? FirstNameTables{&female(options), &male(options)}
+                                            : FirstNameTables{nullptr, &male(options)};
+    const WriteReport report =
+        WritePlainNamesTo(file, run, first_names, last_names(options), nullptr);
     EXPECT_TRUE(report.complete) << report.failure;
     return file.bytes();
   }
 
   // Every combination of the options that change how lines are drawn or
-  // written, for the table tests below.
+  // written, for the table tests below; each seed with its own encoding and
+  // line end, so that each of those meets every format, case and sex.
   static std::vector<Options> EveryOptions() {
+    struct Writing {
+      float seed;
+      TextEncoding encoding;
+      LineEnd line_end;
+    };
+    const Writing writings[] = {{1.0f, TextEncoding::kWindows1252, LineEnd::kCrLf},
+                                {45296.789f, TextEncoding::kUtf8, LineEnd::kLf},
+                                {-7.5f, TextEncoding::kWindows1252, LineEnd::kLf},
+                                {2.0f, TextEncoding::kUtf8, LineEnd::kCrLf}};
     std::vector<Options> every;
-    for (const float seed : {1.0f, 45296.789f, -7.5f}) {
+    for (const Writing& writing : writings) {
       for (const bool either_sex : {false, true}) {
-        for (const OutputFormat format : {OutputFormat::kTxt, OutputFormat::kCsv, OutputFormat::kJson}) {
+        for (const OutputFormat format : {OutputFormat::kTxt, OutputFormat::kCsv,
+                                          OutputFormat::kJson, OutputFormat::kJsonl}) {
           for (const NameCase name_case : {NameCase::kAsIs, NameCase::kTitle}) {
-            every.push_back({seed, either_sex, format, name_case});
+            every.push_back(
+                {writing.seed, either_sex, format, name_case, writing.encoding, writing.line_end});
           }
         }
       }
@@ -70,16 +102,25 @@ class PlainNamesTest : public ::testing::Test {
   static std::string Describe(const Options& options) {
     return "seed " + std::to_string(options.seed) + (options.either_sex ? ", any" : ", male") +
            ", format " + std::to_string(static_cast<int>(options.format)) + ", case " +
-           std::to_string(static_cast<int>(options.name_case));
+           std::to_string(static_cast<int>(options.name_case)) +
+           (options.encoding == TextEncoding::kUtf8 ? ", utf-8" : ", windows-1252") +
+           (options.line_end == LineEnd::kLf ? ", lf" : ", crlf");
   }
 
   NameTable last_names_;
   NameTable male_;
   NameTable female_;
+  NameTable utf8_last_names_;
+  NameTable utf8_male_;
+  NameTable utf8_female_;
 };
 
 // JSON's closing bracket, which only the end of a run has.
 constexpr char kJsonEnd[] = "\r\n]\r\n";
+std::string JsonEnd(LineEnd line_end) {
+  const std::string end(LineEndText(line_end));
+  return end + "]" + end;
+}
 
 TEST_F(PlainNamesTest, ARunIsTheStartOfEveryLongerRun) {
   // Around both block sizes (2,048 json lines, 8,192 others) and the lookahead.
@@ -92,8 +133,9 @@ TEST_F(PlainNamesTest, ARunIsTheStartOfEveryLongerRun) {
       SCOPED_TRACE(count);
       std::string shorter = Run(options, count);
       if (options.format == OutputFormat::kJson) {
-        ASSERT_EQ(shorter.substr(shorter.size() - 5), kJsonEnd);
-        shorter.resize(shorter.size() - 5);
+        const std::string json_end = JsonEnd(options.line_end);
+        ASSERT_EQ(shorter.substr(shorter.size() - json_end.size()), json_end);
+        shorter.resize(shorter.size() - json_end.size());
       }
       ASSERT_PRED_FORMAT2(SameLines, whole.substr(0, shorter.size()), shorter);
     }
@@ -158,29 +200,40 @@ TEST_F(PlainNamesTest, OnlyTheFirstPartHasTheHeaderAndOnlyTheLastTheClosingBrack
 TEST_F(PlainNamesTest, EveryFormatAndCaseWritesTheNamesOfTheSequenceOneLineAfterAnother) {
   // The reference: each line drawn in turn from one sequence, as a run drew
   // before its lines had places of their own, through the general writer.
-  const int64_t kCount = 9000;  // more than a block
-  for (const Options& options : EveryOptions()) {
-    SCOPED_TRACE(Describe(options));
-    const NameSpelling spelling = SpellingFor(options.name_case, options.format);
-    RandomSequence source(options.seed);
-    GrowingBuffer expected;
-    NameRecordWriter records(expected, options.format, options.either_sex);
-    records.Begin();
-    for (int64_t line = 0; line < kCount; ++line) {
-      const Sex sex = options.either_sex ? DrawSex(source) : Sex::kMale;
-      const NameTable& first_names = sex == Sex::kFemale ? female_ : male_;
-      const int32_t surname_slot = source.DrawSlot(DrawnSlotCount(last_names_));
-      const int32_t first_name_slot = source.DrawSlot(DrawnSlotCount(first_names));
-      const std::string first = SpelledName(first_names.SlotText(first_name_slot), spelling);
-      const std::string last = SpelledName(last_names_.SlotText(surname_slot), spelling);
-      if (options.either_sex) {
-        records.WriteWithSex(first, last, sex);
-      } else {
-        records.Write(first, last);
+  // Counts on each side of the lengths from which a run looks whether its
+  // lists are UTF-8 already and spells their names ahead; each more than a
+  // block.
+  for (const int64_t count : {3000, 9000, 70000}) {
+    for (Options options : EveryOptions()) {
+      // Lists that are UTF-8 already, whose bytes UTF-8 output may copy,
+      // for one seed's every format, case and sex.
+      options.utf8_lists = options.seed == 2.0f;
+      SCOPED_TRACE(Describe(options) + (options.utf8_lists ? ", UTF-8 lists" : "") + ", " +
+                   std::to_string(count) + " lines");
+      if (count > 9000 && options.seed < 0) continue;  // the longest runs need fewer cases
+      const NameSpelling spelling =
+          SpellingFor(options.name_case, options.format, options.encoding);
+      RandomSequence source(options.seed);
+      GrowingBuffer expected;
+      NameRecordWriter records(expected, options.format, options.line_end, options.either_sex);
+      records.Begin();
+      for (int64_t line = 0; line < count; ++line) {
+        const Sex sex = options.either_sex ? DrawSex(source) : Sex::kMale;
+        const NameTable& first_names = sex == Sex::kFemale ? female(options) : male(options);
+        const int32_t surname_slot = source.DrawSlot(DrawnSlotCount(last_names(options)));
+        const int32_t first_name_slot = source.DrawSlot(DrawnSlotCount(first_names));
+        const std::string first = SpelledName(first_names.SlotText(first_name_slot), spelling);
+        const std::string last =
+            SpelledName(last_names(options).SlotText(surname_slot), spelling);
+        if (options.either_sex) {
+          records.WriteWithSex(first, last, sex);
+        } else {
+          records.Write(first, last);
+        }
       }
+      records.End();
+      ASSERT_PRED_FORMAT2(SameLines, Run(options, count), expected.bytes());
     }
-    records.End();
-    ASSERT_PRED_FORMAT2(SameLines, Run(options, kCount), expected.bytes());
   }
 }
 

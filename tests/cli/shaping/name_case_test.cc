@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <array>
+#include <vector>
+
+#include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
@@ -142,12 +146,70 @@ TEST(NameCaseTest, AsUtf8EachCharacterIsReadOnceBeforeItIsCased) {
 TEST(NameSpellingTest, JsonSpellingCasesEachCharacterAsItWasRead) {
   // a-tilde and s-caron in Windows-1252, which upper case makes the UTF-8
   // bytes of E circumflex: each must stay a character of its own.
-  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kJson)),
+  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kJson, TextEncoding::kWindows1252)),
             "\xC3\x83\xC5\xA0");
-  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kCsv)),
+  EXPECT_EQ(SpelledName("\xE3\x9A", SpellingFor(NameCase::kUpper, OutputFormat::kCsv, TextEncoding::kWindows1252)),
             "\xC3\x8A");
-  EXPECT_EQ(SpelledName("JOS\xC9", SpellingFor(NameCase::kTitle, OutputFormat::kJson)),
+  EXPECT_EQ(SpelledName("JOS\xC9", SpellingFor(NameCase::kTitle, OutputFormat::kJson, TextEncoding::kWindows1252)),
             "Jos\xC3\xA9");
+}
+
+// txt and csv are written in the encoding asked for; JSON's are UTF-8
+// whatever it says.
+TEST(NameSpellingTest, TheEncodingAndTheFormatSayWhetherNamesAreWrittenAsUtf8) {
+  struct Case {
+    OutputFormat format;
+    TextEncoding encoding;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {OutputFormat::kTxt, TextEncoding::kUtf8, true},
+      {OutputFormat::kCsv, TextEncoding::kUtf8, true},
+      {OutputFormat::kTxt, TextEncoding::kWindows1252, false},
+      {OutputFormat::kCsv, TextEncoding::kWindows1252, false},
+      {OutputFormat::kJson, TextEncoding::kWindows1252, true},
+      {OutputFormat::kJsonl, TextEncoding::kWindows1252, true},
+      {OutputFormat::kJsonl, TextEncoding::kUtf8, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.format)) + " " +
+                 std::to_string(static_cast<int>(c.encoding)));
+    const NameSpelling spelling = SpellingFor(NameCase::kTitle, c.format, c.encoding);
+    EXPECT_EQ(spelling.utf8, c.utf8);
+    EXPECT_EQ(spelling.name_case, NameCase::kTitle);
+  }
+}
+
+// A run whose lists are UTF-8 already (ASCII among them) copies their
+// bytes: converting them would change none. One list with another byte
+// keeps the conversion for all.
+TEST(NameSpellingTest, ListsThatAreUtf8AlreadyAreNotConverted) {
+  const NameTable ascii = TableOf({{"SMITH", 2}, {"O'BRIEN", 1}});
+  const NameTable utf8 = TableOf({{"Jos\xC3\xA9", 1}, {"\xC3\x85SA", 1}});
+  // The one byte that is not UTF-8 is the last name's, past slots of others.
+  const NameTable windows_1252 = TableOf({{"SMITH", 3}, {"M\xDCLLER", 1}});
+  struct Case {
+    const char* what;
+    NameSpelling spelling;
+    std::array<const NameTable*, 3> tables;  // null: a table the run does not read
+    bool utf8;
+  };
+  const NameSpelling utf8_title = {NameCase::kTitle, true};
+  const Case cases[] = {
+      {"ASCII lists", utf8_title, {&ascii, &ascii, nullptr}, false},
+      {"UTF-8 and ASCII lists, a table left out", utf8_title, {nullptr, &utf8, &ascii}, false},
+      {"a Windows-1252 list last", utf8_title, {&ascii, &utf8, &windows_1252}, true},
+      {"a Windows-1252 list first", utf8_title, {&windows_1252, &ascii, nullptr}, true},
+      {"no conversion asked for", {NameCase::kUpper, false}, {&windows_1252, nullptr, nullptr},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NameSpelling spelling =
+        SpellingForTables(c.spelling, {c.tables[0], c.tables[1], c.tables[2]});
+    EXPECT_EQ(spelling.utf8, c.utf8);
+    EXPECT_EQ(spelling.name_case, c.spelling.name_case);
+  }
 }
 
 }  // namespace

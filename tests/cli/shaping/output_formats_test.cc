@@ -8,28 +8,42 @@
 #include <utility>
 #include <vector>
 
-#include "cli/unique/names/spellings.h"
+#include "cli/shaping/spellings.h"
 #include "core/growing_buffer.h"
 #include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
 
-std::string Written(OutputFormat format, const std::vector<std::pair<std::string, std::string>>& names) {
+using NamePairs = std::vector<std::pair<std::string, std::string>>;
+
+std::string Written(OutputFormat format, const NamePairs& names,
+                    LineEnd line_end = LineEnd::kCrLf, bool sex_field = false) {
   GrowingBuffer buffer;
-  NameRecordWriter records(buffer, format);
+  NameRecordWriter records(buffer, format, line_end, sex_field);
   records.Begin();
-  for (const auto& [first, last] : names) records.Write(first, last);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (sex_field) {
+      records.WriteWithSex(names[i].first, names[i].second, i % 2 == 0 ? Sex::kFemale : Sex::kMale);
+    } else {
+      records.Write(names[i].first, names[i].second);
+    }
+  }
   records.End();
   return std::string(buffer.bytes());
 }
+
+constexpr OutputFormat kEveryFormat[] = {OutputFormat::kTxt, OutputFormat::kCsv,
+                                         OutputFormat::kJson, OutputFormat::kJsonl};
 
 TEST(OutputFormatsTest, RecordsOfEachFormat) {
   struct Case {
     const char* what;
     OutputFormat format;
-    std::vector<std::pair<std::string, std::string>> names;
+    NamePairs names;
     std::string written;
+    LineEnd line_end = LineEnd::kCrLf;
+    bool sex_field = false;
   };
   const Case cases[] = {
       {"txt", OutputFormat::kTxt, {{"JAMES", "SMITH"}, {"JOHN", "DOE"}},
@@ -48,10 +62,36 @@ TEST(OutputFormatsTest, RecordsOfEachFormat) {
       {"json UTF-8 passed on", OutputFormat::kJson, {{"Jos\xC3\xA9", "M\xC3\xBCller"}},
        "[\r\n  {\"first\": \"Jos\xC3\xA9\", \"last\": \"M\xC3\xBCller\"}\r\n]\r\n"},
       {"json without names", OutputFormat::kJson, {}, "[]\r\n"},
+      {"jsonl", OutputFormat::kJsonl, {{"James", "Smith"}, {"A\"B", "D\x01"}},
+       "{\"first\": \"James\", \"last\": \"Smith\"}\r\n"
+       "{\"first\": \"A\\\"B\", \"last\": \"D\\u0001\"}\r\n"},
+      {"jsonl without names", OutputFormat::kJsonl, {}, ""},
+      {"txt lf", OutputFormat::kTxt, {{"JAMES", "SMITH"}, {"JOHN", "DOE"}},
+       "JAMES SMITH\nJOHN DOE\n", LineEnd::kLf},
+      {"csv lf", OutputFormat::kCsv, {{"JR, JAMES", "SMITH"}}, "first,last\n\"JR, JAMES\",SMITH\n",
+       LineEnd::kLf},
+      {"json lf", OutputFormat::kJson, {{"James", "Smith"}, {"John", "Doe"}},
+       "[\n  {\"first\": \"James\", \"last\": \"Smith\"},\n"
+       "  {\"first\": \"John\", \"last\": \"Doe\"}\n]\n",
+       LineEnd::kLf},
+      {"json lf without names", OutputFormat::kJson, {}, "[]\n", LineEnd::kLf},
+      {"jsonl lf", OutputFormat::kJsonl, {{"James", "Smith"}},
+       "{\"first\": \"James\", \"last\": \"Smith\"}\n", LineEnd::kLf},
+      {"txt has no sex field", OutputFormat::kTxt, {{"MARY", "SMITH"}, {"JOHN", "DOE"}},
+       "MARY SMITH\nJOHN DOE\n", LineEnd::kLf, true},
+      {"csv sex field", OutputFormat::kCsv, {{"MARY", "SMITH"}, {"JOHN", "DOE"}},
+       "first,last,sex\nMARY,SMITH,female\nJOHN,DOE,male\n", LineEnd::kLf, true},
+      {"json sex field", OutputFormat::kJson, {{"Mary", "Smith"}},
+       "[\r\n  {\"first\": \"Mary\", \"last\": \"Smith\", \"sex\": \"female\"}\r\n]\r\n",
+       LineEnd::kCrLf, true},
+      {"jsonl sex field", OutputFormat::kJsonl, {{"Mary", "Smith"}, {"John", "Doe"}},
+       "{\"first\": \"Mary\", \"last\": \"Smith\", \"sex\": \"female\"}\n"
+       "{\"first\": \"John\", \"last\": \"Doe\", \"sex\": \"male\"}\n",
+       LineEnd::kLf, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Written(c.format, c.names), c.written);
+    EXPECT_EQ(Written(c.format, c.names, c.line_end, c.sex_field), c.written);
   }
 }
 
@@ -63,18 +103,21 @@ static_assert(!std::is_invocable_v<decltype(&NameRecordWriter::WriteSlotTexts), 
 TEST(OutputFormatsTest, SlotTextsMakeTheSameRecords) {
   const NameTable table = TableOf({{"JAMES", 1}, {"MAXIMILIANUSXX", 1}, {"SMITH", 1}}, 4);
   const std::pair<int32_t, int32_t> slot_pairs[] = {{1, 3}, {2, 3}, {4, 1}, {2, 2}};
-  for (const OutputFormat format : {OutputFormat::kTxt, OutputFormat::kCsv, OutputFormat::kJson}) {
-    SCOPED_TRACE(static_cast<int>(format));
-    std::vector<std::pair<std::string, std::string>> names;
-    GrowingBuffer buffer;
-    NameRecordWriter records(buffer, format);
-    records.Begin();
-    for (const auto& [first, last] : slot_pairs) {
-      records.WriteSlotTexts(table.SlotText(first), table.SlotText(last));
-      names.emplace_back(table.SlotText(first), table.SlotText(last));
+  for (const OutputFormat format : kEveryFormat) {
+    for (const LineEnd line_end : {LineEnd::kCrLf, LineEnd::kLf}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(format)) +
+                   (line_end == LineEnd::kLf ? " lf" : " crlf"));
+      NamePairs names;
+      GrowingBuffer buffer;
+      NameRecordWriter records(buffer, format, line_end);
+      records.Begin();
+      for (const auto& [first, last] : slot_pairs) {
+        records.WriteSlotTexts(table.SlotText(first), table.SlotText(last));
+        names.emplace_back(table.SlotText(first), table.SlotText(last));
+      }
+      records.End();
+      EXPECT_EQ(buffer.bytes(), Written(format, names, line_end));
     }
-    records.End();
-    EXPECT_EQ(buffer.bytes(), Written(format, names));
   }
 }
 
@@ -90,13 +133,15 @@ TEST(OutputFormatsTest, PaddedTextsMakeTheSameRecords) {
     spellings.Add(first);
     spellings.Add(last);
   }
-  for (const OutputFormat format : {OutputFormat::kTxt, OutputFormat::kCsv, OutputFormat::kJson}) {
+  for (const OutputFormat format : kEveryFormat) {
     for (const bool sex_field : {false, true}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(format)) + (sex_field ? " with sex" : ""));
+      // The line end each time the other way, so that both meet each format.
+      const LineEnd line_end = sex_field ? LineEnd::kLf : LineEnd::kCrLf;
       GrowingBuffer padded;
       GrowingBuffer plain;
-      NameRecordWriter padded_records(padded, format, sex_field);
-      NameRecordWriter plain_records(plain, format, sex_field);
+      NameRecordWriter padded_records(padded, format, line_end, sex_field);
+      NameRecordWriter plain_records(plain, format, line_end, sex_field);
       padded_records.Begin();
       plain_records.Begin();
       for (size_t i = 0; i < names.size(); ++i) {

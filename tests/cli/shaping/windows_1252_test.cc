@@ -53,6 +53,8 @@ TEST(Windows1252Test, BytesThatAreNotUtf8AreReadAsWindows1252) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Utf8FromListBytes(c.bytes), c.utf8);
+    // Only UTF-8 comes through unchanged: every other byte grows.
+    EXPECT_EQ(IsUtf8(c.bytes), c.utf8 == c.bytes);
   }
 }
 

@@ -88,7 +88,9 @@ struct RunSettings {
     }
     return FirstNameTables{lists->female, lists->male};
   }
-  NameSpelling spelling() const { return SpellingFor(name_case, format); }
+  NameSpelling spelling() const {
+    return SpellingFor(name_case, format, TextEncoding::kWindows1252);
+  }
   int64_t limit() const {
     return CountDistinctFullNames(first_names(), *lists->surnames, spelling());
   }
@@ -393,7 +395,7 @@ void ExpectTeamWaysGiveTheReferenceNames(const Lists& lists, int64_t most, Runs&
 std::string ReferenceRecords(const RunSettings& run, int64_t count, const Reference& reference) {
   const bool sex_field = run.sex == SexChoice::kAny;
   GrowingBuffer records;
-  NameRecordWriter writer(records, run.format, sex_field);
+  NameRecordWriter writer(records, run.format, LineEnd::kCrLf, sex_field);
   writer.Begin();
   for (int64_t i = 0; i < count; ++i) {
     const GivenName& name = reference.names[static_cast<size_t>(i)];

@@ -154,7 +154,7 @@ TEST_F(UniqueRunsTest, ExactDrawsBetweenTheTeamsPlainTriesAndClocksChangeNoByte)
   const NameTable first_names = skewed("FIRST", 500);
   const NameTable surnames = skewed("LAST", 400);
   {
-    UniqueNameDraws draws(first_names, surnames, SpellingFor(NameCase::kAsIs, OutputFormat::kTxt),
+    UniqueNameDraws draws(first_names, surnames, SpellingFor(NameCase::kAsIs, OutputFormat::kTxt, TextEncoding::kWindows1252),
                           kTeamRunNames, RandomSequence(3.0f));
     for (int i = 0; i < 100; ++i) draws.Next();
     ASSERT_TRUE(draws.drawing_exactly()) << "plain draws stop within 100 names";

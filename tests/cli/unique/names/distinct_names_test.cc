@@ -49,7 +49,7 @@ TEST(DistinctNamesTest, NamesWrittenAlikeAreOneWithAllTheirSlots) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.name_case));
-    const DistinctNames names = FindDistinctNames(table, SpellingFor(c.name_case, OutputFormat::kTxt));
+    const DistinctNames names = FindDistinctNames(table, SpellingFor(c.name_case, OutputFormat::kTxt, TextEncoding::kWindows1252));
     ASSERT_EQ(names.size(), static_cast<int32_t>(c.spellings.size()));
     for (size_t id = 0; id < c.spellings.size(); ++id) {
       EXPECT_EQ(names.spellings[id], c.spellings[id]);

@@ -5,8 +5,8 @@
 // memory of strings. A spelling too long for a record, which only a name
 // written as UTF-8 can be, is kept in a block behind the records.
 
-#ifndef OSTRELLE_CLI_UNIQUE_NAMES_SPELLINGS_H_
-#define OSTRELLE_CLI_UNIQUE_NAMES_SPELLINGS_H_
+#ifndef OSTRELLE_CLI_SHAPING_SPELLINGS_H_
+#define OSTRELLE_CLI_SHAPING_SPELLINGS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -64,4 +64,4 @@ class Spellings {
 
 }  // namespace ostrelle
 
-#endif  // OSTRELLE_CLI_UNIQUE_NAMES_SPELLINGS_H_
+#endif  // OSTRELLE_CLI_SHAPING_SPELLINGS_H_

@@ -1,4 +1,4 @@
-#include "cli/unique/names/spellings.h"
+#include "cli/shaping/spellings.h"
 
 #include <new>
 
