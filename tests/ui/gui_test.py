@@ -824,6 +824,8 @@ class ClosingTests(GuiCase):
         program = t.program()
         # Enter is left out: under Wine the box's OK button has the focus, yet
         # a Return typed there does not reach it.
+        # The close box first: under Wine a key typed into the first closing
+        # message of a program's life was lost, whichever key it was.
         for way, close in (CLOSE_BOX, ESCAPE, ALT_F4, CLOSE_FROM_ANOTHER_PROGRAM):
             with self.subTest(way=way):
                 prompt, front = self.start_run_from_another_window()
