@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
     StandardErrorSink errors;
     const int exit_code = ostrelle::CliMain(arguments, report, errors);
     const std::unique_ptr<ostrelle::OutputFile> out = ostrelle::StandardOutputFile();
-    return ostrelle::WriteReportTo(report.str(), *out, exit_code, errors);
+    const int final_code = ostrelle::WriteReportTo(report.str(), *out, exit_code, errors);
+    // Everything the run held is released by now, its temporary files gone.
+    if (final_code == ostrelle::kExitReaderGone) ostrelle::EndAsWriterWithoutReader();
+    return final_code;
   } catch (const std::bad_alloc&) {
     // Everything the run held has been released on the way here.
     std::fputs("ostrelle-cli: not enough memory: the run was stopped; output it had begun "

@@ -12,6 +12,8 @@
 #   OSTRELLE_LIST_FILES                the file names of a set's lists
 #   OSTRELLE_DEFAULT_LISTS             the default set's lists there
 #   OSTRELLE_NAME_SETS                 the sets' names, each a folder there
+#   OSTRELLE_NAME_SET_HELP_TEXT        the sets' names as a C string literal, as
+#                                      ostrelle-cli --help lists them
 #   OSTRELLE_DEFAULT_LISTS_AVAILABLE   whether the build can make them
 #   OSTRELLE_DEFAULT_LISTS_MISSING     what to tell the user when it cannot
 
@@ -51,6 +53,14 @@ if(NOT _result EQUAL 0)
   message(FATAL_ERROR "${_make_lists} --list-sources failed")
 endif()
 string(REPLACE "\n" ";" _set_sources "${_set_sources}")
+execute_process(
+  COMMAND ${Python3_EXECUTABLE} ${_make_lists} --help-text
+  OUTPUT_VARIABLE OSTRELLE_NAME_SET_HELP_TEXT
+  RESULT_VARIABLE _result
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT _result EQUAL 0)
+  message(FATAL_ERROR "${_make_lists} --help-text failed")
+endif()
 
 set(OSTRELLE_NAME_SETS)
 set(_outputs ${OSTRELLE_DEFAULT_LISTS})

@@ -14,6 +14,7 @@ WriteReport FinishWriting(OutputBuffer& buffer, OutputFile& file) {
   report.complete = buffer.ok() && closed.ok;
   report.failure = !buffer.ok() ? buffer.failure() : closed.reason;
   report.placing_failed = buffer.ok() && closed.placing_failed;
+  report.reader_gone = !buffer.ok() ? buffer.reader_gone() : closed.reader_gone;
   return report;
 }
 

@@ -32,6 +32,8 @@ struct WriteReport {
   // Every byte was written, but the new file could not take the former
   // one's place (see CreateReplacementFile).
   bool placing_failed = false;
+  // The failure was a pipe whose reader has gone (IoResult::reader_gone).
+  bool reader_gone = false;
 };
 
 // Creates `output_path` or empties the file there, writes max(0, name_count)

@@ -32,6 +32,7 @@ void OutputBuffer::WriteOut(const char* data, size_t size) {
     if (!written.ok || written.bytes == 0) {
       if (failure_.empty()) {
         failure_ = written.ok ? "the file took no more bytes" : written.reason;
+        reader_gone_ = written.reader_gone;
       }
       return;
     }

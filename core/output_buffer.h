@@ -56,6 +56,8 @@ class OutputBuffer {
   bool ok() const { return failure_.empty(); }
   // The system's reason for the first failed write.
   const std::string& failure() const { return failure_; }
+  // Whether that failure was a pipe whose reader has gone.
+  bool reader_gone() const { return reader_gone_; }
 
  private:
   void AppendSlowly(std::string_view bytes);
@@ -70,6 +72,7 @@ class OutputBuffer {
   std::array<char, kSize + kClaimOverrun> data_;
   size_t used_ = 0;
   std::string failure_;
+  bool reader_gone_ = false;
 };
 
 }  // namespace ostrelle

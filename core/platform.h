@@ -30,6 +30,10 @@ struct IoResult {
   // Closing a replacement: every byte was written, but the new file could
   // not be put in the former one's place; reason says which way failed.
   bool placing_failed = false;
+  // A write to a pipe whose reader has gone (EPIPE, or Windows's
+  // ERROR_NO_DATA, ERROR_BROKEN_PIPE and ERROR_PIPE_NOT_CONNECTED): nobody
+  // wants the rest, which callers end quietly rather than report.
+  bool reader_gone = false;
 
   static IoResult PlacingFailed(std::string why) {
     IoResult result;
@@ -57,9 +61,17 @@ class OutputFile {
   virtual IoResult Write(const char* data, size_t size) = 0;
   // On a disk file, sets the end of file at the current write position; then
   // releases the file. REQUIRES: called at most once.
-  virtual IoResult Close() = 0;  // Whether the bytes go to a terminal (a console on Windows), where a
+  virtual IoResult Close() = 0;
+  // Whether the bytes go to a terminal (a console on Windows), where a
   // person reads them as they come.
   virtual bool IsTerminal() const { return false; }
+  // Whether they go to the very terminal standard error shows, where a
+  // line drawn over on standard error would run into them. On POSIX the
+  // two are one when they are the same terminal device, whatever path
+  // leads to it, or when either is /dev/tty, the process's own terminal;
+  // a second terminal is not the same one. On Windows a process has one
+  // console, so any two console handles show it.
+  virtual bool IsStandardErrorsTerminal() const { return false; }
 };
 
 // The most bytes a name list may hold: 256 MiB, eighty times the largest
@@ -141,9 +153,19 @@ std::unique_ptr<ScratchFile> CreateScratchFile(std::string* reason);
 // and leaves the stream open for the process.
 std::unique_ptr<OutputFile> StandardOutputFile();
 
-// Makes a write to a pipe whose reader has gone fail with a reason, as every
-// other failed write does, rather than end the process without a word.
+// Makes a write to a pipe whose reader has gone fail (with reader_gone set)
+// rather than end the process at once, so that a run can unwind, removing
+// its temporary files and releasing what it holds, before it ends with
+// EndAsWriterWithoutReader().
 void ReportBrokenPipesAsWriteFailures();
+
+// Ends the process as a writer whose reader went away ends, without a word:
+// on POSIX by SIGPIPE, as the system would have ended it (a shell shows
+// nothing and reports 128 + 13 = 141 to `set -o pipefail`); on Windows,
+// which has no such signal, with exit code 141, the number a POSIX shell
+// would have reported.
+[[noreturn]] void EndAsWriterWithoutReader();
+inline constexpr int kExitCodeOfSigpipe = 128 + 13;
 
 // The path of `file_name` inside `folder`, joined by the rules of the system
 // the program runs on. An empty folder is the current one.

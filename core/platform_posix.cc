@@ -11,11 +11,13 @@
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 #include <cerrno>
 #include <chrono>
@@ -57,7 +59,22 @@ IoResult Failure(int error_number) {
   IoResult result;
   result.ok = false;
   result.reason = PosixError(error_number);
+  result.reader_gone = error_number == EPIPE;
   return result;
+}
+
+// Whether descriptors `a` and `b` both show one terminal. A terminal's
+// device number names it whatever node leads there; /dev/tty stands for
+// the controlling terminal, which is taken to be the other. Two terminals
+// the system will not describe are taken to be one: the cost of that
+// mistake is only a progress line not shown.
+bool OnOneTerminal(int a, int b) {
+  if (::isatty(a) != 1 || ::isatty(b) != 1) return false;
+  struct stat a_status, b_status;
+  if (::fstat(a, &a_status) != 0 || ::fstat(b, &b_status) != 0) return true;
+  const dev_t controlling_terminal = makedev(5, 0);
+  return a_status.st_rdev == b_status.st_rdev || a_status.st_rdev == controlling_terminal ||
+         b_status.st_rdev == controlling_terminal;
 }
 
 // A read's or a write's count as an IoResult, or its failure.
@@ -158,6 +175,9 @@ class PosixOutputFile final : public OutputFile {
   }
 
   bool IsTerminal() const override { return fd_ >= 0 && ::isatty(fd_) == 1; }
+  bool IsStandardErrorsTerminal() const override {
+    return fd_ >= 0 && OnOneTerminal(fd_, STDERR_FILENO);
+  }
 
  private:
   int fd_;
@@ -510,6 +530,18 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
 }
 
 void ReportBrokenPipesAsWriteFailures() { ::signal(SIGPIPE, SIG_IGN); }
+
+void EndAsWriterWithoutReader() {
+  std::fflush(nullptr);
+  ::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  ::sigprocmask(SIG_UNBLOCK, &pipe_signal, nullptr);
+  ::raise(SIGPIPE);
+  // Only a SIGPIPE that cannot be delivered comes here.
+  std::_Exit(kExitCodeOfSigpipe);
+}
 
 std::string PathInFolder(const std::string& folder, const std::string& file_name) {
   if (folder.empty()) return file_name;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -79,9 +80,15 @@ HANDLE OpenFileHandle(const std::wstring& path, DWORD access, DWORD sharing, DWO
 }
 
 IoResult LastErrorResult() {
+  const DWORD error = ::GetLastError();
   IoResult result;
   result.ok = false;
-  result.reason = WindowsError(::GetLastError());
+  result.reason = WindowsError(error);
+  // A pipe whose reader closed its end: Windows says ERROR_NO_DATA (the
+  // pipe is being closed) or ERROR_BROKEN_PIPE, and Wine, for a pipe to a
+  // POSIX reader, ERROR_PIPE_NOT_CONNECTED.
+  result.reader_gone = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+                       error == ERROR_PIPE_NOT_CONNECTED;
   return result;
 }
 
@@ -149,6 +156,9 @@ class WindowsOutputFile final : public OutputFile {
   bool IsTerminal() const override {
     DWORD mode;
     return ::GetConsoleMode(Handle(), &mode) != FALSE;
+  }
+  bool IsStandardErrorsTerminal() const override {
+    return IsTerminal() && StandardErrorIsTerminal();
   }
 
  private:
@@ -448,6 +458,11 @@ std::unique_ptr<OutputFile> CreateReplacementFile(const std::string& path,
 void ReportBrokenPipesAsWriteFailures() {
   // Nothing to do: a write to a pipe whose reader has gone already fails
   // with ERROR_NO_DATA.
+}
+
+void EndAsWriterWithoutReader() {
+  std::fflush(nullptr);
+  ::ExitProcess(kExitCodeOfSigpipe);
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& file_name) {

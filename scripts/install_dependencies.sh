@@ -17,9 +17,11 @@ run_packages="cmake make g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 # memory, clang with its sanitizer and fuzzing runtime, valgrind, qemu for
 # the 32-bit Windows tests, the fonts the GUI tests' prefixes draw with,
 # man to render the installed manual page, GNU parallel to run a run's
-# parts as the README shows, and SQLite to load the names into.
+# parts as the README shows, and the services docs/guide.md loads names into
+# and runs parts on: PostgreSQL, SQLite, pandas, Slurm with munge.
 test_packages="libgtest-dev googletest libbenchmark-dev imagemagick time \
-  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db parallel sqlite3"
+  clang libclang-rt-dev valgrind qemu-user-static fonts-wine fonts-comic-neue man-db parallel \
+  postgresql sqlite3 python3-pandas slurm-wlm munge"
 
 case "$1" in
   run) wanted="$run_packages" ;;

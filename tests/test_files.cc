@@ -109,7 +109,8 @@ IoResult MemoryOutputFile::Write(const char* data, size_t size) {
   const size_t room = capacity_ - std::min(capacity_, bytes_.size());
   if (room == 0) {
     result.ok = false;
-    result.reason = "There is not enough space on the disk.";
+    result.reason = reader_leaves_ ? "Broken pipe" : "There is not enough space on the disk.";
+    result.reader_gone = reader_leaves_;
     return result;
   }
   result.bytes = std::min(room, size);
@@ -123,6 +124,7 @@ IoResult MemoryOutputFile::Close() {
   if (!close_failure_.empty()) {
     result.ok = false;
     result.reason = close_failure_;
+    result.reader_gone = close_reader_gone_;
   }
   return result;
 }

@@ -67,8 +67,14 @@ class MemoryOutputFile : public OutputFile {
   explicit MemoryOutputFile(size_t capacity = static_cast<size_t>(-1)) : capacity_(capacity) {}
   IoResult Write(const char* data, size_t size) override;
   IoResult Close() override;
-  // Makes Close fail with `reason`.
-  void FailCloseWith(std::string reason) { close_failure_ = std::move(reason); }
+  // Makes Close fail with `reason`, as a pipe whose reader left when
+  // `reader_gone`.
+  void FailCloseWith(std::string reason, bool reader_gone = false) {
+    close_failure_ = std::move(reason);
+    close_reader_gone_ = reader_gone;
+  }
+  // Once full, fails as a pipe whose reader has gone rather than a full disk.
+  void LoseReaderWhenFull() { reader_leaves_ = true; }
 
   const std::string& bytes() const { return bytes_; }
   int writes() const { return writes_; }
@@ -80,6 +86,8 @@ class MemoryOutputFile : public OutputFile {
   int writes_ = 0;
   bool closed_ = false;
   std::string close_failure_;  // empty: the close succeeds
+  bool close_reader_gone_ = false;
+  bool reader_leaves_ = false;
 };
 
 // The census lists' folder, or empty when it is not there.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes Ostrelle's name sets, a LASTNAMES.TXT, FIRSTNAMES.TXT and
-FEMALEFIRSTNAMES.TXT per country, from the weighted names that Debian's
+FEMALEFIRSTNAMES.TXT per country, from the names that Debian's
 python3-fake-factory carries in its person providers: each provider's
-`last_names` (surnames), `first_names_male` and `first_names_female`, ordered
-tables of name to weight.
+`last_names` (surnames), `first_names_male` and `first_names_female`, either
+ordered tables of name to weight or plain lists of names, which the provider
+draws from with equal chance and so give every entry the same weight.
 
     us  en_US: the 1,000 most common US surnames, weighted by the census, and
         first names weighted by US births of the 1960s to 1990s
@@ -13,6 +14,18 @@ tables of name to weight.
         sex, weighted by Statistics Sweden's counts (1999)
     fi  fi_FI: the most common Finnish surnames and first names, weighted by
         Finland's open population data
+    gb  en_GB: the 500 most common British surnames, weighted; common
+        British first names, listed
+    de  de_DE: German surnames and first names, listed
+    ch  de_CH: Swiss (German-speaking) surnames and first names, listed
+    dk  dk_DK: Danish surnames and first names, listed
+    es  es_ES: Spanish surnames and first names, listed
+    fr  fr_FR: French surnames and first names, listed
+    no  no_NO: Norwegian surnames and first names, listed
+    br  pt_BR: Brazilian surnames and first names, listed
+    nl  nl_NL: Dutch surnames and first names, listed
+    hu  hu_HU: the 100 most common Hungarian surnames and first names of each
+        sex, weighted
 
 Each set goes to OUTPUT_DIR/<set>/; the default set (us) is written to
 OUTPUT_DIR itself as well, for whatever reads a single pair of lists.
@@ -30,11 +43,16 @@ slot count, the + 1 included, to be the whole number of slots just below or
 above the name's exact share of the table (one slot at least, for a name too
 rare for one), and the list fills its table unless its most frequent name
 would then pass 99.999. A name that cannot
-be written in Windows-1252 or takes more than 14 bytes there is refused,
-never changed, and nothing is written.
+be written in Windows-1252 or takes more than 14 bytes there is left out of
+its list, never changed, and printed; the others share the table as if it had
+never been there. --left-out writes the names left out of each set, with the
+share of its list they were, as docs/left-out-names.md records them. A name
+that is empty or has blanks around it is refused, and nothing is written.
 
 Usage: make_default_lists.py [--providers DIR] [--set NAME]... OUTPUT_DIR
        make_default_lists.py --list-sources [--providers DIR]
+       make_default_lists.py --left-out [--providers DIR]
+       make_default_lists.py --help-text
 """
 import argparse
 import ast
@@ -50,7 +68,10 @@ LARGEST_FREQUENCY_THOUSANDTHS = 99999  # "99.999" is the widest field there is
 ENCODING = "cp1252"
 
 # (set, the provider's locale), the default set first
-SETS = (("us", "en_US"), ("nz", "en_NZ"), ("se", "sv_SE"), ("fi", "fi_FI"))
+SETS = (("us", "en_US"), ("nz", "en_NZ"), ("se", "sv_SE"), ("fi", "fi_FI"),
+        ("gb", "en_GB"), ("de", "de_DE"), ("ch", "de_CH"), ("dk", "dk_DK"),
+        ("es", "es_ES"), ("fr", "fr_FR"), ("no", "no_NO"), ("br", "pt_BR"),
+        ("nl", "nl_NL"), ("hu", "hu_HU"))
 DEFAULT_SET = SETS[0][0]
 
 # (provider table, list file, table capacity in the program)
@@ -69,25 +90,51 @@ def provider_path(providers_dir, locale):
     return os.path.join(providers_dir, locale, "__init__.py")
 
 
-def read_weighted_tables(path):
-    """Returns {table name: [(name, weight), ...]} for the assignments of the
-    form `name = OrderedDict(((name, weight), ...))` in the provider."""
+def listed_names_weighted(names):
+    """[(name, weight)] for a plain list of names, which the provider draws
+    from entry by entry with equal chance: a name listed twice comes up
+    twice as often, so it is kept once, in its first place, weighing as many
+    entries as it has."""
+    weights = {}
+    for name in names:
+        weights[name] = weights.get(name, 0) + 1
+    return list(weights.items())
+
+
+def read_tables(path):
+    """Returns {table name: (weighted, [(name, weight), ...])} for the
+    assignments of the form `name = OrderedDict(((name, weight), ...))`
+    (weighted) and `name = (name, ...)` or `[name, ...]` (listed) in the
+    provider."""
     with open(path, encoding="utf-8") as source:
         tree = ast.parse(source.read(), path)
     tables = {}
     for node in ast.walk(tree):
         if not (isinstance(node, ast.Assign) and len(node.targets) == 1
-                and isinstance(node.targets[0], ast.Name)
-                and isinstance(node.value, ast.Call) and node.value.args):
+                and isinstance(node.targets[0], ast.Name)):
             continue
-        try:
-            entries = ast.literal_eval(node.value.args[0])
-        except ValueError:
-            continue  # not a literal table, such as a copy of another one
-        # As the provider's OrderedDict holds them: a repeated name keeps its
-        # first place and takes its last weight.
-        tables[node.targets[0].id] = list(dict(entries).items())
+        if isinstance(node.value, ast.Call) and node.value.args:
+            try:
+                entries = ast.literal_eval(node.value.args[0])
+            except ValueError:
+                continue  # not a literal table, such as a copy of another one
+            # As the provider's OrderedDict holds them: a repeated name keeps
+            # its first place and takes its last weight.
+            tables[node.targets[0].id] = (True, list(dict(entries).items()))
+        elif isinstance(node.value, (ast.Tuple, ast.List)):
+            try:
+                names = ast.literal_eval(node.value)
+            except ValueError:
+                continue
+            if names and all(isinstance(name, str) for name in names):
+                tables[node.targets[0].id] = (False, listed_names_weighted(names))
     return tables
+
+
+def read_weighted_tables(path):
+    """Returns {table name: [(name, weight), ...]}, listed names weighing one
+    an entry."""
+    return {name: entries for name, (_, entries) in read_tables(path).items()}
 
 
 def table_size(weights, capacity):
@@ -144,16 +191,37 @@ def slot_counts(weights, capacity):
         size -= 1
 
 
-def encoded_name(name, where):
-    """The name's bytes in the program's code page; refuses a name that
-    cannot be written there or does not fit the name column."""
+def why_left_out(name):
+    """Why the list's format cannot hold the name, or None when it can."""
     try:
         encoded = name.encode(ENCODING)
     except UnicodeEncodeError:
-        raise ListError(f"the name {name!r} in {where} cannot be written in Windows-1252")
-    if len(encoded) > NAME_COLUMNS or encoded != encoded.strip() or not encoded:
+        return "not in Windows-1252"
+    if len(encoded) > NAME_COLUMNS:
+        return f"{len(encoded)} bytes"
+    return None
+
+
+def kept_and_left_out(entries):
+    """The entries the list can hold, and [(name, weight, reason)] for those
+    it cannot."""
+    kept, left_out = [], []
+    for name, weight in entries:
+        reason = why_left_out(name)
+        if reason is None:
+            kept.append((name, weight))
+        else:
+            left_out.append((name, weight, reason))
+    return kept, left_out
+
+
+def encoded_name(name, where):
+    """The name's bytes in the program's code page; refuses a name the list
+    could hold only by changing it."""
+    encoded = name.encode(ENCODING)
+    if encoded != encoded.strip() or not encoded:
         raise ListError(f"the name {name!r} in {where} does not fit the list's name column "
-                        f"({NAME_COLUMNS} bytes, no outer blanks)")
+                        f"(no outer blanks)")
     return encoded
 
 
@@ -172,17 +240,65 @@ def list_lines(entries, capacity, where):
     return lines
 
 
-def set_lists(providers_dir, locale):
-    """{list file: its bytes} for the set made from `locale`'s provider."""
+def left_out_share(entries, left_out):
+    """The part of the list's weight the names left out had."""
+    total = sum(Fraction(weight) for _, weight in entries)
+    return sum(Fraction(weight) for _, weight, _ in left_out) / total
+
+
+def set_tables(providers_dir, locale):
+    """[(table name, list file, capacity, weighted, entries)] of the set
+    made from `locale`'s provider."""
     path = provider_path(providers_dir, locale)
-    tables = read_weighted_tables(path)
-    lists = {}
+    tables = read_tables(path)
+    found = []
     for table_name, file_name, capacity in LISTS:
         if table_name not in tables:
             raise ListError(f"no {table_name} table in {path}")
+        found.append((table_name, file_name, capacity) + tables[table_name])
+    return found
+
+
+def set_lists(providers_dir, locale, report_left_out=None):
+    """{list file: its bytes} for the set made from `locale`'s provider;
+    each name left out goes to report_left_out(table name, name, reason)."""
+    path = provider_path(providers_dir, locale)
+    lists = {}
+    for table_name, file_name, capacity, _, entries in set_tables(providers_dir, locale):
+        kept, left_out = kept_and_left_out(entries)
+        for name, _, reason in left_out:
+            if report_left_out:
+                report_left_out(table_name, name, reason)
         where = f"the {table_name} table of {path}"
-        lists[file_name] = b"".join(list_lines(tables[table_name], capacity, where))
+        lists[file_name] = b"".join(list_lines(kept, capacity, where))
     return lists
+
+
+def left_out_report(providers_dir, chosen):
+    """The names each set leaves out, list by list, in Markdown, each set's
+    part ending in a blank line but the last's."""
+    lines = []
+    for set_name, locale in chosen:
+        lines.append(f"## `{set_name}` ({locale})")
+        lines.append("")
+        for table_name, file_name, _, weighted, entries in set_tables(providers_dir, locale):
+            _, left_out = kept_and_left_out(entries)
+            if not left_out:
+                lines.append(f"- `{file_name}`: none of {len(entries)}")
+                continue
+            share = float(left_out_share(entries, left_out)) * 100
+            names = ", ".join(f"{name} ({reason})" for name, _, reason in left_out)
+            lines.append(f"- `{file_name}`: {len(left_out)} of {len(entries)} "
+                         f"{'weighted' if weighted else 'listed'} names, {share:.2f} % of the "
+                         f"list's weight: {names}")
+        lines.append("")
+    return "\n".join(lines[:-1]) + "\n"
+
+
+def help_text():
+    """The set names, comma-separated, as one C string literal: what the
+    build puts in the program's --help and manual page."""
+    return '"' + ", ".join(name for name, _ in SETS) + '"'
 
 
 def write_file(path, contents):
@@ -199,6 +315,11 @@ def main():
                         help="make only this set (repeatable); default every set")
     parser.add_argument("--list-sources", action="store_true",
                         help="print each set and the provider file it is made from")
+    parser.add_argument("--left-out", action="store_true",
+                        help="write the names each set leaves out, in Markdown")
+    parser.add_argument("--help-text", action="store_true",
+                        help="write the set names as ostrelle-cli --help lists them, "
+                        "as a C string literal")
     parser.add_argument("output_dir", nargs="?")
     args = parser.parse_args()
     chosen = [(name, locale) for name, locale in SETS if not args.set or name in args.set]
@@ -206,7 +327,10 @@ def main():
         for name, locale in chosen:
             print(name, provider_path(args.providers, locale))
         return
-    if args.output_dir is None:
+    if args.help_text:
+        print(help_text())
+        return
+    if args.output_dir is None and not args.left_out:
         parser.error("OUTPUT_DIR is needed")
     missing = [provider_path(args.providers, locale) for _, locale in chosen
                if not os.path.isfile(provider_path(args.providers, locale))]
@@ -215,9 +339,16 @@ def main():
                  "from the Debian package python3-fake-factory: "
                  "sudo apt-get install python3-fake-factory")
     try:
+        if args.left_out:
+            print(left_out_report(args.providers, chosen), end="")
+            return
+
+        def report(set_name):
+            return lambda table, name, reason: print(
+                f"make_default_lists: {set_name}: left out {name!r} of {table} ({reason})")
         # Every set is made before any is written, so that a refused name
         # leaves the lists of the last good run as they were.
-        made = {name: set_lists(args.providers, locale) for name, locale in chosen}
+        made = {name: set_lists(args.providers, locale, report(name)) for name, locale in chosen}
         for name, lists in made.items():
             folders = [os.path.join(args.output_dir, name)]
             if name == DEFAULT_SET:

@@ -1,5 +1,6 @@
 // ostrelle-cli from its arguments to its exit code: parse, answer --help and
-// --version, find the --set named, then run (or check the lists).
+// --version, find the lists (the --set named, or the default ones), then run
+// (or check the lists).
 
 #ifndef OSTRELLE_CLI_APP_CLI_MAIN_H_
 #define OSTRELLE_CLI_APP_CLI_MAIN_H_
@@ -14,7 +15,8 @@
 namespace ostrelle {
 
 // Parses `arguments` (after the program name), handles --help and --version
-// on `out`, finds the --set named, and runs. Names go to the output file or
+// on `out`, finds the --set named or, with neither --set nor --lists, the
+// default lists (DefaultListsFolder), and runs. Names go to the output file or
 // to standard output directly; `out` gets only the texts of --help,
 // --version and --check. When the process's standard error is one of the
 // lists the run would read, returns kExitOutputFailed and writes nothing.

@@ -27,8 +27,7 @@ WriteReport WriteNames(const CliOptions& options, float seed, int threads, Outpu
                        const FirstNameTables& first_names, const NameTable& last_names,
                        TextSink& errors) {
   std::optional<RunProgress> progress;
-  if (ShowsProgress(options.output_path.has_value(), out.IsTerminal(), options.quiet,
-                    StandardErrorIsTerminal())) {
+  if (ShowsProgress(out.IsStandardErrorsTerminal(), options.quiet, StandardErrorIsTerminal())) {
     progress.emplace(errors, LinesOfPart(options.name_count, options.part, options.parts).size(),
                      MillisecondTicks);
   }
@@ -103,6 +102,8 @@ int RunCli(const CliOptions& options, TextSink& errors) {
   if (out != nullptr) {
     report = WriteNames(options, seed, *threads, *out, first_names, last_names, errors);
   }
+  // Whoever read the names has all they wanted: nothing went wrong.
+  if (report.reader_gone) return kExitReaderGone;
   if (!report.created || !report.complete) {
     const std::string target = options.output_path ? "'" + *options.output_path + "'"
                                                    : std::string("standard output");

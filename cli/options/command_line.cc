@@ -9,9 +9,12 @@
 #include <utility>
 #include <variant>
 
+#include "cli/options/count_text.h"
+#include "cli/options/did_you_mean.h"
 #include "cli/options/exit_codes.h"
 #include "cli/options/quoted_text.h"
 #include "core/number_from_text.h"
+#include "ostrelle/name_set_names.h"
 
 namespace ostrelle {
 namespace {
@@ -19,32 +22,21 @@ namespace {
 // Each setter takes an option's value and returns an error message, or empty.
 using OptionSetter = std::string (*)(const std::string& value, CliOptions* options);
 
-// A rounded count as the messages give it: whole while it is exact.
-std::string CountText(long double count) {
-  if (count >= -static_cast<long double>(kMaxCliNameCount) && count <= kMaxCliNameCount) {
-    return std::to_string(static_cast<int64_t>(count));
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6Lg", count);
-  return text;
-}
-
 std::string SetCount(const std::string& text, CliOptions* options) {
-  const NumberReading reading = ReadNumber(text);
-  if (!reading.has_digits) return "--count needs a number, not " + Quoted(text);
-  // Read as the Windows program reads its prompt (NameCountFromText), but
-  // not held in its 16 bits: rounded to the nearest whole number, ties to
-  // even, from the whole extended-precision value.
-  const long double count = std::nearbyint(reading.value);
-  if (count < 1) {
-    return "--count must be at least 1; " + Quoted(text) + " gives " + CountText(count);
+  const CountReading reading = ReadCountText(text, kMaxCliNameCount);
+  switch (reading.problem) {
+    case CountTextProblem::kNone:
+      options->name_count = reading.count;
+      return std::string();
+    case CountTextProblem::kNotAWholeNumber:
+      return "--count takes a whole number, such as 25, 1_000_000 or 1e6, not " + Quoted(text);
+    case CountTextProblem::kBelowOne:
+      return "--count must be at least 1, not " + Quoted(text);
+    case CountTextProblem::kTooLarge:
+      break;
   }
-  if (count > kMaxCliNameCount) {
-    return "--count " + Quoted(text) + " is more than " + std::to_string(kMaxCliNameCount) +
-           " (2^53), the most names one run writes";
-  }
-  options->name_count = static_cast<int64_t>(count);
-  return std::string();
+  return "--count " + Quoted(text) + " is more than " + std::to_string(kMaxCliNameCount) +
+         " (2^53), the most names one run writes";
 }
 
 // A whole number of decimal digits only, at most kMaxCliNameCount.
@@ -95,6 +87,7 @@ std::string SetOutput(const std::string& path, CliOptions* options) {
 
 std::string SetLists(const std::string& folder, CliOptions* options) {
   options->lists_folder = folder;
+  options->lists_folder_given = true;
   return std::string();
 }
 
@@ -125,7 +118,6 @@ struct NamedValue {
   std::string_view name;           // as it is typed: "female"
   NamedSetting setting;            // what it chooses
   std::string_view note;           // what --help says of it after its name; empty for nothing
-  bool starts_help_line = false;   // --help breaks the line before it
 };
 
 // The named values of one option, in the order the help gives them.
@@ -139,7 +131,7 @@ struct NamedValues {
 constexpr NamedValue kSexValues[] = {
     {"male", SexChoice::kMale, "(default)"},
     {"female", SexChoice::kFemale, "(first names from FEMALEFIRSTNAMES.TXT)"},
-    {"any", SexChoice::kAny, "(a woman's or a man's name with equal chance each line)", true},
+    {"any", SexChoice::kAny, "(a woman's or a man's name with equal chance each line)"},
 };
 
 constexpr NamedValue kCaseValues[] = {
@@ -152,20 +144,21 @@ constexpr NamedValue kFormatValues[] = {
     {"txt", OutputFormat::kTxt, "(\"first last\" lines, default)"},
     {"csv", OutputFormat::kCsv, "(first,last)"},
     {"json", OutputFormat::kJson, "(an array)"},
-    {"jsonl", OutputFormat::kJsonl, "(JSON Lines: an object a line)", true},
+    {"jsonl", OutputFormat::kJsonl, "(JSON Lines: an object a line)"},
 };
 
 constexpr NamedValue kEncodingValues[] = {
     {"utf-8", TextEncoding::kUtf8, "(default)"},
     {"windows-1252", TextEncoding::kWindows1252,
-     "(the lists' own bytes, as the Windows\nprogram writes them); json and jsonl are always UTF-8"},
+     "(the lists' own bytes, as the Windows program writes them); json and jsonl are "
+     "always UTF-8"},
 };
 
 // The help says both systems' defaults, so that it reads the same wherever
 // it is shown.
 constexpr NamedValue kLineEndValues[] = {
     {"lf", LineEnd::kLf, "(default on Linux and other POSIX systems)"},
-    {"crlf", LineEnd::kCrLf, "(default on Windows)", true},
+    {"crlf", LineEnd::kCrLf, "(default on Windows)"},
 };
 
 struct OptionValue {
@@ -195,7 +188,7 @@ struct OptionSpec {
   const char* short_name;   // null when there is none
   OptionValue takes;
   bool allowed_with_check;  // --check writes no names, so options that shape them conflict
-  // Its description, '\n' where --help breaks the line; null for an option
+  // Its description, which --help wraps to its width; null for an option
   // with named values, whose description is the list of them.
   const char* help;
   bool listed_in_usage;     // --help and --version show only in the usage lines above the list
@@ -203,42 +196,48 @@ struct OptionSpec {
 
 // Every option, once, in the order the help lists them.
 constexpr OptionSpec kOptions[] = {
-    {"--count", nullptr, Number("TEXT", SetCount), false,
-     "how many names, 1 to 9007199254740992 (2^53); default 10", true},
+    {"--count", "-n", Number("COUNT", SetCount), false,
+     "how many names, a whole number from 1 to 9007199254740992 (2^53), "
+     "such as 25, 1_000_000 or 1e6; default 10",
+     true},
     {"--sex", nullptr, OneOf("SEX", kSexValues), true, nullptr, true},
-    {"--unique", nullptr, Flag(&CliOptions::unique), false,
+    {"--unique", "-u", Flag(&CliOptions::unique), false,
      "no full name twice; the count may not exceed what the lists can give", true},
     {"--case", nullptr, OneOf("CASE", kCaseValues), false, nullptr, true},
-    {"--format", nullptr, OneOf("FORMAT", kFormatValues), false, nullptr, true},
+    {"--format", "-f", OneOf("FORMAT", kFormatValues), false, nullptr, true},
     {"--encoding", nullptr, OneOf("ENC", kEncodingValues), false, nullptr, true},
     {"--line-end", nullptr, OneOf("END", kLineEndValues), false, nullptr, true},
-    {"--output", nullptr, Text("PATH", SetOutput), false,
+    {"--output", "-o", Text("PATH", SetOutput), false,
      "the file to create or replace; - or none: standard output", true},
     {"--lists", nullptr, Text("DIR", SetLists), true,
-     "the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; default .", true},
+     "the folder holding LASTNAMES.TXT and FIRSTNAMES.TXT; with neither --lists "
+     "nor --set, the current folder when it holds the lists the run needs, "
+     "else the set us that came with the program",
+     true},
     {"--set", nullptr, Text("NAME", SetNameSet), true,
-     "the lists of a name set that comes with the program (us, nz, se,\n"
-     "fi), from the folder \"lists\" beside it",
+     "the lists of a name set that comes with the program (" OSTRELLE_NAME_SET_NAMES "), "
+     "from the folder \"lists\" beside it or the one it was installed in",
      true},
     {"--seed", nullptr, Number("SECONDS", SetSeed), false,
-     "replay a run: its seed, as --show-seed gave it; default a seed\n"
-     "from the system's randomness; the same seed, lists and options\n"
-     "give the same names in every release",
+     "replay a run: its seed, as --show-seed gave it; default a whole number "
+     "from the system's randomness; the same seed, lists and options give the "
+     "same names in every release",
      true},
     {"--show-seed", nullptr, Flag(&CliOptions::show_seed), false,
      "write the seed used to standard error, to replay the run", true},
     {"--part", nullptr, Number("I/N", SetPart), false,
-     "write only part I of the run cut into N parts of consecutive lines;\n"
-     "the N parts joined in order are the whole run (needs --seed)",
+     "write only part I of the run cut into N parts of consecutive lines; the "
+     "N parts joined in order are the whole run (needs --seed)",
      true},
-    {"--quiet", nullptr, Flag(&CliOptions::quiet), false,
+    {"--quiet", "-q", Flag(&CliOptions::quiet), false,
      "show no progress on standard error (shown for runs of more than\n"
-     "a second that write a file, when standard error is a terminal)",
+     "a second when standard error is a terminal, unless the names go\n"
+     "to that same terminal)",
      true},
     {"--check", nullptr, Flag(&CliOptions::check_lists), true,
      "report what the lists hold and what is wrong with them", true},
     {"--help", "-h", Flag(&CliOptions::show_help), true, "write this help and end", false},
-    {"--version", nullptr, Flag(&CliOptions::show_version), true,
+    {"--version", "-V", Flag(&CliOptions::show_version), true,
      "write the program's version and end", false},
 };
 
@@ -317,16 +316,30 @@ const OptionSpec* FindOption(std::string_view name) {
   return nullptr;
 }
 
+// The long options' names without their "--", for suggestions.
+std::vector<std::string_view> LongNamesWithoutDashes() {
+  std::vector<std::string_view> names;
+  for (const OptionSpec& option : kOptions) names.push_back(std::string_view(option.name).substr(2));
+  return names;
+}
+
+// "unknown option '--coutn'; did you mean '--count'?": `typed` is the
+// option as given, `word` what is compared with the long names.
+std::string UnknownOption(std::string_view typed, std::string_view word) {
+  std::vector<std::string> suggested;
+  for (const std::string_view name : NearestNames(word, LongNamesWithoutDashes())) {
+    suggested.push_back("--" + std::string(name));
+  }
+  return "unknown option " + Quoted(std::string(typed)) +
+         DidYouMean(std::vector<std::string_view>(suggested.begin(), suggested.end()));
+}
+
 // "a, b or c": the names of `values`, with each one's note after it for the
-// help, which also breaks its line where a value asks.
+// help.
 std::string ValueListText(NamedValues values, bool for_help) {
   std::string text;
   for (const NamedValue& value : values) {
-    if (&value != values.begin()) {
-      const bool last = &value == values.end() - 1;
-      const bool line_break = for_help && value.starts_help_line;
-      text += last ? (line_break ? "\nor " : " or ") : (line_break ? ",\n" : ", ");
-    }
+    if (&value != values.begin()) text += &value == values.end() - 1 ? " or " : ", ";
     text += value.name;
     if (for_help && !value.note.empty()) text += " " + std::string(value.note);
   }
@@ -352,8 +365,10 @@ std::string ChooseNamedValue(const OptionSpec& option, const std::string& text,
       return std::string();
     }
   }
+  std::vector<std::string_view> names;
+  for (const NamedValue& value : option.takes.named) names.push_back(value.name);
   return std::string(option.name) + " must be " + ValueListText(option.takes.named, false) +
-         ", not " + Quoted(text);
+         ", not " + Quoted(text) + DidYouMean(NearestNames(text, names));
 }
 
 // Puts what `option` takes into `options`: turns a flag on, or reads `value`.
@@ -374,20 +389,22 @@ std::string TakeValue(const OptionSpec& option, const std::string& value, CliOpt
 constexpr std::string_view kEndOfOptions = "--";
 
 // Each way to call the program, after its name; '\n' where --help breaks the
-// line. Each option that takes a value is followed by what it takes
-// (WithValuesShown), so the forms name only the options.
+// line. Each option that takes a value is followed by what it takes, and
+// one in brackets is preceded by its short form (WithValuesShown), so the
+// forms name only the options.
 constexpr std::string_view kUsageForms[] = {
     "[--count] [--sex] [--unique]\n"
     "[--case] [--format]\n"
     "[--encoding] [--line-end]\n"
-    "[--output] [--lists | --set] [--seed]\n"
-    "[--show-seed] [--part] [--quiet] [--]",
+    "[--output] [--lists | --set] [--quiet]\n"
+    "[--seed] [--show-seed] [--part] [--]",
     "--check [--sex] [--lists | --set]",
-    "--help | --version",
+    "-h | --help | -V | --version",
 };
 
-// `form` with what each option in it takes after its name: "[--sex]" is
-// "[--sex male|female|any]", "[--output]" "[--output PATH]".
+// `form` with what each option in it takes after its name, and an option
+// in brackets with its short form first: "[--sex]" is
+// "[--sex male|female|any]", "[--output]" "[-o|--output PATH]".
 std::string WithValuesShown(std::string_view form) {
   const auto in_option_name = [](char c) { return c == '-' || (c >= 'a' && c <= 'z'); };
   std::string shown;
@@ -400,8 +417,12 @@ std::string WithValuesShown(std::string_view form) {
     size_t end = start;
     while (end < form.size() && in_option_name(form[end])) ++end;
     const std::string_view word = form.substr(start, end - start);
-    shown += word;
     const OptionSpec* option = FindOption(word);
+    if (option != nullptr && option->short_name != nullptr && start > 0 &&
+        form[start - 1] == '[' && word == option->name) {
+      shown += std::string(option->short_name) + "|";
+    }
+    shown += word;
     if (option != nullptr && option->takes.kind != ValueKind::kNothing) {
       shown += " " + UsageValueText(option->takes);
     }
@@ -447,29 +468,39 @@ CliHelp MakeCliHelp() {
   return help;
 }
 
-// The help's lines run to about 80 columns, broken by hand where the text
-// is fixed; the exit codes' sentence is joined from its table and broken here.
+// The help's lines run to at most 80 columns: the usage forms and the
+// summary are broken by hand, the rest is wrapped here.
 constexpr size_t kUsageWidth = 80;
+// Where the options' descriptions start; a longer term has its description
+// on the next line.
+constexpr size_t kDescriptionColumn = 24;
 
 // Breaks `text` between words into lines of at most kUsageWidth columns,
-// each ending in '\n'.
-std::string WrappedToUsageWidth(const std::string& text) {
+// the first starting at column `first_column`, the others indented to
+// `indent`; each line ends in '\n'. A '\n' in `text` is a space.
+std::string Wrapped(std::string_view text, size_t first_column, size_t indent) {
   std::string wrapped;
-  size_t line_length = 0;
+  size_t column = first_column;
+  bool line_empty = true;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string_view::npos) end = text.size();
     const size_t word_length = end - start;
-    if (line_length > 0 && line_length + 1 + word_length > kUsageWidth) {
-      wrapped += '\n';
-      line_length = 0;
-    } else if (line_length > 0) {
-      wrapped += ' ';
-      ++line_length;
+    if (word_length > 0) {
+      if (!line_empty && column + 1 + word_length > kUsageWidth) {
+        wrapped += '\n' + std::string(indent, ' ');
+        column = indent;
+        line_empty = true;
+      }
+      if (!line_empty) {
+        wrapped += ' ';
+        ++column;
+      }
+      wrapped.append(text.substr(start, word_length));
+      column += word_length;
+      line_empty = false;
     }
-    wrapped.append(text, start, word_length);
-    line_length += word_length;
     start = end + 1;
   }
   return wrapped + '\n';
@@ -485,8 +516,15 @@ std::string IndentedAfterFirstLine(std::string_view text, const std::string& ind
   return indented;
 }
 
+// "  -n, --count COUNT", "      --sex SEX": long names in one column.
+std::string OptionTerm(const OptionHelp& option) {
+  std::string term = option.short_name.empty() ? "      " : "  " + std::string(option.short_name) + ", ";
+  term += option.name;
+  if (!option.value_name.empty()) term += " " + std::string(option.value_name);
+  return term;
+}
+
 std::string RenderUsage(const CliHelp& help) {
-  // Descriptions start in the same column as the usage lines' options.
   const std::string usage_start = "usage: ostrelle-cli ";
   const std::string indent(usage_start.size(), ' ');
   std::string usage;
@@ -497,10 +535,14 @@ std::string RenderUsage(const CliHelp& help) {
   usage += "\n" + std::string(help.summary) + "\n\n";
   for (const OptionHelp& option : help.options) {
     if (!option.listed_in_usage) continue;
-    std::string term = "  " + std::string(option.name);
-    if (!option.value_name.empty()) term += " " + std::string(option.value_name);
-    term.resize(std::max(term.size() + 1, indent.size()), ' ');
-    usage += term + IndentedAfterFirstLine(option.text, indent) + "\n";
+    std::string term = OptionTerm(option);
+    if (term.size() + 2 > kDescriptionColumn) {
+      term += "\n";
+      term.append(kDescriptionColumn, ' ');
+    } else {
+      term.resize(kDescriptionColumn, ' ');
+    }
+    usage += term + Wrapped(option.text, kDescriptionColumn, kDescriptionColumn);
   }
   std::string exit_codes = "Exit codes:";
   for (const ExitCodeHelp& exit_code : help.exit_codes) {
@@ -508,7 +550,7 @@ std::string RenderUsage(const CliHelp& help) {
     exit_codes += " " + std::to_string(exit_code.code) + " " + exit_code.meaning +
                   (&exit_code == &help.exit_codes.back() ? "." : ";");
   }
-  return usage + "\n" + WrappedToUsageWidth(exit_codes);
+  return usage + "\n" + Wrapped(exit_codes, 0, 0);
 }
 
 // A check writes no names, so an option that shapes them would be ignored
@@ -535,37 +577,66 @@ bool WasGiven(const std::vector<const OptionSpec*>& given, const char* name) {
 CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
   CliParse parse;
   std::vector<const OptionSpec*> given;
+  // Reads what `option` takes: `attached` when the argument held it, else
+  // the next argument, whatever it is ("-o -" is standard output).
+  const auto take = [&](const OptionSpec& option, const std::optional<std::string>& attached,
+                        size_t* i) {
+    std::string value;
+    if (option.takes.kind == ValueKind::kNothing) {
+      // No value to read.
+    } else if (attached) {
+      value = *attached;
+    } else if (*i + 1 < arguments.size()) {
+      value = arguments[++*i];
+    } else {
+      return std::string(option.name) + " needs a value";
+    }
+    given.push_back(&option);
+    return TakeValue(option, value, &parse.options);
+  };
   bool options_ended = false;
   for (size_t i = 0; i < arguments.size() && parse.error.empty(); ++i) {
     const std::string& argument = arguments[i];
     if (options_ended) {
       parse.error = "ostrelle-cli takes no arguments after --, not " + Quoted(argument);
-      break;
-    }
-    if (argument == kEndOfOptions) {
+    } else if (argument == kEndOfOptions) {
       options_ended = true;
-      continue;
-    }
-    const size_t equals = argument.find('=');
-    const OptionSpec* option = FindOption(argument.substr(0, equals));
-    const bool takes_value = option != nullptr && option->takes.kind != ValueKind::kNothing;
-    if (option == nullptr || (!takes_value && equals != std::string::npos)) {
-      parse.error = "unknown argument " + Quoted(argument);
-      break;
-    }
-    std::string value;
-    if (!takes_value) {
-      // No value to read.
-    } else if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
+    } else if (argument.rfind("--", 0) == 0) {
+      const size_t equals = argument.find('=');
+      const std::string name = argument.substr(0, equals);
+      const OptionSpec* option = FindOption(name);
+      if (option == nullptr) {
+        parse.error = UnknownOption(name, std::string_view(name).substr(2));
+      } else if (equals == std::string::npos) {
+        parse.error = take(*option, std::nullopt, &i);
+      } else if (option->takes.kind == ValueKind::kNothing) {
+        parse.error = name + " takes no value, not " + Quoted(argument.substr(equals + 1));
+      } else {
+        parse.error = take(*option, argument.substr(equals + 1), &i);
+      }
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      // Short options: flags, the last of them perhaps one that takes the
+      // rest of the argument, or else the next one, as its value.
+      for (size_t at = 1; at < argument.size() && parse.error.empty(); ++at) {
+        const std::string name = std::string("-") + argument[at];
+        const OptionSpec* option = FindOption(name);
+        if (option == nullptr) {
+          // "-count" is most likely --count with a dash too few.
+          const bool whole_word =
+              at == 1 && !NearestNames(argument.substr(1), LongNamesWithoutDashes()).empty();
+          parse.error = whole_word ? UnknownOption(argument, argument.substr(1))
+                                   : UnknownOption(name, "");
+        } else if (option->takes.kind == ValueKind::kNothing) {
+          parse.error = take(*option, std::nullopt, &i);
+        } else {
+          const std::string rest = argument.substr(at + 1);
+          parse.error = take(*option, rest.empty() ? std::nullopt : std::optional(rest), &i);
+          break;
+        }
+      }
     } else {
-      parse.error = std::string(option->name) + " needs a value";
-      break;
+      parse.error = "unexpected argument " + Quoted(argument);
     }
-    parse.error = TakeValue(*option, value, &parse.options);
-    given.push_back(option);
   }
   if (parse.error.empty() && parse.options.check_lists) parse.error = CheckConflict(given);
   if (parse.error.empty() && WasGiven(given, "--set") && WasGiven(given, "--lists")) {
@@ -599,15 +670,15 @@ std::string SeedText(float seed) {
     return read_back && *read_back == seed && std::signbit(*read_back) == std::signbit(seed);
   };
   char text[64];
+  // A whole number is typed as one: 3000000000, not 3e+09. Written exactly,
+  // so that it is the seed itself, not a neighbour that reads back as it.
+  if (std::trunc(seed) == seed && std::fabs(seed) < kLongestWholeSeed) {
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(seed));
+    if (reads_back(text)) return text;
+  }
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(seed));
     if (reads_back(text)) break;
-  }
-  // Whole seconds of a day read better as 86400 than as 8.64e+04.
-  char whole[64];
-  if (std::strchr(text, 'e') != nullptr && std::fabs(seed) < 1e9f) {
-    std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(seed));
-    if (reads_back(whole)) return whole;
   }
   return text;
 }

@@ -33,7 +33,8 @@ struct CliOptions {
   int64_t parts = 1;
   bool quiet = false;                      // no progress on standard error
   std::optional<std::string> output_path;  // standard output when absent
-  std::string lists_folder = ".";
+  std::string lists_folder = ".";         // see lists_folder_given
+  bool lists_folder_given = false;         // --lists; else found as DefaultListsFolder says
   std::optional<std::string> set_name;     // --set: a name set stands for --lists
   std::optional<float> seed_value;         // the system's randomness when absent
   bool show_seed = false;                  // write the seed used to standard error
@@ -54,18 +55,27 @@ struct CliParse {
   std::string error;  // empty when the arguments are good
 };
 
-// Reads the arguments after the program name. Options take their value as
-// the next argument or after '=' (--count=25); "--" ends the options.
+// Reads the arguments after the program name. Long options take their value
+// as the next argument or after '=' (--count=25); short ones as the next
+// argument or the rest of the argument (-n 25, -n25), and flags may be
+// bundled, the last of a bundle taking a value (-uq, -uqn25); "--" ends the
+// options. An error is one line, without the program's name.
 CliParse ParseCliArguments(const std::vector<std::string>& arguments);
 
 // The seed value --seed reads from `text`; nothing when it gives no finite
 // single-precision number.
 std::optional<float> SeedFromText(std::string_view text);
 
-// The shortest text that SeedFromText reads back as `seed` exactly.
+// The text --show-seed gives for `seed`: a whole number below
+// kLongestWholeSeed written out whole (8123456, 3000000000), any other the
+// shortest text that SeedFromText reads back as `seed` exactly.
 // REQUIRES: `seed` is finite and below 2^127 in magnitude, the range of the
 // number reader.
 std::string SeedText(float seed);
+
+// Whole seeds from here on are written as 7.086844e+34: written out whole
+// they would run past sixteen digits, too long to read or type.
+inline constexpr double kLongestWholeSeed = 9007199254740992.0;  // 2^53
 
 // What the help says, as data: the usage text and the manual page are both
 // rendered from it, so they cannot tell different stories.
@@ -73,7 +83,7 @@ struct OptionHelp {
   std::string_view name;        // "--count"
   std::string_view short_name;  // "-h"; empty when there is none
   std::string_view value_name;  // "TEXT"; empty when the option takes no value
-  std::string text;             // its description, '\n' where --help breaks the line
+  std::string text;             // its description; a '\n' in it is a space
   bool listed_in_usage;         // false for those shown only in the usage lines
   // The values it takes by name ("male", "female", "any"); empty for an
   // option whose value is a number or text, and for a flag.

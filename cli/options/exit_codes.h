@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/platform.h"
+
 namespace ostrelle {
 
 // A code may stand for more than one kind of failure; each kind has a name
@@ -18,6 +20,10 @@ enum CliExitCode : int {
   kExitOutOfMemory = 1,
   kExitBadArguments = 2,
   kExitOutputFailed = 3,
+  // Not a failure to report: whoever read the names stopped reading (as
+  // `| head` does). The run ends quietly; main ends the process by
+  // SIGPIPE where there is one, which shells show as this number.
+  kExitReaderGone = kExitCodeOfSigpipe,
 };
 
 struct ExitCodeMeaning {
@@ -33,6 +39,8 @@ inline constexpr ExitCodeMeaning kCliExitCodes[] = {
     {kExitOutOfMemory, "memory ran out"},
     {kExitBadArguments, "bad arguments or a --unique count the lists cannot give"},
     {kExitOutputFailed, "the output could not be written or is one of the lists"},
+    {kExitReaderGone, "standard output's reader stopped reading (a pipe into head): ended "
+                      "quietly, by SIGPIPE where the system has it"},
 };
 
 // --help joins the meanings of one code only when their rows are neighbours.

@@ -39,9 +39,9 @@ double NamesPerSecond(int64_t names, uint32_t milliseconds) {
 
 }  // namespace
 
-bool ShowsProgress(bool writes_a_file, bool file_is_terminal, bool quiet,
+bool ShowsProgress(bool names_go_to_standard_errors_terminal, bool quiet,
                    bool standard_error_is_terminal) {
-  return writes_a_file && !file_is_terminal && !quiet && standard_error_is_terminal;
+  return standard_error_is_terminal && !quiet && !names_go_to_standard_errors_terminal;
 }
 
 std::string ProgressLine(int64_t written, int64_t total, uint32_t milliseconds) {

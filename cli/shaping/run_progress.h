@@ -1,4 +1,4 @@
-// The progress of a long run that writes a file, shown on standard error
+// The progress of a long run, shown on standard error
 // when a person is there to read it: names written, names a second and the
 // time left, on one line that is drawn over as the run goes on.
 
@@ -13,11 +13,11 @@
 
 namespace ostrelle {
 
-// Whether a run shows its progress: only when it writes a file (standard
-// output may be the terminal itself, or a pipe whose reader shows its
-// own) that is no terminal (--output /dev/stdout on one: the names would run
-// into the line), standard error is a terminal, and --quiet was not given.
-bool ShowsProgress(bool writes_a_file, bool file_is_terminal, bool quiet,
+// Whether a run shows its progress: when standard error is a terminal and
+// --quiet was not given, wherever the names go (a file, a pipe, another
+// terminal), except onto that same terminal, where the line would run into
+// them (OutputFile::IsStandardErrorsTerminal says which terminal that is).
+bool ShowsProgress(bool names_go_to_standard_errors_terminal, bool quiet,
                    bool standard_error_is_terminal);
 
 // "ostrelle-cli: 12,345,678 of 100,000,000 names (12%), 24,691,356 names/s,

@@ -20,8 +20,8 @@ std::vector<std::string> StoredNames(const NameTable& table) {
 // A pass over the names sees each name a slot refers to, as it was stored,
 // and never the empty text of an unfilled slot.
 TEST(NameTableTest, EveryStoredNameIsVisitedInTheOrderStored) {
-  EXPECT_EQ(StoredNames(TableOf({{"ANN", 1}, {"MAXIMILIANUSXX", 2}, {"ANN", 1}}, 6)),
-            (std::vector<std::string>{"ANN", "MAXIMILIANUSXX", "ANN"}));
+  EXPECT_EQ(StoredNames(TableOf({{"A", 1}, {"MAXIMILIANUSXX", 2}, {"A", 1}}, 6)),
+            (std::vector<std::string>{"A", "MAXIMILIANUSXX", "A"}));
   EXPECT_EQ(StoredNames(NameTable(4)), std::vector<std::string>{});
 
   NameTable overwritten(3);

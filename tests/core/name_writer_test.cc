@@ -227,6 +227,46 @@ TEST(NameWriterTest, AFailedCloseIsReported) {
   }
 }
 
+// A reader that went away is told apart from every other failure, so that
+// the run can end quietly; the first failure decides, as for its reason.
+TEST(NameWriterTest, AReaderThatWentAwayIsToldApartFromOtherFailures) {
+  const NameTable first = TableOf({{"JOHN", 1}}, 1);
+  const NameTable last = TableOf({{"SMITH", 1}}, 1);
+  struct Case {
+    const char* what;
+    size_t room;
+    bool reader_leaves;
+    const char* close_failure;  // null: the close succeeds
+    bool close_reader_gone;
+    bool complete, reader_gone;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"the reader leaves", 5, true, nullptr, false, false, true, "Broken pipe"},
+      {"a full disk", 5, false, nullptr, false, false, false,
+       "There is not enough space on the disk."},
+      {"the reader leaves, then the close fails", 5, true, "Input/output error", false, false,
+       true, "Broken pipe"},
+      {"a full disk, then the close finds the reader gone", 5, false, "Broken pipe", true, false,
+       false, "There is not enough space on the disk."},
+      {"every byte written, then the close finds the reader gone", 1000, false, "Broken pipe",
+       true, false, true, "Broken pipe"},
+      {"every byte written, then the close fails", 1000, false, "Input/output error", false,
+       false, false, "Input/output error"},
+      {"every byte written", 1000, true, nullptr, false, true, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryOutputFile file(c.room);
+    if (c.reader_leaves) file.LoseReaderWhenFull();
+    if (c.close_failure) file.FailCloseWith(c.close_failure, c.close_reader_gone);
+    const WriteReport report = WriteRandomNamesTo(file, 3, first, last);
+    EXPECT_EQ(report.complete, c.complete);
+    EXPECT_EQ(report.reader_gone, c.reader_gone);
+    EXPECT_EQ(report.failure, c.failure);
+  }
+}
+
 class NameWriterFileTest : public ::testing::Test {
  protected:
   NameTable first_ = TableOf({{"JOHN", 1}}, 1);

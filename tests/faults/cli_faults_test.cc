@@ -125,8 +125,11 @@ TEST_F(CliTest, CountsAtAndAroundTheLimits) {
       {"-1", kExitBadArguments, 0, "--count must be at least 1"},
       {"1e30", kExitBadArguments, 0, "--count '1e30' is more than 9007199254740992"},
       {"9007199254740993", kExitBadArguments, 0, "--count '9007199254740993' is more than"},
-      {"&HFFFF", kExitBadArguments, 0, "--count must be at least 1"},  // 16 bits, top one set: -1
-      {"&H7FFF", kExitSuccess, 32767, ""},
+      // The Windows program's prompt reads these; the command line takes only whole numbers.
+      {"&HFFFF", kExitBadArguments, 0, "--count takes a whole number"},
+      {"&H7FFF", kExitBadArguments, 0, "--count takes a whole number"},
+      {"32_767", kExitSuccess, 32767, ""},
+      {"3.2767e4", kExitSuccess, 32767, ""},
       {"-32769", kExitBadArguments, 0, "--count must be at least 1"},
   };
   for (const Case& c : cases) {

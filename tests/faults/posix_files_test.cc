@@ -207,6 +207,60 @@ TEST(OutputFileTest, AnOutputKnowsWhetherItIsATerminal) {
   ::close(terminal);
 }
 
+// Progress is kept off the terminal standard error shows when the names go
+// there, by any path to it, but not off a second terminal.
+TEST(OutputFileTest, AnOutputKnowsWhetherItIsStandardErrorsTerminal) {
+  int terminals[2];
+  std::string paths[2];
+  for (int i = 0; i < 2; ++i) {
+    terminals[i] = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminals[i] < 0 || ::grantpt(terminals[i]) != 0 || ::unlockpt(terminals[i]) != 0) {
+      GTEST_SKIP() << "no pseudo-terminal to be had here";
+    }
+    paths[i] = ::ptsname(terminals[i]);
+  }
+  const ScratchFolder folder;
+  const int errors_terminal = ::open(paths[0].c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(errors_terminal, 0);
+  const std::string named_descriptor = "/dev/fd/" + std::to_string(errors_terminal);
+  struct Case {
+    std::string path;
+    bool standard_errors;
+  };
+  const Case cases[] = {{paths[0], true},
+                        {named_descriptor, true},
+                        {paths[1], false},
+                        {folder.PathOf("names.txt"), false},
+                        {"/dev/null", false}};
+  // Standard error is the first terminal while the outputs are asked, and
+  // whatever else it was afterwards; nothing is written to it meanwhile.
+  const int saved_errors = ::dup(STDERR_FILENO);
+  ASSERT_GE(saved_errors, 0);
+  std::vector<std::string> wrong;
+  for (const bool errors_on_terminal : {true, false}) {
+    ::dup2(errors_on_terminal ? errors_terminal : saved_errors, STDERR_FILENO);
+    for (const Case& c : cases) {
+      for (const bool replaced : {false, true}) {
+        std::string reason;
+        const std::unique_ptr<OutputFile> output =
+            replaced ? CreateReplacementFile(c.path, &reason) : CreateOutputFile(c.path, &reason);
+        const bool expected = errors_on_terminal && c.standard_errors;
+        if (output == nullptr || output->IsStandardErrorsTerminal() != expected) {
+          wrong.push_back(c.path + (replaced ? " replaced" : " created") +
+                          (errors_on_terminal ? " with" : " without") +
+                          " standard error on it: " + (output ? "" : reason));
+        }
+        if (output) output->Close();
+      }
+    }
+  }
+  ::dup2(saved_errors, STDERR_FILENO);
+  ::close(saved_errors);
+  EXPECT_EQ(wrong, std::vector<std::string>());
+  ::close(errors_terminal);
+  for (const int terminal : terminals) ::close(terminal);
+}
+
 TEST_F(CliTest, ListsThatNeverEndAreRefusedInsteadOfHangingTheRun) {
   const std::string list = lists_.PathOf("LASTNAMES.TXT");
   fs::remove(list);

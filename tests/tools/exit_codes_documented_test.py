@@ -39,7 +39,7 @@ class ExitCodesDocumentedTest(unittest.TestCase):
             readme = f.read()
         in_help = exit_codes_in(help_text)
         self.assertIsNotNone(in_help, "no exit codes in --help")
-        self.assertEqual([code for code, _ in in_help], ["0", "1", "2", "3"])
+        self.assertEqual([code for code, _ in in_help], ["0", "1", "2", "3", "141"])
         self.assertEqual(exit_codes_in(readme), in_help)
 
     def test_reads_each_code_with_all_its_meanings(self):

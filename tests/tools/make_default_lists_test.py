@@ -14,10 +14,13 @@ TOOL = os.path.join(TOOLS, "make_default_lists.py")
 sys.path.insert(0, TOOLS)
 import make_default_lists  # noqa: E402  (the tool's own functions, tested directly)
 
+SET_NAMES = [name for name, _ in make_default_lists.SETS]
 
-def run_tool(providers, sets=()):
+
+def run_tool(providers, sets=(), stdout=None):
     """Runs the tool on providers {locale: source}, making `sets` (every set
-    when empty); returns (exit code, stderr, {relative path: bytes})."""
+    when empty); returns (exit code, stderr, {relative path: bytes}), and
+    puts what it prints in the list `stdout` when one is given."""
     with tempfile.TemporaryDirectory() as work:
         for locale, source in providers.items():
             os.makedirs(os.path.join(work, "person", locale))
@@ -29,6 +32,8 @@ def run_tool(providers, sets=()):
         for name in sets:
             command += ["--set", name]
         result = subprocess.run(command, capture_output=True, text=True)
+        if stdout is not None:
+            stdout.append(result.stdout)
         files = {}
         for folder, _, names in os.walk(lists):
             for name in names:
@@ -144,33 +149,104 @@ class MakeDefaultListsTest(unittest.TestCase):
                     self.assertTrue(count == 1 or abs(count - share) < 1, (weight, count, share))
 
     def test_makes_every_set_by_default(self):
-        providers = {locale: US_PROVIDER for locale in ("en_US", "en_NZ", "sv_SE", "fi_FI")}
+        providers = {locale: US_PROVIDER for _, locale in make_default_lists.SETS}
         code, errors, files = run_tool(providers)
         self.assertEqual(code, 0, errors)
         self.assertEqual(sorted(path for path in files if "/" in path),
-                         [f"{name}/{file}" for name in ("fi", "nz", "se", "us")
+                         [f"{name}/{file}" for name in sorted(SET_NAMES)
                           for file in ("FEMALEFIRSTNAMES.TXT", "FIRSTNAMES.TXT",
                                        "LASTNAMES.TXT")])
 
-    def test_refuses_a_name_it_cannot_write_and_writes_nothing(self):
-        cases = [  # (the name put in the surname table, what the message says)
-            ("Łukasiewicz", "'Łukasiewicz' in the last_names table of"),
-            ("Maximilianusxyz", "'Maximilianusxyz' in the last_names table of"),
-            ("Jääskeläinenäää", "does not fit the list's name column"),
-            (" Smith", "does not fit the list's name column"),
+    def test_leaves_out_a_name_the_list_cannot_hold_and_says_so(self):
+        cases = [  # (the name put in place of Öberg, why the list cannot hold it)
+            ("Łukasiewicz", "not in Windows-1252"),
+            ("Maximilianusxyz", "15 bytes"),
+            ("Jääskeläinenäää", "15 bytes"),  # 15 letters, a byte each in Windows-1252
         ]
-        for name, message in cases:
+        for name, reason in cases:
             with self.subTest(name=name):
-                providers = {"en_US": US_PROVIDER,
-                             "sv_SE": SE_PROVIDER.replace("'Öberg'", repr(name))}
-                code, errors, files = run_tool(providers, sets=["us", "se"])
-                self.assertNotEqual(code, 0)
-                self.assertIn(message, errors)
-                self.assertIn("sv_SE", errors)
-                self.assertEqual(files, {}, "a set was written although another was refused")
-        code, errors, _ = run_tool({"sv_SE": SE_PROVIDER.replace("'Öberg'", "'Łukasz'")},
-                                   sets=["se"])
-        self.assertIn("cannot be written in Windows-1252", errors)
+                printed = []
+                code, errors, files = run_tool(
+                    {"sv_SE": SE_PROVIDER.replace("'Öberg'", repr(name))}, sets=["se"],
+                    stdout=printed)
+                self.assertEqual(code, 0, errors)
+                self.assertEqual(printed[0], f"make_default_lists: se: left out {name!r} of "
+                                             f"last_names ({reason})\n")
+                # The others share the whole table 2:1 as if it had never been there.
+                self.assertEqual(files["se/LASTNAMES.TXT"],
+                                 b"B\xe4ckstr\xf6m     99.999\r\n"
+                                 b"J\xe4\xe4skel\xe4inen\xe4\xe449.999\r\n")
+
+    def test_refuses_a_name_with_blanks_around_it_and_writes_nothing(self):
+        providers = {"en_US": US_PROVIDER, "sv_SE": SE_PROVIDER.replace("'Öberg'", "' Smith'")}
+        code, errors, files = run_tool(providers, sets=["us", "se"])
+        self.assertNotEqual(code, 0)
+        self.assertIn("' Smith' in the last_names table of", errors)
+        self.assertIn("sv_SE", errors)
+        self.assertIn("no outer blanks", errors)
+        self.assertEqual(files, {}, "a set was written although another was refused")
+
+    def test_refuses_a_list_with_no_name_it_can_hold(self):
+        provider = SE_PROVIDER.replace("(('Åke', 3), ('Björn', 1))", "(('Łukasz', 1),)")
+        code, errors, files = run_tool({"sv_SE": provider}, sets=["se"])
+        self.assertNotEqual(code, 0)
+        self.assertIn("the first_names_male table of", errors)
+        self.assertIn("is empty", errors)
+        self.assertEqual(files, {})
+
+    def test_gives_listed_names_the_same_weight_each_entry(self):
+        # A plain list is drawn from entry by entry: a name listed twice
+        # weighs two, in its first place.
+        provider = US_PROVIDER.replace(
+            "first_names_male = OrderedDict((('James', 0.75), ('John', 0.25)))",
+            "first_names_male = ('James', 'John', 'James', 'Jörg')").replace(
+            "last_names = OrderedDict((('Smith', 0.8), ('O\\'Brien', 0.1), ('Van Dyke', 0.1)))",
+            "last_names = ['Smith', 'Jones']")
+        code, errors, files = run_tool({"en_US": provider}, sets=["us"])
+        self.assertEqual(code, 0, errors)
+        # 91272 slots shared 2:1:1; 168369 shared 1:1, the odd slot to the first.
+        self.assertEqual(files["us/FIRSTNAMES.TXT"],
+                         b"James         45.635\r\n"
+                         b"John          22.817\r\n"
+                         b"J\xf6rg          22.817\r\n")
+        self.assertEqual(files["us/LASTNAMES.TXT"],
+                         b"Smith         84.184\r\n"
+                         b"Jones         84.183\r\n")
+        tables = make_default_lists.read_tables(
+            os.path.join(os.path.dirname(TOOL), "make_default_lists.py"))
+        self.assertNotIn("SETS", tables, "a tuple of pairs is not a list of names")
+
+    def test_reports_what_each_set_leaves_out(self):
+        se = SE_PROVIDER.replace("'Öberg'", "'Łukasiewicz'")
+        us = US_PROVIDER.replace("first_names_male = OrderedDict((('James', 0.75), ('John', 0.25)))",
+                                 "first_names_male = ('James', 'Johnjohnjohnjohn', 'James', 'Al')")
+        with tempfile.TemporaryDirectory() as work:
+            for locale, source in (("sv_SE", se), ("en_US", us)):
+                os.makedirs(os.path.join(work, locale))
+                with open(os.path.join(work, locale, "__init__.py"), "w", encoding="utf-8") as out:
+                    out.write(textwrap.dedent(source))
+            result = subprocess.run([sys.executable, TOOL, "--left-out", "--providers", work,
+                                     "--set", "us", "--set", "se"],
+                                    capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, textwrap.dedent("""\
+            ## `us` (en_US)
+
+            - `LASTNAMES.TXT`: none of 3
+            - `FIRSTNAMES.TXT`: 1 of 3 listed names, 25.00 % of the list's weight: Johnjohnjohnjohn (16 bytes)
+            - `FEMALEFIRSTNAMES.TXT`: none of 3
+
+            ## `se` (sv_SE)
+
+            - `LASTNAMES.TXT`: 1 of 3 weighted names, 25.00 % of the list's weight: Łukasiewicz (not in Windows-1252)
+            - `FIRSTNAMES.TXT`: none of 2
+            - `FEMALEFIRSTNAMES.TXT`: none of 2
+            """))
+
+    def test_help_text_is_one_c_literal_naming_every_set(self):
+        result = subprocess.run([sys.executable, TOOL, "--help-text"], capture_output=True,
+                                text=True, check=True)
+        self.assertEqual(result.stdout, '"' + ", ".join(SET_NAMES) + '"\n')
 
     def test_reads_a_repeated_name_as_the_provider_holds_it(self):
         # An OrderedDict keeps a repeated key in its first place with its last value.
@@ -199,7 +275,12 @@ class MakeDefaultListsTest(unittest.TestCase):
                                 capture_output=True, text=True, check=True)
         self.assertEqual(result.stdout.splitlines(), [
             "us /p/en_US/__init__.py", "nz /p/en_NZ/__init__.py",
-            "se /p/sv_SE/__init__.py", "fi /p/fi_FI/__init__.py"])
+            "se /p/sv_SE/__init__.py", "fi /p/fi_FI/__init__.py",
+            "gb /p/en_GB/__init__.py", "de /p/de_DE/__init__.py",
+            "ch /p/de_CH/__init__.py", "dk /p/dk_DK/__init__.py",
+            "es /p/es_ES/__init__.py", "fr /p/fr_FR/__init__.py",
+            "no /p/no_NO/__init__.py", "br /p/pt_BR/__init__.py",
+            "nl /p/nl_NL/__init__.py", "hu /p/hu_HU/__init__.py"])
 
     def test_capacities_are_the_programs(self):
         # The tool scales each list to the table the program loads it into;

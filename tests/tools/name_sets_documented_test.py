@@ -4,7 +4,8 @@ the build and the release check take them from there. The prose that
 describes each set cannot be generated, so this checks that it names exactly
 the sets the tool makes, in the tool's order: the tool's own usage text,
 ostrelle-cli --help (whose bytes the golden test pins, line breaks
-included), the README's table and option table, and the release README.
+included), the README's table and option table, the release README and
+the data notice.
 
 Usage: name_sets_documented_test.py PROJECT_DIR OSTRELLE_CLI
 """
@@ -23,7 +24,9 @@ import make_default_lists  # noqa: E402  (the sets' one definition)
 
 SETS = list(make_default_lists.SETS)
 NAMES = [name for name, _ in SETS]
-NUMBER_WORDS = {2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "seven", 8: "eight"}
+NUMBER_WORDS = {2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "seven", 8: "eight",
+                9: "nine", 10: "ten", 11: "eleven", 12: "twelve", 13: "thirteen",
+                14: "fourteen", 15: "fifteen", 16: "sixteen"}
 
 
 def read(relative_path):
@@ -58,6 +61,11 @@ class NameSetsDocumentedTest(unittest.TestCase):
         text = read("packaging/README.txt")
         self.assertEqual(re.findall(r"^    lists\\(\w+) ", text, re.M), NAMES)
         self.assertIn(f"for each of {NUMBER_WORDS[len(SETS)]} countries", " ".join(text.split()))
+
+    def test_the_data_notice_names_each_set_and_its_source(self):
+        text = " ".join(read("DATA-NOTICE").split())
+        self.assertIn(f"The name sets ({', '.join(NAMES)})", text)
+        self.assertIn(f"person providers ({', '.join(locale for _, locale in SETS)}) of", text)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/options/command_line.h"
+#include "ostrelle/version.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"
 
@@ -81,12 +83,39 @@ TEST_F(CliTest, ListsAnotherRunIsReadingAreReadAsWell) {
   EXPECT_EQ(errors_, "");
 }
 
-TEST_F(CliTest, BadArgumentsShowTheProblemAndTheUsage) {
+// A usage error is the fault on one line and where to learn more on the
+// next, as GNU tools give it; errors that are not about the usage (a set
+// that is not there) say what there is instead, and no more.
+TEST_F(CliTest, BadArgumentsGiveOneLineAndPointToTheHelp) {
   const std::string path = outputs_.PathOf("unwritten.txt");
-  EXPECT_EQ(Run(WithLists({"--count", "none", "--output", path})), kExitBadArguments);
-  EXPECT_EQ(errors_.rfind("ostrelle-cli: --count needs a number, not 'none'\n", 0), 0u) << errors_;
-  EXPECT_NE(errors_.find("usage: ostrelle-cli"), std::string::npos);
-  EXPECT_FALSE(FileExists(path));
+  const std::string kTry = "Try 'ostrelle-cli --help' for more information.\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{"--count", "none"},
+       "ostrelle-cli: --count takes a whole number, such as 25, 1_000_000 or 1e6, not 'none'\n" +
+           kTry},
+      {{"--coutn", "5"}, "ostrelle-cli: unknown option '--coutn'; did you mean '--count'?\n" + kTry},
+      {{"-x"}, "ostrelle-cli: unknown option '-x'\n" + kTry},
+      {{"names.txt"}, "ostrelle-cli: unexpected argument 'names.txt'\n" + kTry},
+      {{"--part", "1/2"},
+       "ostrelle-cli: --part needs --seed: the parts make up one run only when they share its "
+       "seed\n" + kTry},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--output", path});
+    EXPECT_EQ(Run(WithLists(arguments)), kExitBadArguments);
+    EXPECT_EQ(errors_, c.errors);
+    EXPECT_EQ(out_, "");
+    EXPECT_FALSE(FileExists(path));
+  }
+  EXPECT_EQ(Run({"--set", "no-such-set", "--output", path}), kExitBadArguments);
+  EXPECT_EQ(errors_.rfind("ostrelle-cli: no name set 'no-such-set'", 0), 0u) << errors_;
+  EXPECT_EQ(errors_.find('\n'), errors_.size() - 1) << errors_;
 }
 
 TEST_F(CliTest, AnOutputThatCannotBeCreatedIsReported) {
@@ -104,11 +133,18 @@ TEST_F(CliTest, AnExistingOutputKeepsItsBytesWhenTheListsAreUnusable) {
 }
 
 TEST_F(CliTest, HelpAndVersion) {
-  EXPECT_EQ(Run({"--help"}), kExitSuccess);
-  EXPECT_EQ(out_.rfind("usage: ostrelle-cli", 0), 0u);
-  EXPECT_EQ(Run({"--version"}), kExitSuccess);
-  EXPECT_EQ(out_.rfind("ostrelle-cli ", 0), 0u);
-  EXPECT_EQ(errors_, "");
+  for (const char* help : {"--help", "-h"}) {
+    SCOPED_TRACE(help);
+    EXPECT_EQ(Run({help}), kExitSuccess);
+    EXPECT_EQ(out_, CliUsage());
+    EXPECT_EQ(errors_, "");
+  }
+  for (const char* version : {"--version", "-V"}) {
+    SCOPED_TRACE(version);
+    EXPECT_EQ(Run({version}), kExitSuccess);
+    EXPECT_EQ(out_, std::string("ostrelle-cli ") + kVersion + "\n");
+    EXPECT_EQ(errors_, "");
+  }
 }
 
 // Lists of 2 first names and 3 surnames: 6 full names.
@@ -241,6 +277,8 @@ TEST_F(CliTest, UnseededRunsDifferAndShowSeedReplaysThem) {
     ASSERT_EQ(errors_.rfind(prefix, 0), 0u) << errors_;
     ASSERT_EQ(errors_.back(), '\n');
     const std::string seed = errors_.substr(prefix.size(), errors_.size() - prefix.size() - 1);
+    // A whole number, as people type one.
+    EXPECT_EQ(seed.find_first_not_of("0123456789"), std::string::npos) << seed;
     const std::string replay = outputs_.PathOf("replay.txt");
     ASSERT_EQ(Run(WithLists({"--count", "40", "--output", replay, "--seed", seed})), kExitSuccess);
     EXPECT_EQ(errors_, "");

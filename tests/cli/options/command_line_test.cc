@@ -17,6 +17,7 @@ TEST(CliOptionsTest, Defaults) {
   EXPECT_EQ(parse.options.name_count, 10);
   EXPECT_FALSE(parse.options.output_path.has_value());
   EXPECT_EQ(parse.options.lists_folder, ".");
+  EXPECT_FALSE(parse.options.lists_folder_given);
   EXPECT_FALSE(parse.options.seed_value.has_value());
   EXPECT_FALSE(parse.options.unique);
   EXPECT_EQ(parse.options.name_case, NameCase::kAsIs);
@@ -100,7 +101,8 @@ TEST(CliOptionsTest, EveryNamedValueIsTakenAndShownInTheHelp) {
     const std::string name(option.name);
     const std::string refusal = ParseCliArguments({name, "none of them"}).error;
     EXPECT_EQ(refusal.rfind(name + " must be ", 0), 0u) << refusal;
-    std::string usage_term = "[" + name + " ";
+    const std::string short_form = option.short_name.empty() ? "" : std::string(option.short_name) + "|";
+    std::string usage_term = "[" + short_form + name + " ";
     for (const std::string_view value : option.named_values) {
       SCOPED_TRACE(value);
       EXPECT_EQ(ParseCliArguments({name, std::string(value)}).error, "");
@@ -130,27 +132,37 @@ TEST(CliOptionsTest, OptionsThatShapeTheNames) {
   EXPECT_EQ(check.options.lists_folder, "census");
 }
 
-TEST(CliOptionsTest, CountIsReadAsTheProgramReadsItsPrompt) {
+// --count takes whole numbers only, every digit exact, so that no count is
+// misread in silence; the Windows program's prompt keeps its own reader.
+TEST(CliOptionsTest, CountsAreWholeNumbers) {
   struct Case {
     std::vector<std::string> arguments;
     int64_t count;
   };
   const Case cases[] = {
-      {{"--count", "25"}, 25},        {{"--count=25 names"}, 25}, {{"--count", "12.5"}, 12},
-      {{"--count", "13.5"}, 14},      {{"--count", "1e3"}, 1000}, {{"--count", "&H10"}, 16},
-      {{"--count", "0.5000001"}, 1},  {{"--count", "1", "--count", "2"}, 2},
+      {{"--count", "25"}, 25},
+      {{"--count=25"}, 25},
+      {{"--count", "0025"}, 25},
+      {{"--count", "1_000_000"}, 1000000},
+      {{"--count", "1_0_0"}, 100},
+      {{"--count", "1e6"}, 1000000},
+      {{"--count", "1E6"}, 1000000},
+      {{"--count", "1e+6"}, 1000000},
+      {{"--count", "2.5e3"}, 2500},
+      {{"--count", "12.0"}, 12},
+      {{"--count", "1000e-3"}, 1},
+      {{"--count", "1_500e-2"}, 15},
+      {{"--count", "100000000000000000e-2"}, 1000000000000000},  // 18 digits, exactly
+      {{"--count", "0.000000000000000000000000000001e30"}, 1},
+      {{"--count", "1", "--count", "2"}, 2},
       // The Windows program's 16-bit hold is not the CLI's: every count up to 2^53 is exact.
-      {{"--count", "32766"}, 32766},  {{"--count", "32767"}, 32767},
-      {{"--count", "32768"}, 32768},  {{"--count", "40000"}, 40000},
-      {{"--count", "2147483647"}, 2147483647},
+      {{"--count", "32767"}, 32767},
+      {{"--count", "32768"}, 32768},
       {{"--count", "2147483648"}, 2147483648},
-      {{"--count", "2147483649"}, 2147483649},
-      {{"--count", "4294967296.5"}, 4294967296},  // the tie goes to the even neighbour
-      {{"--count", "1e15"}, 1000000000000000},
       {{"--count", "9007199254740991"}, 9007199254740991},
       {{"--count", "9007199254740992"}, 9007199254740992},
-      {{"--count", "9007199254740991.5"}, 9007199254740992},
-      {{"--count", "9007199254740992.5"}, 9007199254740992},
+      {{"--count", "9_007_199_254_740_992"}, 9007199254740992},
+      {{"--count", "9.007199254740992e15"}, 9007199254740992},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -160,12 +172,73 @@ TEST(CliOptionsTest, CountIsReadAsTheProgramReadsItsPrompt) {
   }
 }
 
+TEST(CliOptionsTest, CountsThatAreNotWholeNumbersAreRefused) {
+  const std::string kNotWhole = "--count takes a whole number, such as 25, 1_000_000 or 1e6, not ";
+  const std::string kTooMany = " is more than 9007199254740992 (2^53), the most names one run writes";
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"1,000", kNotWhole + "'1,000'"},
+      {"10k", kNotWhole + "'10k'"},
+      {"25 names", kNotWhole + "'25 names'"},
+      {"12.5", kNotWhole + "'12.5'"},
+      {"&H10", kNotWhole + "'&H10'"},
+      {"1 000", kNotWhole + "'1 000'"},
+      {"", kNotWhole + "''"},
+      {"abc", kNotWhole + "'abc'"},
+      {" 25", kNotWhole + "' 25'"},
+      {"25 ", kNotWhole + "'25 '"},
+      {"+25", kNotWhole + "'+25'"},
+      {"0x10", kNotWhole + "'0x10'"},
+      {"1_", kNotWhole + "'1_'"},
+      {"_1", kNotWhole + "'_1'"},
+      {"1__000", kNotWhole + "'1__000'"},
+      {"1e", kNotWhole + "'1e'"},
+      {"1e_6", kNotWhole + "'1e_6'"},
+      {"1e1_0", kNotWhole + "'1e1_0'"},
+      {"1.5_0e3", kNotWhole + "'1.5_0e3'"},
+      {"1e6.5", kNotWhole + "'1e6.5'"},
+      {"1d6", kNotWhole + "'1d6'"},
+      {".5e1", kNotWhole + "'.5e1'"},
+      {"5.", kNotWhole + "'5.'"},
+      {"1.5e0", kNotWhole + "'1.5e0'"},
+      {"1e-3", kNotWhole + "'1e-3'"},
+      {"1e-99999999", kNotWhole + "'1e-99999999'"},
+      {"-1.5", kNotWhole + "'-1.5'"},
+      {"9007199254740992.5", kNotWhole + "'9007199254740992.5'"},
+      {"0", "--count must be at least 1, not '0'"},
+      {"000", "--count must be at least 1, not '000'"},
+      {"0e9", "--count must be at least 1, not '0e9'"},
+      {"0.0", "--count must be at least 1, not '0.0'"},
+      {"-0", "--count must be at least 1, not '-0'"},
+      {"-7", "--count must be at least 1, not '-7'"},
+      {"-1e3", "--count must be at least 1, not '-1e3'"},
+      {"9007199254740993", "--count '9007199254740993'" + kTooMany},
+      {"9_007_199_254_740_993", "--count '9_007_199_254_740_993'" + kTooMany},
+      {"12345678901234567", "--count '12345678901234567'" + kTooMany},
+      {"99999999999999999999", "--count '99999999999999999999'" + kTooMany},
+      {"1e16", "--count '1e16'" + kTooMany},
+      {"1e30", "--count '1e30'" + kTooMany},
+      {"1e99999999", "--count '1e99999999'" + kTooMany},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseCliArguments({"--count", c.text}).error, c.error);
+    if (!c.text.empty()) {
+      EXPECT_EQ(ParseCliArguments({"-n" + c.text}).error, c.error);
+    }
+  }
+}
+
 TEST(CliOptionsTest, ValuesOfTheOtherOptions) {
   const CliParse parse = ParseCliArguments(
       {"--output", "out.txt", "--lists=names dir", "--seed", "45296.789"});
   ASSERT_EQ(parse.error, "");
   EXPECT_EQ(parse.options.output_path.value_or(""), "out.txt");
   EXPECT_EQ(parse.options.lists_folder, "names dir");
+  EXPECT_TRUE(parse.options.lists_folder_given);
   EXPECT_EQ(parse.options.seed_value.value_or(-1), 45296.789f);
   const CliParse set = ParseCliArguments({"--check", "--set", "se"});
   ASSERT_EQ(set.error, "");
@@ -211,25 +284,6 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
     std::string error;
   };
   const Case cases[] = {
-      {{"--count", "abc"}, "--count needs a number, not 'abc'"},
-      {{"--count", ""}, "--count needs a number, not ''"},
-      {{"--count", "0"}, "--count must be at least 1; '0' gives 0"},
-      {{"--count", "-7"}, "--count must be at least 1; '-7' gives -7"},
-      {{"--count", "0.4"}, "--count must be at least 1; '0.4' gives 0"},
-      {{"--count", ".0"}, "--count must be at least 1; '.0' gives 0"},
-      {{"--count", "-1e30"}, "--count must be at least 1; '-1e30' gives -1e+30"},
-      {{"--count", "-32769"}, "--count must be at least 1; '-32769' gives -32769"},
-      {{"--count", "&HFFFF"}, "--count must be at least 1; '&HFFFF' gives -1"},
-      {{"--count", "9007199254740993"},
-       "--count '9007199254740993' is more than 9007199254740992 (2^53), the most names one "
-       "run writes"},
-      {{"--count", "9007199254740992.6"},
-       "--count '9007199254740992.6' is more than 9007199254740992 (2^53), the most names one "
-       "run writes"},
-      {{"--count", "1e30"},
-       "--count '1e30' is more than 9007199254740992 (2^53), the most names one run writes"},
-      {{"--count", "1e99999"},
-       "--count '1e99999' is more than 9007199254740992 (2^53), the most names one run writes"},
       {{"--count"}, "--count needs a value"},
       {{"--seed", "noon"}, "--seed needs a number of seconds, not 'noon'"},
       // One rule for every value beyond a float's range, however far beyond.
@@ -244,22 +298,38 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
        "3.4028235e+38"},
       {{"--output="}, "--output needs a non-empty value"},
       {{"--lists", ""}, "--lists needs a non-empty value"},
-      {{"--colour", "red"}, "unknown argument '--colour'"},
-      {{"names.txt"}, "unknown argument 'names.txt'"},
+      {{"--colour", "red"}, "unknown option '--colour'"},
+      {{"--colour=red"}, "unknown option '--colour'"},
+      {{"--coutn", "5"}, "unknown option '--coutn'; did you mean '--count'?"},
+      {{"--Count=5"}, "unknown option '--Count'; did you mean '--count'?"},
+      {{"--out", "x"}, "unknown option '--out'; did you mean '--output'?"},
+      {{"--sed", "1"}, "unknown option '--sed'; did you mean '--sex', '--set' or '--seed'?"},
+      {{"--shoseed"}, "unknown option '--shoseed'; did you mean '--show-seed'?"},
+      {{"---count", "5"}, "unknown option '---count'; did you mean '--count'?"},
+      {{"names.txt"}, "unexpected argument 'names.txt'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"25"}, "unexpected argument '25'"},
       {{"--set", ""}, "--set needs a non-empty value"},
       {{"--set="}, "--set needs a non-empty value"},
       {{"--set"}, "--set needs a value"},
       {{"--case", "lower"}, "--case must be as-is, title or upper, not 'lower'"},
-      {{"--case", "Title"}, "--case must be as-is, title or upper, not 'Title'"},
-      {{"--case", "title "}, "--case must be as-is, title or upper, not 'title '"},
+      {{"--case", "Title"}, "--case must be as-is, title or upper, not 'Title'; did you mean 'title'?"},
+      {{"--case", "title "},
+       "--case must be as-is, title or upper, not 'title '; did you mean 'title'?"},
       {{"--case="}, "--case must be as-is, title or upper, not ''"},
       {{"--case"}, "--case needs a value"},
       {{"--format", "xml"}, "--format must be txt, csv, json or jsonl, not 'xml'"},
-      {{"--format", "JSON"}, "--format must be txt, csv, json or jsonl, not 'JSON'"},
+      {{"--format", "JSON"},
+       "--format must be txt, csv, json or jsonl, not 'JSON'; did you mean 'json'?"},
+      {{"--format", "jsno"},
+       "--format must be txt, csv, json or jsonl, not 'jsno'; did you mean 'json'?"},
+      {{"--format", "jsnl"},
+       "--format must be txt, csv, json or jsonl, not 'jsnl'; did you mean 'jsonl'?"},
       {{"--format", "js"}, "--format must be txt, csv, json or jsonl, not 'js'"},
       {{"--format", ""}, "--format must be txt, csv, json or jsonl, not ''"},
       {{"--encoding", "latin1"}, "--encoding must be utf-8 or windows-1252, not 'latin1'"},
-      {{"--encoding", "UTF-8"}, "--encoding must be utf-8 or windows-1252, not 'UTF-8'"},
+      {{"--encoding", "UTF-8"},
+       "--encoding must be utf-8 or windows-1252, not 'UTF-8'; did you mean 'utf-8'?"},
       {{"--line-end", "cr"}, "--line-end must be lf or crlf, not 'cr'"},
       {{"--line-end"}, "--line-end needs a value"},
       {{"--check", "--encoding", "utf-8"},
@@ -268,10 +338,12 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
        "--check writes no names and takes only --lists, --set or --sex, not --line-end"},
       {{"--format"}, "--format needs a value"},
       {{"--sex", "women"}, "--sex must be male, female or any, not 'women'"},
-      {{"--sex", "Female"}, "--sex must be male, female or any, not 'Female'"},
+      {{"--sex", "Female"}, "--sex must be male, female or any, not 'Female'; did you mean 'female'?"},
+      {{"--sex", "mael"}, "--sex must be male, female or any, not 'mael'; did you mean 'male'?"},
       {{"--sex="}, "--sex must be male, female or any, not ''"},
       {{"--sex"}, "--sex needs a value"},
-      {{"--unique=yes"}, "unknown argument '--unique=yes'"},
+      {{"--unique=yes"}, "--unique takes no value, not 'yes'"},
+      {{"--unique="}, "--unique takes no value, not ''"},
       {{"--check", "--count", "5"},
        "--check writes no names and takes only --lists, --set or --sex, not --count"},
       {{"--unique", "--check"},
@@ -280,7 +352,7 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
        "--check writes no names and takes only --lists, --set or --sex, not --format"},
       {{"--check", "--show-seed"},
        "--check writes no names and takes only --lists, --set or --sex, not --show-seed"},
-      {{"--show-seed=yes"}, "unknown argument '--show-seed=yes'"},
+      {{"--show-seed=yes"}, "--show-seed takes no value, not 'yes'"},
       {{"--", "names.txt"}, "ostrelle-cli takes no arguments after --, not 'names.txt'"},
       {{"--", "--count", "5"}, "ostrelle-cli takes no arguments after --, not '--count'"},
       {{"--check", "--part", "1/2", "--seed", "1"},
@@ -293,7 +365,7 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
        "--check writes no names and takes only --lists, --set or --sex, not --output"},
       {{"--check", "--seed", "1"},
        "--check writes no names and takes only --lists, --set or --sex, not --seed"},
-      {{"--quiet=yes"}, "unknown argument '--quiet=yes'"},
+      {{"--quiet=yes"}, "--quiet takes no value, not 'yes'"},
       {{"--part"}, "--part needs a value"},
       {{"--part", "0/4"}, "--part I/N needs 1 <= I <= N: '0/4' names no part of the run"},
       {{"--part", "5/4"}, "--part I/N needs 1 <= I <= N: '5/4' names no part of the run"},
@@ -323,6 +395,91 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
+    EXPECT_EQ(ParseCliArguments(c.arguments).error, c.error);
+  }
+}
+
+// Short options, as getopt reads them: a value attached or as the next
+// argument, flags bundled, and the last of a bundle taking a value.
+TEST(CliOptionsTest, ShortOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int64_t count = 10;
+    bool unique = false;
+    bool quiet = false;
+    std::optional<std::string> output_path = std::nullopt;
+    OutputFormat format = OutputFormat::kTxt;
+  };
+  const Case cases[] = {
+      {{"-n5"}, 5},
+      {{"-n", "5"}, 5},
+      {{"-n", "1_000"}, 1000},
+      {{"-u"}, 10, true},
+      {{"-q"}, 10, false, true},
+      {{"-uq"}, 10, true, true},
+      {{"-qu"}, 10, true, true},
+      {{"-u", "-q"}, 10, true, true},
+      {{"-uqn5"}, 5, true, true},
+      {{"-uqn", "5"}, 5, true, true},
+      {{"-qn5", "-u"}, 5, true, true},
+      {{"-o", "names.txt"}, 10, false, false, "names.txt"},
+      {{"-onames.txt"}, 10, false, false, "names.txt"},
+      {{"-o", "-"}, 10, false, false, std::nullopt},
+      {{"-o-"}, 10, false, false, std::nullopt},
+      {{"-o", "-n5"}, 10, false, false, "-n5"},  // a value, whatever it looks like
+      {{"-quo", "x"}, 10, true, true, "x"},
+      {{"-f", "csv"}, 10, false, false, std::nullopt, OutputFormat::kCsv},
+      {{"-fjson"}, 10, false, false, std::nullopt, OutputFormat::kJson},
+      {{"-f", "jsonl"}, 10, false, false, std::nullopt, OutputFormat::kJsonl},
+      {{"-fjsonl"}, 10, false, false, std::nullopt, OutputFormat::kJsonl},
+      {{"-qfcsv", "-n", "7"}, 7, false, true, std::nullopt, OutputFormat::kCsv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const CliParse parse = ParseCliArguments(c.arguments);
+    EXPECT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.name_count, c.count);
+    EXPECT_EQ(parse.options.unique, c.unique);
+    EXPECT_EQ(parse.options.quiet, c.quiet);
+    EXPECT_EQ(parse.options.output_path, c.output_path);
+    EXPECT_EQ(parse.options.format, c.format);
+  }
+  EXPECT_TRUE(ParseCliArguments({"-h"}).options.show_help);
+  EXPECT_TRUE(ParseCliArguments({"-V"}).options.show_version);
+  EXPECT_FALSE(ParseCliArguments({"-V"}).options.show_help);
+}
+
+TEST(CliOptionsTest, BadShortOptionsAreNamed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"-x"}, "unknown option '-x'"},
+      {{"-ux"}, "unknown option '-x'"},
+      {{"-v"}, "unknown option '-v'"},
+      {{"-H"}, "unknown option '-H'"},
+      {{"-xu"}, "unknown option '-x'"},
+      {{"-count", "5"}, "unknown option '-count'; did you mean '--count'?"},
+      {{"-cont", "5"}, "unknown option '-cont'; did you mean '--count'?"},
+      {{"-colour"}, "unknown option '-c'"},
+      {{"-n"}, "--count needs a value"},
+      {{"-uqn"}, "--count needs a value"},
+      {{"-o"}, "--output needs a value"},
+      {{"-f"}, "--format needs a value"},
+      {{"-n=5"}, "--count takes a whole number, such as 25, 1_000_000 or 1e6, not '=5'"},
+      {{"-nx"}, "--count takes a whole number, such as 25, 1_000_000 or 1e6, not 'x'"},
+      {{"-fjsn"}, "--format must be txt, csv, json or jsonl, not 'jsn'; did you mean 'json'?"},
+      {{"-n", "-5"}, "--count must be at least 1, not '-5'"},
+      {{"-o", ""}, "--output needs a non-empty value"},
+      {{"--", "-n5"}, "ostrelle-cli takes no arguments after --, not '-n5'"},
+      {{"--check", "-n5"},
+       "--check writes no names and takes only --lists, --set or --sex, not --count"},
+      {{"--check", "-q"},
+       "--check writes no names and takes only --lists, --set or --sex, not --quiet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(ParseCliArguments(c.arguments).error, c.error);
   }
 }
@@ -406,11 +563,36 @@ TEST(SeedTextTest, TheShortestTextThatReadsBackExactly) {
       {0.0f, "0"},          {-0.0f, "-0"},           {1.0f, "1"},
       {45296.789f, "45296.79"}, {86400.0f, "86400"}, {-2.5e-30f, "-2.5e-30"},
       {1.17549435e-38f, "1.1754944e-38"}, {1.4e-45f, "1e-45"},
-      {1.70141173e38f, "1.7014117e+38"}, {4.2e8f, "420000000"}, {3e9f, "3e+09"},
+      {1.70141173e38f, "1.7014117e+38"}, {4.2e8f, "420000000"},
+      // Whole numbers are written whole, exactly, up to the longest a person types.
+      {3e9f, "3000000000"}, {-5.0f, "-5"}, {16777216.0f, "16777216"},
+      {4294967040.0f, "4294967040"}, {1e15f, "999999986991104"},
+      {9007198717870080.0f, "9007198717870080"},  // the last float below 2^53
+      {9007199254740992.0f, "9.007199e+15"},     // 2^53
+      {-9007199254740992.0f, "-9.007199e+15"},
+      {7.086844e34f, "7.086844e+34"}, {86400.5f, "86400.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(SeedText(c.seed), c.text);
+    EXPECT_EQ(SeedFromText(SeedText(c.seed)), c.seed);
+  }
+}
+
+// The texts earlier releases wrote for seeds still replay the same seed.
+TEST(SeedTextTest, TextsWrittenBeforeReadAsTheSameSeed) {
+  struct Case {
+    const char* text;
+    float seed;
+  };
+  const Case cases[] = {
+      {"3e+09", 3e9f},           {"7.086844e+34", 7.086844e34f}, {"45296.79", 45296.789f},
+      {"86400", 86400.0f},       {"8.64e+04", 86400.0f},         {"1e+15", 1e15f},
+      {"-2.5e-30", -2.5e-30f},   {"1.7014117e+38", 1.70141173e38f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SeedFromText(c.text), c.seed);
     EXPECT_EQ(SeedFromText(SeedText(c.seed)), c.seed);
   }
 }

@@ -7,19 +7,18 @@
 namespace ostrelle {
 namespace {
 
-TEST(RunProgressTest, ShownOnlyForAFileThatIsNoTerminalWithATerminalAndWithoutQuiet) {
+TEST(RunProgressTest, ShownOnATerminalUnlessTheNamesGoThereOrQuietIsGiven) {
   struct Case {
-    bool writes_a_file, file_is_terminal, quiet, terminal, shown;
+    bool names_on_that_terminal, quiet, terminal, shown;
   };
   const Case cases[] = {
-      {true, false, false, true, true},   {false, false, false, true, false},
-      {true, false, true, true, false},   {true, false, false, false, false},
-      {false, false, true, false, false}, {true, true, false, true, false},
+      {false, false, true, true},   {true, false, true, false},  {false, true, true, false},
+      {false, false, false, false}, {true, true, true, false},   {false, true, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.writes_a_file) + std::to_string(c.file_is_terminal) +
-                 std::to_string(c.quiet) + std::to_string(c.terminal));
-    EXPECT_EQ(ShowsProgress(c.writes_a_file, c.file_is_terminal, c.quiet, c.terminal), c.shown);
+    SCOPED_TRACE(std::to_string(c.names_on_that_terminal) + std::to_string(c.quiet) +
+                 std::to_string(c.terminal));
+    EXPECT_EQ(ShowsProgress(c.names_on_that_terminal, c.quiet, c.terminal), c.shown);
   }
 }
 
