@@ -27,7 +27,7 @@ sh scripts/install_wine32.sh
 # build/win32-tests/flakes.txt, never passed over in silence.
 mkdir -p build/win32-tests
 win32_status="$(mktemp)"
-{ cmake --workflow --preset win32-tests 2>&1; echo "$?" >"$win32_status"; } |
+{ code=0; cmake --workflow --preset win32-tests 2>&1 || code=$?; echo "$code" >"$win32_status"; } |
   python3 tools/ctest_flakes.py --record build/win32-tests/flakes.txt
 status="$(cat "$win32_status")"
 rm -f "$win32_status"
