@@ -22,7 +22,16 @@ done
 echo "== workflow: win32-tests, under 32-bit Wine in qemu"
 win32_start="$(date +%s)"
 sh scripts/install_wine32.sh
-cmake --workflow --preset win32-tests
+# A test that fails there runs once more (the preset's until-pass); one that
+# passes only then is named as a flake after CTest's output and recorded in
+# build/win32-tests/flakes.txt, never passed over in silence.
+mkdir -p build/win32-tests
+win32_status="$(mktemp)"
+{ code=0; cmake --workflow --preset win32-tests 2>&1 || code=$?; echo "$code" >"$win32_status"; } |
+  python3 tools/ctest_flakes.py --record build/win32-tests/flakes.txt
+status="$(cat "$win32_status")"
+rm -f "$win32_status"
+[ "$status" -eq 0 ] || exit "$status"
 echo "32-bit Wine set-up, build and tests: $(($(date +%s) - win32_start)) s"
 sh scripts/hardening.sh
 echo "All tests passed."

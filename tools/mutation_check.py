@@ -5,22 +5,34 @@ ones that no test notices.
 A mutant is one small change to one line of core/, cli/ or ui/: a comparison
 moved across its boundary, && and || swapped, a + 1 turned into - 1, a
 constant changed, a condition negated, a check or call statement removed, a
-flag flipped, two arguments swapped. Each mutant is written into a scratch
-worktree of the repository (build/mutation/worktree), built incrementally
-with the preset that compiles its file, and checked with the matching tests:
-the whole native suite for core/ and cli/; for ui/, the Windows program's
-unit tests and its ui. and gui. tests under Wine. Then the file is put
-back. A mutant that every test passes has survived: the suite would not
-notice that fault.
+flag flipped, two arguments swapped; and faults of more than one token: a
+call swapped for its sibling (stat and lstat, a Windows call's A and W or Ex
+forms), a bit of a flags expression removed or one added (open flags,
+window and message box styles), a conversion or rounding moved to another
+step of its expression, a `case` removed, a message or command handled that
+is not today. Each mutant is written into a scratch worktree of the
+repository (build/mutation/worktree-N, one per --jobs worker), built
+incrementally with the preset that compiles its file, and checked with the
+matching tests: for core/ and cli/, the native tests that run its line, as a
+build with coverage recorded them (tools/mutation_coverage.py; a mutant of a
+line no test runs has survived without a build); for ui/, the Windows
+program's unit tests and its ui. and gui. tests under Wine. Then the file is
+put back. A mutant that every chosen test passes has survived: the suite
+would not notice that fault. Survivors listed in tools/mutation_baseline.txt,
+each with its reason, are known; only others fail the run.
 
 Usage:
   tools/mutation_check.py                      # lines changed since the last tag (or the last 10 commits)
   tools/mutation_check.py --base main~3        # lines changed since a commit, uncommitted work included
   tools/mutation_check.py core/name_table.cc   # every line of the files or folders given
+  tools/mutation_check.py --jobs 2 core cli ui # the whole tree, two mutants at once
   tools/mutation_check.py --list ...           # only show the mutants
 Options: --budget MINUTES, --results FILE (resume a run; survivors are tried
 again), --report FILE (survivors with their diffs, as Markdown), --operators,
---seed and --sample N (a repeatable sample of N mutants).
+--seed and --sample N (a repeatable sample of N mutants), --jobs N,
+--baseline FILE, --new-baseline-rows FILE, --no-coverage, --check-unreached.
+Each worker builds with 8 / N compilers; give it a budget that fits (about
+25 s a mutant on a shared machine).
 """
 import argparse
 import dataclasses
@@ -33,7 +45,11 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mutation_coverage  # noqa: E402
 
 SOURCE_FOLDERS = ("core", "cli", "ui", "library", "python")
 SOURCE_SUFFIXES = (".cc", ".h")
@@ -218,6 +234,119 @@ def swap_arguments(code):
                 return  # one swap a call is enough
 
 
+# Calls with a sibling of the same arguments that does something else: the
+# link itself or what it leads to, the data alone or its metadata too. (Open
+# flags are the flag-bit operator's.)
+SIBLING_CALLS = {"stat": "lstat", "lstat": "stat", "fsync": "fdatasync", "fdatasync": "fsync"}
+# Functions whose call narrows or rounds a value.
+CONVERSIONS = r"static_cast<[\w:]+>|std::(?:floor|ceil|round|lround|llround|trunc)"
+TOP_LEVEL_OPERATOR = re.compile(r" ([*/+-]) ")
+
+
+def sibling_call(code):
+    for m in re.finditer(r"(?<![\w.>])(::)?([a-z]\w*)(?=\()", code):
+        sibling = SIBLING_CALLS.get(m.group(2))
+        if sibling:
+            yield m.start(2), len(m.group(2)), sibling
+    # A Windows call and its twin: A and W, Ex and plain. Most twins take
+    # other types and do not build; those that do are the mistakes to find.
+    for m in re.finditer(r"\b([A-Z][A-Za-z]+?)(Ex)?([AW])?(?=\()", code):
+        name, ex, width = m.group(1), m.group(2) or "", m.group(3) or ""
+        if width:
+            yield m.start(), len(m.group(0)), name + ex + ("W" if width == "A" else "A")
+        if ex:
+            yield m.start(), len(m.group(0)), name + width
+
+
+def flag_bits(code):
+    """A bit of a flags expression (A | B | C of constants) removed, and one
+    of its kind added: open flags, window and dialog styles, message box and
+    file dialog options."""
+    for m in re.finditer(r"\b[A-Z][A-Z0-9_]*(?:\s*\|\s*[A-Z][A-Z0-9_]*)+\b", code):
+        bits = [b.strip() for b in m.group(0).split("|")]
+        for i in range(len(bits)):
+            kept = bits[:i] + bits[i + 1:]
+            yield m.start(), len(m.group(0)), " | ".join(kept)
+        added = [extra for extra in ADDED_BITS.get(bit_family(bits), []) if extra not in bits]
+        for extra in added:
+            yield m.start(), len(m.group(0)), " | ".join(bits + [extra])
+    for m in re.finditer(r"(?<![\w|] )(?<![\w|])\b((WS|DS|MB|OFN)_[A-Z0-9_]+)\b(?!\s*\|)", code):
+        if "|" in code[max(0, m.start() - 3):m.start()]:
+            continue
+        for extra in ADDED_BITS.get(m.group(2) + "_", []):
+            if extra != m.group(1):
+                yield m.start(1), len(m.group(1)), m.group(1) + " | " + extra
+
+
+ADDED_BITS = {
+    "O_": ["O_APPEND", "O_TRUNC", "O_EXCL"],
+    "WS_": ["WS_THICKFRAME", "WS_MAXIMIZEBOX", "WS_DISABLED"],
+    "WS_EX_": ["WS_EX_TOPMOST", "WS_EX_TOOLWINDOW"],
+    "DS_": ["DS_CENTER", "DS_SYSMODAL"],
+    "MB_": ["MB_TOPMOST", "MB_DEFBUTTON2"],
+    "OFN_": ["OFN_OVERWRITEPROMPT", "OFN_NOCHANGEDIR", "OFN_FILEMUSTEXIST"],
+}
+
+
+def bit_family(bits):
+    for family in sorted(ADDED_BITS, key=len, reverse=True):
+        if all(b.startswith(family) for b in bits):
+            return family
+    return None
+
+
+def move_conversion(code):
+    """A conversion or rounding moved to another step of its expression:
+    F(a op b) becomes F(a) op b, and F(a) op b becomes F(a op b)."""
+    for m in re.finditer(CONVERSIONS, code):
+        open_index = m.end()
+        if open_index >= len(code) or code[open_index] != "(":
+            continue
+        close_index = matching_paren(code, open_index)
+        if close_index < 0:
+            continue
+        inner = code[open_index + 1:close_index]
+        split = top_level_operator(inner)
+        if split is not None:
+            left = inner[:split].rstrip()
+            yield open_index + 1, close_index - open_index, left + ")" + inner[split - 1:]
+        after = re.match(r" ([*/+-]) ([\w.]+(?:\[[\w.]+\])?)", code[close_index + 1:])
+        if after:
+            yield close_index, 1 + len(after.group(0)), after.group(0) + ")"
+
+
+def top_level_operator(text):
+    """Index of the first binary + - * / outside parentheses, or None."""
+    depth = 0
+    for i, c in enumerate(text):
+        depth += c in "([" and 1 or (c in ")]" and -1 or 0)
+        if depth == 0 and TOP_LEVEL_OPERATOR.match(text, i - 1 if i else 0) and text[i] in "*/+-" and i > 0 and text[i - 1] == " ":
+            return i
+    return None
+
+
+def remove_case(code):
+    """A `case` label taken out of its switch: that value goes to the default."""
+    for m in re.finditer(r"\bcase\s+(?:[^:]|::)+:(?!:)\s*", code):
+        yield m.start(), len(m.group(0)), ""
+
+
+# Messages and commands a window may be sent and a procedure handles or not:
+# a close, a key, a system command.
+EXTRA_CASES = ("WM_CLOSE", "WM_KEYDOWN", "WM_SYSCOMMAND", "WM_ACTIVATE", "IDOK", "IDCANCEL")
+
+
+def extra_case(code, file_code):
+    """A message or command handled where it is not today: its label added
+    beside one that is."""
+    m = re.match(r"^(\s*)case\s+((WM|ID)[A-Z_]*)\s*:", code)
+    if not m:
+        return
+    for extra in EXTRA_CASES:
+        if extra[:2] == m.group(2)[:2] and not re.search(r"\bcase\s+%s\s*:" % extra, file_code):
+            yield m.start(2) - len("case "), 0, "case %s: " % extra
+
+
 OPERATORS = {
     "boundary": boundary,
     "equality": equality,
@@ -229,7 +358,14 @@ OPERATORS = {
     "remove-statement": remove_statement,
     "flag": flag,
     "swap-arguments": swap_arguments,
+    "sibling-call": sibling_call,
+    "flag-bit": flag_bits,
+    "move-conversion": move_conversion,
+    "remove-case": remove_case,
+    "extra-case": extra_case,
 }
+# Operators that look at the whole file as well as the line.
+FILE_OPERATORS = {"extra-case"}
 
 
 @dataclasses.dataclass
@@ -253,7 +389,8 @@ class Mutant:
 def mutants_of_lines(path, text, lines, operators):
     """Every mutant the operators make on the given 1-based `lines` of a file."""
     source_lines = text.splitlines(keepends=True)
-    code_lines = code_mask(text).splitlines(keepends=True)
+    file_code = code_mask(text)
+    code_lines = file_code.splitlines(keepends=True)
     found = []
     for number in sorted(lines):
         if number < 1 or number > len(source_lines):
@@ -262,7 +399,8 @@ def mutants_of_lines(path, text, lines, operators):
         if not code.strip() or code.lstrip().startswith("#") or SKIPPED_LINE.search(code):
             continue
         for name in operators:
-            for column, length, replacement in OPERATORS[name](code.rstrip("\n")):
+            extra = (file_code,) if name in FILE_OPERATORS else ()
+            for column, length, replacement in OPERATORS[name](code.rstrip("\n"), *extra):
                 if replacement is None:
                     replacement = "!(" + line[column:column + length] + ")"
                 mutated = line[:column] + replacement + line[column + length:]
@@ -341,7 +479,13 @@ WINDOWS_ONLY_FILE = re.compile(r"^(core|cli)/.*_windows\.(cc|h)$")
 UI_TESTS = r"^(ostrelle_ui_tests|ui\..+|gui\..+)$"
 
 
-def preset_steps(census_dir):
+def default_jobs():
+    # The machine is shared: never more than 8 compilers or tests at once.
+    return min(8, os.cpu_count() or 2)
+
+
+def preset_steps(census_dir, jobs=None):
+    jobs = str(jobs or default_jobs())
     census = "-DOSTRELLE_CENSUS_DIR=" + census_dir
     native = Steps(
         # The C++ library's bounds checks, as in the sanitizer builds: an
@@ -349,13 +493,13 @@ def preset_steps(census_dir):
         # native test would otherwise notice.
         configure=[["cmake", "--preset", "native", census, "-DOSTRELLE_BUILD_BENCHMARKS=OFF",
                     "-DOSTRELLE_LIBRARY_ASSERTIONS=ON"]],
-        build=[["cmake", "--build", "--preset", "native", "-j", str(len(os.sched_getaffinity(0)))]],
+        build=[["cmake", "--build", "--preset", "native", "-j", jobs]],
         # The unit tests in one process first: most mutants fail there, in
         # a fraction of the time that a process a case takes.
         test=[["build/native/tests/ostrelle_core_and_cli_tests", "--gtest_fail_fast", "--gtest_brief=1"],
-              ["ctest", "--preset", "native", "-j", str(len(os.sched_getaffinity(0))), "--stop-on-failure"]])
+              ["ctest", "--preset", "native", "-j", jobs, "--stop-on-failure"]])
     windows_configure = [["cmake", "--preset", "win64"], ["cmake", "--preset", "win64-tests", census]]
-    windows_build = [["cmake", "--build", "--preset", p, "-j", str(len(os.sched_getaffinity(0)))] for p in ("win64", "win64-tests")]
+    windows_build = [["cmake", "--build", "--preset", p, "-j", jobs] for p in ("win64", "win64-tests")]
     ui = Steps(configure=windows_configure, build=windows_build,
                test=[["ctest", "--preset", "win64", "-R", UI_TESTS, "--stop-on-failure"]])
     # The core's and the CLI's Windows-only files: every test of the Windows build.
@@ -394,8 +538,9 @@ class Workspace:
         head = git(self.repo, "rev-parse", "HEAD").strip()
         if not os.path.isdir(os.path.join(self.folder, ".git")) and not os.path.isfile(os.path.join(self.folder, ".git")):
             os.makedirs(os.path.dirname(self.folder), exist_ok=True)
-            git(self.repo, "worktree", "prune")
-            git(self.repo, "worktree", "add", "--detach", self.folder, head)
+            # --force: the path may still be registered from a folder since
+            # removed; other worktrees' registrations are left alone.
+            git(self.repo, "worktree", "add", "--force", "--detach", self.folder, head)
         else:
             git(self.folder, "checkout", "--detach", "--force", head)
         # Uncommitted work is part of what is checked; files are copied only
@@ -418,10 +563,15 @@ def same_content(a, b):
 
 
 class Runner:
-    def __init__(self, workdir, steps_by_folder, log=print):
+    """Builds and tests mutants in one worktree. Runners of a run share their
+    `test_timeout` (the unmutated suite is timed once) and a lock around it."""
+
+    def __init__(self, workdir, steps_by_folder, log=print, coverage=None, jobs=None,
+                 check_unreached=False, shared=None):
         self.workdir, self.steps_by_folder, self.log = workdir, steps_by_folder, log
-        self.test_timeout = {}
-        self.configured = set()
+        self.coverage, self.jobs, self.check_unreached = coverage, jobs or default_jobs(), check_unreached
+        self.test_timeout, self.lock = shared if shared else ({}, threading.Lock())
+        self.built = set()
 
     def steps(self, path):
         if WINDOWS_ONLY_FILE.search(path) and WINDOWS_ONLY in self.steps_by_folder:
@@ -440,27 +590,44 @@ class Runner:
         return 0
 
     def baseline(self, steps):
-        """Builds the unmutated tree and times its tests: the suite must pass
-        before a mutant can say anything."""
-        if id(steps) in self.test_timeout:
+        """Builds the unmutated tree and, once for all runners, times its
+        tests: the suite must pass before a mutant can say anything."""
+        if id(steps) in self.built:
             return
         for command in steps.configure:
             if run_quietly(command, self.workdir, None) != 0:
                 raise SystemExit("mutation check: could not configure: " + " ".join(command))
         if self.run_all(steps.build) != 0:
             raise SystemExit("mutation check: the unmutated tree does not build: " + " ".join(steps.build[0]))
-        started = time.monotonic()
-        code = self.run_all(steps.test)
-        elapsed = time.monotonic() - started
-        if code != 0:
-            raise SystemExit("mutation check: the tests fail without any mutant: " +
-                             "; ".join(" ".join(c) for c in steps.test))
-        # Generous, so that only a mutant that loops or hangs is cut off.
-        self.test_timeout[id(steps)] = 3 * elapsed + 30
-        self.log("baseline: %s passes in %.0f s" % ("; ".join(" ".join(c) for c in steps.test), elapsed))
+        with self.lock:
+            if id(steps) not in self.test_timeout:
+                started = time.monotonic()
+                code = self.run_all(steps.test)
+                elapsed = time.monotonic() - started
+                if code != 0:
+                    raise SystemExit("mutation check: the tests fail without any mutant: " +
+                                     "; ".join(" ".join(c) for c in steps.test))
+                # Generous, so that only a mutant that loops or hangs is cut off.
+                self.test_timeout[id(steps)] = 3 * elapsed + 30
+                self.log("baseline: %s passes in %.0f s" % ("; ".join(" ".join(c) for c in steps.test), elapsed))
+        self.built.add(id(steps))
+
+    def chosen_tests(self, mutant, steps):
+        """The test commands for a mutant: those of the tests that reach its
+        line, [] when none does, or all of its folder's."""
+        native = self.steps_by_folder.get("core")
+        if self.coverage is None or steps is not native:
+            return steps.test
+        tests = self.coverage.tests_for(mutant.path, mutant.line)
+        if tests is None or (not tests and self.check_unreached):
+            return steps.test
+        return mutation_coverage.test_commands(tests, self.jobs)
 
     def try_mutant(self, mutant):
         steps = self.steps(mutant.path)
+        tests = self.chosen_tests(mutant, steps)
+        if not tests:
+            return "unreached"
         self.baseline(steps)
         path = os.path.join(self.workdir, mutant.path)
         with open(path, encoding="utf-8", errors="surrogateescape", newline="") as f:
@@ -476,7 +643,7 @@ class Runner:
                 return "timed out"
             if code != 0:
                 return "did not build"
-            code = self.run_all(steps.test, self.test_timeout[id(steps)])
+            code = self.run_all(tests, self.test_timeout[id(steps)])
             return "timed out" if code is None else "survived" if code == 0 else "caught"
         finally:
             write_text(path, original)
@@ -491,7 +658,9 @@ def write_text(path, text):
 # A run
 
 
-OUTCOMES = ("caught", "survived", "did not build", "timed out", "stale")
+# "unreached": survived without a build, since no test runs its line.
+OUTCOMES = ("caught", "survived", "unreached", "did not build", "timed out", "stale")
+SURVIVED = ("survived", "unreached")
 
 
 def load_results(path):
@@ -507,51 +676,126 @@ def load_results(path):
 
 def survivors_only(mutants, results_path):
     """The mutants that survived when `results_path` recorded them."""
-    survived = {k for k, e in load_results(results_path).items() if e["outcome"] == "survived"}
+    survived = {k for k, e in load_results(results_path).items() if e["outcome"] in SURVIVED}
     return [m for m in mutants if m.key in survived]
 
 
-def run_mutants(mutants, runner, budget_seconds, results_path=None, log=print):
+def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, baseline=None):
     """Tries each mutant not already settled in `results_path` (a survivor is
-    tried again, since tests may have come since). Returns {outcome: [mutant]}
-    with "not run" for those the time budget left out."""
+    tried again, since tests may have come since), on as many threads as
+    `runners` (one runner, or a list of them, each with its own worktree).
+    Returns {outcome: [mutant]} with "not run" for those the time budget left
+    out."""
+    runners = runners if isinstance(runners, list) else [runners]
     previous = load_results(results_path)
     outcomes = {name: [] for name in OUTCOMES + ("not run",)}
     deadline = time.monotonic() + budget_seconds if budget_seconds else None
-    for index, mutant in enumerate(mutants, 1):
-        earlier = previous.get(mutant.key)
-        if earlier and earlier["outcome"] != "survived":
-            outcomes[earlier["outcome"]].append(mutant)
-            continue
-        if deadline and time.monotonic() >= deadline:
-            outcomes["not run"].append(mutant)
-            continue
-        started = time.monotonic()
-        outcome = runner.try_mutant(mutant)
-        seconds = round(time.monotonic() - started, 1)
-        outcomes[outcome].append(mutant)
-        log("[%d/%d] %-13s %s:%d %s (%.0f s)" % (index, len(mutants), outcome, mutant.path, mutant.line,
-                                                  mutant.operator, seconds))
-        if results_path:
-            with open(results_path, "a", encoding="utf-8") as f:
-                f.write(json.dumps({"key": mutant.key, "outcome": outcome, "path": mutant.path,
-                                    "line": mutant.line, "operator": mutant.operator,
-                                    "seconds": seconds}) + "\n")
+    lock = threading.Lock()
+    work = list(enumerate(mutants, 1))
+    work.reverse()
+
+    def worker(runner):
+        while True:
+            with lock:
+                if not work:
+                    return
+                index, mutant = work.pop()
+                earlier = previous.get(mutant.key)
+                if earlier and earlier["outcome"] not in SURVIVED:
+                    outcomes[earlier["outcome"]].append(mutant)
+                    continue
+                if deadline and time.monotonic() >= deadline:
+                    outcomes["not run"].append(mutant)
+                    continue
+            started = time.monotonic()
+            outcome = runner.try_mutant(mutant)
+            seconds = round(time.monotonic() - started, 1)
+            with lock:
+                outcomes[outcome].append(mutant)
+                known = " (in the baseline)" if baseline and outcome in SURVIVED and mutant.key in baseline else ""
+                log("[%d/%d] %-13s %s:%d %s (%.0f s)%s" % (index, len(mutants), outcome, mutant.path, mutant.line,
+                                                          mutant.operator, seconds, known))
+                if results_path:
+                    entry = {"key": mutant.key, "outcome": outcome, "path": mutant.path, "line": mutant.line,
+                             "operator": mutant.operator, "seconds": seconds}
+                    with open(results_path, "a", encoding="utf-8") as f:
+                        f.write(json.dumps(entry) + "\n")
+
+    if len(runners) == 1:
+        worker(runners[0])
+    else:
+        threads = [threading.Thread(target=worker, args=(r,), daemon=True) for r in runners]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+    order = {m.key: i for i, m in enumerate(mutants)}
+    for found in outcomes.values():
+        found.sort(key=lambda m: order[m.key])
     return outcomes
 
 
 def summary(outcomes, elapsed):
     rows = ["mutation check: %d mutants in %.0f min" % (sum(len(v) for v in outcomes.values()), elapsed / 60)]
     rows += ["  %-14s %d" % (name, len(found)) for name, found in outcomes.items() if found or name != "stale"]
+    folders = sorted({m.path.split("/")[0] for found in outcomes.values() for m in found})
+    if len(folders) > 1:
+        rows.append("  by folder: " + "; ".join(
+            "%s/ %s" % (folder, ", ".join("%d %s" % (n, name) for name, n in
+                                          ((name, sum(m.path.split("/")[0] == folder for m in found))
+                                           for name, found in outcomes.items()) if n))
+            for folder in folders))
     return "\n".join(rows)
 
 
-def report(outcomes, elapsed):
+def report(outcomes, elapsed, baseline=None):
+    """The summary, then the survivors the baseline does not explain, with
+    their diffs."""
+    baseline = baseline or {}
     text = summary(outcomes, elapsed) + "\n"
-    if outcomes["survived"]:
-        text += "\nSurvivors (no test noticed these):\n\n```diff\n"
-        text += "\n\n".join(m.diff() for m in outcomes["survived"]) + "\n```\n"
+    for outcome, title in (("survived", "Survivors (no test noticed these)"),
+                           ("unreached", "Survivors on lines no test runs")):
+        new = [m for m in outcomes[outcome] if m.key not in baseline]
+        known = len(outcomes[outcome]) - len(new)
+        if known:
+            text += "\n%d %s are in the baseline.\n" % (known, outcome)
+        if new:
+            text += "\n%s:\n\n```diff\n" % title
+            text += "\n\n".join(m.diff() for m in new) + "\n```\n"
     return text
+
+
+# ---------------------------------------------------------------------------
+# The baseline: survivors looked at and left, each with its reason
+
+
+BASELINE = os.path.join("tools", "mutation_baseline.txt")
+REASONS = ("equivalent", "speed-only", "not worth a test")
+BASELINE_ROW = re.compile(r"^(\S+):(\d+) (\S+) ([0-9a-f]{16}) (%s): (\S.*)$" % "|".join(REASONS))
+
+
+def load_baseline(path):
+    """{mutant key: row}; a row that gives no reason of the known kinds stops
+    the run, so that none is left unexplained."""
+    rows = {}
+    if not os.path.exists(path):
+        return rows
+    with open(path, encoding="utf-8") as f:
+        for number, row in enumerate(f, 1):
+            row = row.rstrip("\n")
+            if not row.strip() or row.startswith("#"):
+                continue
+            m = BASELINE_ROW.match(row)
+            if not m:
+                raise SystemExit("%s:%d: not FILE:LINE OPERATOR KEY REASON: WHY, with REASON one of %s"
+                                 % (path, number, ", ".join(REASONS)))
+            rows[m.group(4)] = row
+    return rows
+
+
+def baseline_rows(mutants):
+    """Rows for the baseline, each to be given its reason and why."""
+    return ["%s:%d %s %s REASON: WHY" % (m.path, m.line, m.operator, m.key) for m in mutants]
 
 
 def main(argv=None):
@@ -572,6 +816,16 @@ def main(argv=None):
     parser.add_argument("--list", action="store_true", help="show the mutants, build nothing")
     parser.add_argument("--census-dir", help="the census lists' folder for the tests "
                         "(default: ../shared/data/census-1990 beside the repository)")
+    parser.add_argument("--jobs", type=int, default=1,
+                        help="mutants tried at once, each in a worktree and build tree of its own")
+    parser.add_argument("--no-coverage", action="store_true",
+                        help="run the folder's whole suite on every mutant instead of the tests that reach its line")
+    parser.add_argument("--check-unreached", action="store_true",
+                        help="run the whole suite on mutants of lines no test runs instead of calling them survivors")
+    parser.add_argument("--baseline", default=None,
+                        help="survivors already explained (default: %s); only others fail the run" % BASELINE)
+    parser.add_argument("--new-baseline-rows", metavar="FILE",
+                        help="write a baseline row for each new survivor here, to be given its reason")
     options = parser.parse_args(argv)
 
     repo = git(os.getcwd(), "rev-parse", "--show-toplevel").strip()
@@ -579,6 +833,9 @@ def main(argv=None):
     unknown = [o for o in operators if o not in OPERATORS]
     if unknown:
         parser.error("unknown operators: " + ", ".join(unknown))
+    if options.jobs < 1:
+        parser.error("--jobs takes 1 or more")
+    baseline = load_baseline(options.baseline or os.path.join(repo, BASELINE))
     base = options.base or (None if options.paths else default_base(repo))
     mutants = []
     for path, lines in sorted(lines_to_mutate(repo, base, options.paths).items()):
@@ -591,6 +848,9 @@ def main(argv=None):
     if options.sample is not None and options.sample < len(mutants):
         chosen = set(id(m) for m in random.Random(options.seed).sample(mutants, options.sample))
         mutants = [m for m in mutants if id(m) in chosen]
+    # The native mutants first: a Windows build's mutant runs its suite under
+    # Wine, minutes each, so a budget is best spent on the many quick ones.
+    mutants.sort(key=lambda m: m.path.split("/")[0] == "ui" or bool(WINDOWS_ONLY_FILE.search(m.path)))
     scope = ", ".join(options.paths) if options.paths else "lines changed since " + base
     print("mutation check: %d mutants over %s" % (len(mutants), scope), flush=True)
     if options.list:
@@ -601,21 +861,55 @@ def main(argv=None):
         return 0
 
     # A run stopped with SIGTERM (or SIGINT, which a background job ignores)
-    # still puts the mutated file back.
+    # still puts the mutated files back.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("mutation check: stopped"))
-    workdir = os.path.join(repo, "build", "mutation", "worktree")
-    Workspace(repo, workdir).prepare()
-    census = options.census_dir or os.path.join(os.path.dirname(repo), "shared", "data", "census-1990")
-    runner = Runner(workdir, preset_steps(os.path.abspath(census)), log=lambda s: print(s, flush=True))
+    say = lambda s: print(s, flush=True)  # noqa: E731
+    census = os.path.abspath(options.census_dir or os.path.join(os.path.dirname(repo), "shared", "data", "census-1990"))
+    scratch = os.path.join(repo, "build", "mutation")
+    coverage = None
+    native = [m for m in mutants if m.path.split("/")[0] in ("core", "cli") and not WINDOWS_ONLY_FILE.search(m.path)]
+    if native and not options.no_coverage:
+        coverage = native_coverage(repo, scratch, census, say)
+    jobs_each = max(1, default_jobs() // options.jobs)
+    steps = preset_steps(census, jobs=jobs_each)
+    shared = ({}, threading.Lock())
+    runners = []
+    for number in range(1, options.jobs + 1):
+        workdir = os.path.join(scratch, "worktree-%d" % number)
+        Workspace(repo, workdir).prepare()
+        runners.append(Runner(workdir, steps, log=say, coverage=coverage, jobs=jobs_each,
+                              check_unreached=options.check_unreached, shared=shared))
     started = time.monotonic()
-    outcomes = run_mutants(mutants, runner, options.budget * 60, options.results,
-                           log=lambda s: print(s, flush=True))
-    text = report(outcomes, time.monotonic() - started)
+    outcomes = run_mutants(mutants, runners, options.budget * 60, options.results, log=say, baseline=baseline)
+    text = report(outcomes, time.monotonic() - started, baseline)
     print(text)
     if options.report:
         with open(options.report, "w", encoding="utf-8") as f:
             f.write(text)
-    return 1 if outcomes["survived"] else 0
+    new = [m for outcome in SURVIVED for m in outcomes[outcome] if m.key not in baseline]
+    if options.new_baseline_rows and new:
+        with open(options.new_baseline_rows, "w", encoding="utf-8") as f:
+            f.write("\n".join(baseline_rows(new)) + "\n")
+    return 1 if new else 0
+
+
+def native_coverage(repo, scratch, census, log):
+    """Which native tests reach each line, recorded anew when the tree has
+    changed since the last record."""
+    state = mutation_coverage.source_state(repo, git)
+    saved = os.path.join(scratch, "coverage.json")
+    coverage = mutation_coverage.Coverage.load(saved, state)
+    if coverage:
+        log("coverage: the record of %d tests is current" % len(coverage.tests))
+        return coverage
+    tree = os.path.join(scratch, "coverage-tree")
+    Workspace(repo, tree).prepare()
+    started = time.monotonic()
+    coverage = mutation_coverage.record(tree, os.path.join(tree, "build", "coverage"), census, default_jobs(), log,
+                                        lambda command, cwd: run_quietly(command, cwd, None))
+    coverage.save(saved, state)
+    log("coverage: %d tests recorded in %.0f s" % (len(coverage.tests), time.monotonic() - started))
+    return coverage
 
 
 if __name__ == "__main__":

@@ -26,6 +26,18 @@ TEST(GrowingBufferTest, KeepsEveryByteAsItGrowsAndClearsForTheNextBlock) {
   EXPECT_EQ(buffer.bytes(), "again");
 }
 
+TEST(GrowingBufferTest, KeepsWhatItHeldWhenItGrows) {
+  // What it holds when it grows: a single byte, two, and its first block full.
+  for (const size_t held : {size_t{1}, size_t{2}, size_t{4096}}) {
+    GrowingBuffer buffer;
+    const std::string before(held, 'a');
+    buffer.Append(before);
+    const std::string after(10000, 'b');
+    buffer.Append(after);
+    EXPECT_EQ(buffer.bytes(), before + after) << held << " bytes held";
+  }
+}
+
 // An empty view may carry no pointer, and a buffer that has not grown has
 // none either; the sanitizers see a copy that hands either on.
 TEST(GrowingBufferTest, AppendingNothingCollectsNothingInEitherBuffer) {

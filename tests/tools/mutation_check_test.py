@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import re
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -49,6 +50,29 @@ class OperatorTest(unittest.TestCase):
             ("swap-arguments", "  Copy(source, target, 3);", ["  Copy(target, source, 3);"]),
             ("swap-arguments", "  Copy(source, nullptr);", []),
             ("swap-arguments", "  x = std::min(length, kEnd);", []),
+            ("sibling-call", "  if (::lstat(path, &s) != 0) return;", ["  if (::stat(path, &s) != 0) return;"]),
+            ("sibling-call", "  x = table.stat(path);", []),  # a method, not the system call
+            ("sibling-call", "  SendMessageA(w, WM_SETFONT, f, TRUE);", ["  SendMessageW(w, WM_SETFONT, f, TRUE);"]),
+            ("sibling-call", "  MessageBoxExA(w, t, c, MB_OK, 0);",
+             ["  MessageBoxExW(w, t, c, MB_OK, 0);", "  MessageBoxA(w, t, c, MB_OK, 0);"]),
+            ("flag-bit", "  fd = ::open(p, O_WRONLY | O_CREAT);",
+             ["  fd = ::open(p, O_CREAT);", "  fd = ::open(p, O_WRONLY);",
+              "  fd = ::open(p, O_WRONLY | O_CREAT | O_APPEND);", "  fd = ::open(p, O_WRONLY | O_CREAT | O_TRUNC);",
+              "  fd = ::open(p, O_WRONLY | O_CREAT | O_EXCL);"]),
+            ("flag-bit", "  style = WS_POPUP;",
+             ["  style = WS_POPUP | WS_THICKFRAME;", "  style = WS_POPUP | WS_MAXIMIZEBOX;",
+              "  style = WS_POPUP | WS_DISABLED;"]),
+            ("flag-bit", "  x = a | b;", []),  # not constants
+            ("move-conversion", "  slot = static_cast<int32_t>(1.0 + capacity * r);",
+             ["  slot = static_cast<int32_t>(1.0) + capacity * r;"]),
+            ("move-conversion", "  x = std::floor(a) * b;", ["  x = std::floor(a * b);"]),
+            ("move-conversion", "  x = static_cast<int>(a);", []),
+            ("remove-case", "    case WM_COMMAND:", ["    "]),
+            ("remove-case", "    case Kind::kPlain: return 1;", ["    return 1;"]),
+            ("extra-case", "    case WM_COMMAND:",
+             ["    case WM_CLOSE: case WM_COMMAND:", "    case WM_KEYDOWN: case WM_COMMAND:",
+              "    case WM_SYSCOMMAND: case WM_COMMAND:", "    case WM_ACTIVATE: case WM_COMMAND:"]),
+            ("extra-case", "    case IDOK:", ["    case IDCANCEL: case IDOK:"]),
         ]
         for operator, line, expected in rows:
             with self.subTest(operator=operator, line=line):
@@ -66,6 +90,12 @@ class OperatorTest(unittest.TestCase):
         ]) + "\n"
         mutants = mc.mutants_of_lines("core/x.cc", text, set(range(1, 8)), list(mc.OPERATORS))
         self.assertEqual([(m.line, m.operator) for m in mutants], [(4, "remove-statement")])
+
+    def test_a_message_already_handled_is_not_added_again(self):
+        text = "    case WM_COMMAND:\n    case WM_CLOSE:\n    case IDOK:\n    case IDCANCEL:\n"
+        added = [m.mutated.strip() for m in mc.mutants_of_lines("ui/x.cc", text, {1, 3}, ["extra-case"])]
+        self.assertEqual(added, ["case WM_KEYDOWN: case WM_COMMAND:", "case WM_SYSCOMMAND: case WM_COMMAND:",
+                                 "case WM_ACTIVATE: case WM_COMMAND:"])
 
     def test_a_mutant_changes_one_line_and_keeps_its_line_end(self):
         text = "a\r\n  if (x > 0) y();\r\nb\r\n"
@@ -211,6 +241,94 @@ class RunTest(unittest.TestCase):
         mutants = mc.mutants_of_lines("core/x.cc", self.SOURCE, {1, 2}, ["boundary", "constant"])
         outcomes = mc.run_mutants(mutants, None, budget_seconds=-1, log=lambda s: None)
         self.assertEqual(len(outcomes["not run"]), len(mutants))
+
+
+class CoverageTest(unittest.TestCase):
+    """A mutant runs only the tests that reach its line."""
+
+    def test_the_tests_that_reach_a_line_are_chosen_and_a_line_none_reaches_survives_unbuilt(self):
+        coverage = mc.mutation_coverage.Coverage(
+            ["core_and_cli.A.One", "core_and_cli.B.Two", "cli_writes_names_to_standard_output"],
+            {"core/x.cc": {1: {0, 2}, 2: {1}}}, {"core/x.cc": {1, 2, 3}})
+        runner = mc.Runner("/nowhere", mc.preset_steps("/census", jobs=2), coverage=coverage, jobs=2)
+        native = runner.steps("core/x.cc")
+        rows = [
+            (1, [[mc.mutation_coverage.GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
+                  "--gtest_filter=A.One"],
+                 ["ctest", "--preset", "native", "-j", "2", "--stop-on-failure", "-R",
+                  "^(cli_writes_names_to_standard_output)$"]]),
+            (2, [[mc.mutation_coverage.GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
+                  "--gtest_filter=B.Two"]]),
+            (3, []),             # counted, never run
+            (4, native.test),    # no code gcov counts: the whole suite
+        ]
+        for line, expected in rows:
+            with self.subTest(line=line):
+                mutant = mc.Mutant("core/x.cc", line, "constant", "x\n", "y\n")
+                self.assertEqual(runner.chosen_tests(mutant, native), expected)
+        self.assertEqual(runner.try_mutant(mc.Mutant("core/x.cc", 3, "constant", "x\n", "y\n")), "unreached")
+        runner.check_unreached = True
+        self.assertEqual(runner.chosen_tests(mc.Mutant("core/x.cc", 3, "constant", "x\n", "y\n"), native),
+                         native.test)
+        # The Windows program's mutants keep their own suite.
+        ui = runner.steps("ui/main_dialog.cc")
+        self.assertEqual(runner.chosen_tests(mc.Mutant("ui/main_dialog.cc", 1, "constant", "x\n", "y\n"), ui),
+                         ui.test)
+
+    def test_a_record_is_kept_for_the_tree_it_was_made_of(self):
+        coverage = mc.mutation_coverage.Coverage(["t"], {"core/x.cc": {1: {0}}}, {"core/x.cc": {1, 2}})
+        with tempfile.TemporaryDirectory() as work:
+            saved = os.path.join(work, "coverage.json")
+            coverage.save(saved, "state-1")
+            self.assertIsNone(mc.mutation_coverage.Coverage.load(saved, "state-2"))
+            loaded = mc.mutation_coverage.Coverage.load(saved, "state-1")
+            self.assertEqual((loaded.tests_for("core/x.cc", 1), loaded.tests_for("core/x.cc", 2),
+                              loaded.tests_for("core/x.cc", 3)), (["t"], [], None))
+
+
+class BaselineTest(unittest.TestCase):
+    def test_rows_need_a_known_reason_and_survivors_in_it_are_not_new(self):
+        mutants = mc.mutants_of_lines("core/x.cc", RunTest.SOURCE, {1, 2}, ["boundary", "constant"])
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "baseline.txt")
+            row = mc.baseline_rows([mutants[1]])[0].replace("REASON: WHY", "equivalent: a hint only")
+            with open(path, "w") as f:
+                f.write("# survivors looked at\n" + row + "\n")
+            self.assertEqual(list(mc.load_baseline(path)), [mutants[1].key])
+            outcomes = {name: [] for name in mc.OUTCOMES + ("not run",)}
+            outcomes["survived"] = [mutants[0], mutants[1]]
+            text = mc.report(outcomes, 60, mc.load_baseline(path))
+            self.assertIn("1 survived are in the baseline", text)
+            self.assertIn(mutants[0].diff(), text)
+            self.assertNotIn(mutants[1].diff(), text)
+            for bad in (mc.baseline_rows([mutants[1]])[0], row.replace("equivalent", "boring")):
+                with self.subTest(row=bad):
+                    with open(path, "w") as f:
+                        f.write(bad + "\n")
+                    with self.assertRaises(SystemExit):
+                        mc.load_baseline(path)
+
+
+class ParallelRunTest(unittest.TestCase):
+    def test_workers_share_the_mutants_and_each_is_tried_once(self):
+        mutants = mc.mutants_of_lines("core/x.cc", RunTest.SOURCE, {1, 2, 3, 4}, list(mc.OPERATORS))
+        tried = []
+        runners = [Fake(tried, "caught"), Fake(tried, "survived"), Fake(tried, "unreached")]
+        outcomes = mc.run_mutants(mutants, runners, 0, log=lambda s: None)
+        self.assertEqual(sorted(m.key for m in tried), sorted(m.key for m in mutants))
+        self.assertEqual(sum(len(f) for f in outcomes.values()), len(mutants))
+        for found in outcomes.values():
+            self.assertEqual(found, [m for m in mutants if m in found])  # in the mutants' order
+
+
+class Fake:
+    def __init__(self, tried, outcome):
+        self.tried, self.outcome = tried, outcome
+
+    def try_mutant(self, mutant):
+        self.tried.append(mutant)
+        time.sleep(0.01)
+        return self.outcome
 
 
 class TimeoutCapped:

@@ -31,6 +31,7 @@ import wine_session  # noqa: E402  (the project's one way to start Wine)
 
 from program_texts import TEXTS  # noqa: E402
 
+WM_CLOSE = 0x0010
 WM_COMMAND = 0x0111
 WM_SYSCOMMAND = 0x0112
 SC_CLOSE = 0xF060

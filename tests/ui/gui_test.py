@@ -31,7 +31,7 @@ from gui_harness import (
     BM_CLICK, COUNT_CAPTION, DIALOG, FINISHED, IDC_GIVE_NAMES, IDCANCEL, IDOK, LIST_NAMES,
     MAIN_CAPTION, MESSAGE_CAPTION, NO_FILE, PROMPT_ENTRY_ID, SAVE_CAPTION, SAVE_NAME_ID,
     SAVE_FOLDER_ID, SAVE_TYPE_ID,
-    SC_CLOSE, START_FIRST, START_LAST, WAIT_MS, WM_SYSCOMMAND, Driver, Failure, Harness, Program,
+    SC_CLOSE, START_FIRST, START_LAST, WAIT_MS, WM_CLOSE, WM_SYSCOMMAND, Driver, Failure, Harness, Program,
     check, check_equal, list_bytes, missing_tools, windows_path, write_list)
 
 FORMER_BYTES = b"FORMER BYTES\r\n"
@@ -724,6 +724,130 @@ class RunTests(GuiCase):
             given, _, family = line.partition(" ")
             check(given in first_names and family in last_names, f"{line!r} not from the lists")
         t.forget_program()
+
+
+# The ways a window is closed, each as (name, what it does to the window).
+# The close box and Close on the system menu arrive as the one system command
+# they send; another program posts WM_CLOSE, as task bars and automation do.
+def press_key(key):
+    def close(t, window):
+        t.activate(window)
+        # The keys go to the thread's active window: wait until it is this one.
+        t.wait_until(lambda: t.driver.call("focus", window)[0] == window, "the window active")
+        t.display.xdotool("key", "--clearmodifiers", key)
+    return close
+
+
+def post(message, w_param=0):
+    def close(t, window):
+        t.driver.call("post", window, message, w_param, 0)
+    return close
+
+
+ENTER = ("Enter", press_key("Return"))
+ESCAPE = ("Escape", press_key("Escape"))
+CLOSE_BOX = ("its close box", post(WM_SYSCOMMAND, SC_CLOSE))
+ALT_F4 = ("Alt+F4", press_key("alt+F4"))
+CLOSE_FROM_ANOTHER_PROGRAM = ("WM_CLOSE from another program", post(WM_CLOSE))
+
+
+class ClosingTests(GuiCase):
+    """Every way a user or another program closes each window of a run, what
+    each gives, that each window comes in front of other programs' windows,
+    and where the focus goes when the run is over."""
+
+    def start_run_from_another_window(self):
+        """Presses the button while the driver's own window, another
+        program's, is in front; returns the count prompt, which comes in
+        front of it, and that window."""
+        t = self.t
+        front = t.driver.call("ownwindow")[0]
+        t.activate(front)
+        prompt = t.press_button()
+        t.wait_until(lambda: t.driver.call("foreground")[0] == prompt, "the count prompt in front")
+        return prompt, front
+
+    def check_run_over(self, program, front):
+        """The window that was in front when the run started, another
+        program's, is in front again, and the main dialog can be activated."""
+        t = self.t
+        t.wait_until(lambda: t.driver.call("foreground")[0] == front, "the other program's window in front again")
+        t.activate(program.main)
+        check_equal(t.driver.call("focus", program.main)[0], program.main, "the main dialog's thread's active window")
+
+    def test_each_way_of_closing_the_count_prompt_gives_its_count_and_the_save_dialog(self):
+        t = self.t
+        program = t.program()
+        rows = [(ENTER, 10), (ESCAPE, 0), (CLOSE_BOX, 0), (ALT_F4, 0), (CLOSE_FROM_ANOTHER_PROGRAM, 0)]
+        for (way, close), lines in rows:
+            with self.subTest(way=way):
+                prompt, front = self.start_run_from_another_window()
+                known = t.save_dialogs()
+                close(t, prompt)
+                t.driver.call("gone", WAIT_MS, prompt)
+                dialog = t.wait_save_dialog(known)
+                check_equal(t.driver.info(dialog)["rect"][:2], (100, 100), f"save dialog corner ({way})")
+                t.wait_until(lambda: t.driver.call("foreground")[0] == dialog, f"the save dialog in front ({way})")
+                name = "prompt_closed_by_%s.TXT" % re.sub(r"\W+", "_", way)
+                box, text = t.save_as(dialog, windows_path(t.out / name),
+                                      confirm_replace=(t.out / name).exists())
+                check(text.startswith(FINISHED), f"closing message {text!r} ({way})")
+                t.close_message(box)
+                check_equal(len(t.lines_of(t.out / name)), lines, f"lines ({way})")
+                self.check_run_over(program, front)
+
+    def test_each_way_of_closing_the_save_dialog_says_no_file_and_brings_it_back(self):
+        t = self.t
+        program = t.program()
+        prompt, front = self.start_run_from_another_window()
+        dialog = t.answer_count(prompt, "3")
+        for way, close in (ESCAPE, CLOSE_BOX, ALT_F4, CLOSE_FROM_ANOTHER_PROGRAM):
+            with self.subTest(way=way):
+                known = t.driver.find(MESSAGE_CAPTION)
+                known_save = t.save_dialogs()
+                close(t, dialog)
+                box, text = t.wait_message(known)
+                check_equal(text, NO_FILE, f"message after {way}")
+                t.wait_until(lambda: t.driver.call("foreground")[0] == box, f"the message in front ({way})")
+                check(not t.driver.info(program.main)["enabled"], f"main dialog enabled under the message ({way})")
+                t.close_message(box)
+                dialog = t.wait_save_dialog(known_save)
+                check_equal(t.driver.info(dialog)["rect"][:2], (100, 100), f"save dialog corner again ({way})")
+        box, _ = t.save_as(dialog, windows_path(t.out / "after_closed_save_dialogs.TXT"),
+                           confirm_replace=(t.out / "after_closed_save_dialogs.TXT").exists())
+        t.close_message(box)
+        check_equal(len(t.lines_of(t.out / "after_closed_save_dialogs.TXT")), 3, "lines")
+        self.check_run_over(program, front)
+
+    def test_each_way_of_closing_the_closing_message_ends_the_run(self):
+        t = self.t
+        program = t.program()
+        # Enter is left out: under Wine the box's OK button has the focus, yet
+        # a Return typed there does not reach it.
+        # The close box first: under Wine a key typed into the first closing
+        # message of a program's life was lost, whichever key it was.
+        for way, close in (CLOSE_BOX, ESCAPE, ALT_F4, CLOSE_FROM_ANOTHER_PROGRAM):
+            with self.subTest(way=way):
+                prompt, front = self.start_run_from_another_window()
+                dialog = t.answer_count(prompt, "2")
+                name = "message_closed_by_%s.TXT" % re.sub(r"\W+", "_", way)
+                box, text = t.save_as(dialog, windows_path(t.out / name), confirm_replace=(t.out / name).exists())
+                t.wait_until(lambda: t.driver.call("foreground")[0] == box, f"the message in front ({way})")
+                close(t, box)
+                t.driver.call("gone", WAIT_MS, box)
+                self.check_run_over(program, front)
+                check_equal(len(t.lines_of(t.out / name)), 2, f"lines ({way})")
+                check(program.running(), f"the program ended with the message ({way})")
+
+    def test_a_close_from_another_program_leaves_the_main_dialog_open(self):
+        t = self.t
+        program = t.program()
+        # WM_CLOSE reaches a dialog as IDCANCEL, which does nothing; only the
+        # system's close command ends the program.
+        CLOSE_FROM_ANOTHER_PROGRAM[1](t, program.main)
+        t.check_no_window(COUNT_CAPTION, SAVE_CAPTION, MESSAGE_CAPTION)
+        check(program.running(), "the program ended")
+        check(t.driver.info(program.main)["visible"], "the main dialog hidden")
 
 
 class FaultTests(GuiCase):

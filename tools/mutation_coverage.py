@@ -1,0 +1,186 @@
+"""Which tests reach each line, for tools/mutation_check.py.
+
+The native tree is built once with gcov's instrumentation (--coverage, -O0:
+with any optimisation gcov counts lines that ran as not run, such as the
+return of a small inline function)
+in a worktree of its own, and each CTest test (natively, every GoogleTest
+case is one) is run alone with its counters written under a folder of its
+own (GCOV_PREFIX), then read with gcov. A mutant's line is then either
+reached by some tests, which alone are run for it; reached by none, so that
+the mutant survives without a build; or not instrumented at all (a
+declaration, a constant, a line the compiler folded away), when its folder's
+whole suite runs as before.
+
+A process that ends by a signal or _exit writes no counters, so a line that
+only such a process runs looks unreached; --check-unreached runs the whole
+suite on those.
+"""
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+
+# Tests whose coverage says nothing a GoogleTest case does not: it runs the
+# other cases again to see that they start no thread.
+NOT_RECORDED = re.compile(r"\.unlabelled_cases_start_no_thread$")
+# The GoogleTest program that runs in one process for the cases chosen.
+GTEST_PREFIX = "core_and_cli."
+GTEST_PROGRAM = "build/native/tests/ostrelle_core_and_cli_tests"
+# Seconds a test may run while its coverage is recorded (those with a
+# timeout of their own keep it). Unoptimised, the --unique run under a
+# memory limit takes far longer; the lines it alone would reach then look
+# unreached (see --check-unreached).
+RECORD_TIMEOUT = 300
+
+
+# What the native tests and their build are made of; the Windows program's
+# tests are not among them.
+RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/ui")
+
+
+def source_state(repo, git):
+    """A fingerprint of the native sources and tests as they stand,
+    uncommitted work included."""
+    digest = hashlib.sha1()
+    digest.update(git(repo, "ls-files", "-s", "--", *RECORDED_FROM).encode("utf-8", "surrogateescape"))
+    digest.update(git(repo, "diff", "HEAD", "--binary", "--", *RECORDED_FROM).encode("utf-8", "surrogateescape"))
+    for path in sorted(git(repo, "ls-files", "-o", "--exclude-standard", "--", *RECORDED_FROM).splitlines()):
+        digest.update(path.encode())
+        full = os.path.join(repo, path)
+        if os.path.isfile(full):
+            with open(full, "rb") as f:
+                digest.update(f.read())
+    return digest.hexdigest()
+
+
+class Coverage:
+    def __init__(self, tests, reached, instrumented):
+        self.tests = tests                  # CTest names
+        self.reached = reached              # {path: {line: set(test index)}}
+        self.instrumented = instrumented    # {path: set(line)}
+
+    def tests_for(self, path, line):
+        """The names of the tests that run `line` of `path`; [] when none
+        does; None when the line holds no code gcov counts."""
+        if line not in self.instrumented.get(path, ()):
+            return None
+        return [self.tests[i] for i in sorted(self.reached.get(path, {}).get(line, ()))]
+
+    def save(self, target, state):
+        data = {"state": state, "tests": self.tests,
+                "reached": {p: {str(n): sorted(t) for n, t in lines.items()} for p, lines in self.reached.items()},
+                "instrumented": {p: sorted(lines) for p, lines in self.instrumented.items()}}
+        with open(target, "w", encoding="utf-8") as f:
+            json.dump(data, f)
+
+    @staticmethod
+    def load(source, state):
+        if not os.path.exists(source):
+            return None
+        with open(source, encoding="utf-8") as f:
+            data = json.load(f)
+        if data.get("state") != state:
+            return None
+        return Coverage(data["tests"],
+                        {p: {int(n): set(t) for n, t in lines.items()} for p, lines in data["reached"].items()},
+                        {p: set(lines) for p, lines in data["instrumented"].items()})
+
+
+def test_commands(tests, jobs):
+    """Commands that run the named native tests: the GoogleTest cases in one
+    process, stopping at the first failure, then any other tests through
+    CTest."""
+    cases = [t[len(GTEST_PREFIX):] for t in tests if t.startswith(GTEST_PREFIX)]
+    others = [t for t in tests if not t.startswith(GTEST_PREFIX)]
+    commands = []
+    if cases:
+        commands.append([GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
+                         "--gtest_filter=" + ":".join(cases)])
+    if others:
+        commands.append(["ctest", "--preset", "native", "-j", str(jobs), "--stop-on-failure",
+                         "-R", "^(" + "|".join(re.escape(t) for t in others) + ")$"])
+    return commands
+
+
+def record(tree, build, census_dir, jobs, log, run):
+    """Builds `tree` with coverage into `build` and runs each test alone;
+    returns its Coverage. `run(command, cwd)` gives an exit code."""
+    configure = ["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=Debug",
+                 "-DCMAKE_CXX_FLAGS=--coverage -O0", "-DCMAKE_EXE_LINKER_FLAGS=--coverage",
+                 "-DCMAKE_SHARED_LINKER_FLAGS=--coverage", "-DOSTRELLE_BUILD_BENCHMARKS=OFF",
+                 "-DOSTRELLE_CENSUS_DIR=" + census_dir]
+    for command in (configure, ["cmake", "--build", build, "-j", str(jobs)]):
+        if run(command, tree) != 0:
+            raise SystemExit("mutation check: the coverage build failed: " + " ".join(command))
+    listing = json.loads(subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
+                                        check=True, capture_output=True, text=True).stdout)
+    tests = [t["name"] for t in listing["tests"] if not NOT_RECORDED.search(t["name"])]
+    counters = os.path.join(build, "per-test")
+    shutil.rmtree(counters, ignore_errors=True)
+    log("coverage: running %d tests one at a time, %d at once" % (len(tests), jobs))
+
+    def one(index):
+        prefix = os.path.join(counters, str(index))
+        env = dict(os.environ, GCOV_PREFIX=prefix, GCOV_PREFIX_STRIP="0")
+        subprocess.run(["ctest", "--test-dir", build, "--timeout", str(RECORD_TIMEOUT),
+                        "-R", "^" + re.escape(tests[index]) + "$"],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return index, read_counters(prefix, tree)
+
+    reached, instrumented = {}, {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for index, lines in pool.map(one, range(len(tests))):
+            for path, counts in lines.items():
+                instrumented.setdefault(path, set()).update(counts)
+                for number, count in counts.items():
+                    if count:
+                        reached.setdefault(path, {}).setdefault(number, set()).add(index)
+    shutil.rmtree(counters, ignore_errors=True)
+    return Coverage(tests, reached, instrumented)
+
+
+def read_counters(prefix, tree):
+    """{path in the tree: {line: count}} from the counters one test left
+    under `prefix`, for the files of core/, cli/ and ui/."""
+    data_files = []
+    for folder, _, files in os.walk(prefix):
+        for name in files:
+            if name.endswith(".gcda"):
+                data = os.path.join(folder, name)
+                notes = data[len(prefix):][:-len(".gcda")] + ".gcno"
+                if os.path.exists(notes):
+                    link = data[:-len(".gcda")] + ".gcno"
+                    if not os.path.exists(link):
+                        os.symlink(notes, link)
+                    data_files.append(data)
+    found = {}
+    if not data_files:
+        return found
+    for folder in sorted({os.path.dirname(d) for d in data_files}):
+        names = [d for d in data_files if os.path.dirname(d) == folder]
+        out = subprocess.run(["gcov", "--json-format", "--stdout", *names], cwd=folder,
+                             capture_output=True, text=True).stdout
+        for document in json_documents(out):
+            for entry in document.get("files", []):
+                path = os.path.relpath(os.path.realpath(os.path.join(document.get("current_working_directory", folder),
+                                                                     entry["file"])), os.path.realpath(tree))
+                if path.split("/")[0] not in ("core", "cli", "ui"):
+                    continue
+                lines = found.setdefault(path, {})
+                for line in entry.get("lines", []):
+                    lines[line["line_number"]] = lines.get(line["line_number"], 0) + line["count"]
+    return found
+
+
+def json_documents(text):
+    decoder, index, documents = json.JSONDecoder(), 0, []
+    while True:
+        while index < len(text) and text[index].isspace():
+            index += 1
+        if index >= len(text):
+            return documents
+        document, index = decoder.raw_decode(text, index)
+        documents.append(document)
