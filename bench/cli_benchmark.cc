@@ -57,8 +57,8 @@ BENCHMARK(BM_Write32767NamesUnique)->Unit(benchmark::kMillisecond);
 void BM_Write32767NamesUniqueTitleJson(benchmark::State& state) {
   NameStyle style;
   style.unique = true;
-  style.name_case = NameCase::kTitle;
-  style.format = OutputFormat::kJson;
+  style.writing.name_case = NameCase::kTitle;
+  style.writing.format = OutputFormat::kJson;
   WriteNames(state, style);
 }
 BENCHMARK(BM_Write32767NamesUniqueTitleJson)->Unit(benchmark::kMillisecond);

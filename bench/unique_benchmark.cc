@@ -64,7 +64,7 @@ int Run(int argc, char** argv) {
   NameStyle style;
   style.unique = !plain;
   const int64_t limit =
-      CountDistinctFullNames(first_names, last.table, SpellingFor(style.name_case, style.format, style.encoding));
+      CountDistinctFullNames(first_names, last.table, SpellingFor(style.writing));
   const int64_t count = std::strcmp(argv[1], "all") == 0 ? limit : std::atoll(argv[1]);
   if (count < 1 || count > INT32_MAX || (!plain && count > limit)) {
     std::fprintf(stderr, "a count from 1 to %lld\n", static_cast<long long>(limit));

@@ -91,11 +91,11 @@ NameRun RunOfOptions(const Lists::Loaded& lists, const Options& options, const W
   run.part = options.part;
   run.parts = options.parts;
   run.unique = options.unique;
-  run.name_case = CaseOf(options.name_case);
-  run.format = FormatOf(how.format);
-  run.encoding =
+  run.style.name_case = CaseOf(options.name_case);
+  run.style.format = FormatOf(how.format);
+  run.style.encoding =
       how.encoding == WriteOptions::Encoding::kUtf8 ? TextEncoding::kUtf8 : TextEncoding::kWindows1252;
-  run.line_end = how.line_end == WriteOptions::LineEnd::kLf ? LineEnd::kLf : LineEnd::kCrLf;
+  run.style.line_end = how.line_end == WriteOptions::LineEnd::kLf ? LineEnd::kLf : LineEnd::kCrLf;
   run.seed = options.seed ? *options.seed : NewSeed();
   run.threads = LibraryThreads();
   if (run.unique) {

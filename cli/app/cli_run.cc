@@ -27,10 +27,7 @@ NameRun RunOfOptions(const CliOptions& options, float seed, int threads) {
   run.part = options.part;
   run.parts = options.parts;
   run.unique = options.unique;
-  run.name_case = options.name_case;
-  run.format = options.format;
-  run.encoding = options.encoding;
-  run.line_end = options.line_end;
+  run.style = options.style;
   run.seed = seed;
   run.threads = threads;
   return run;

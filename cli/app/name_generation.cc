@@ -19,20 +19,14 @@ WriteReport WriteStyledNamesTo(OutputFile& file, int64_t name_count, RandomSeque
     UniqueRun run;
     run.draws = draws;
     run.count = name_count;
-    run.name_case = style.name_case;
-    run.format = style.format;
-    run.encoding = style.encoding;
-    run.line_end = style.line_end;
+    run.style = style.writing;
     run.threads = style.threads;
     return WriteUniqueNamesTo(file, run, first_names, last_names, progress);
   }
   PlainRun run;
   run.draws = draws;
   run.count = name_count;
-  run.name_case = style.name_case;
-  run.format = style.format;
-  run.encoding = style.encoding;
-  run.line_end = style.line_end;
+  run.style = style.writing;
   return WritePlainNamesTo(file, run, first_names, last_names, progress);
 }
 

@@ -43,7 +43,7 @@ std::string UniqueShortfall(const NameRun& run, const RunTables& tables) {
   const int64_t count = run.count;
   const FirstNameTables& first_names = tables.first_names;
   const NameSpelling spelling =
-      SpellingForTables(SpellingFor(run.name_case, run.format, run.encoding),
+      SpellingForTables(SpellingFor(run.style),
                         {first_names.female, first_names.male, tables.last_names});
   if (CountDistinctFullNames(first_names, *tables.last_names, spelling, count) >= count) {
     return "";
@@ -66,10 +66,7 @@ WriteReport WriteNameRunTo(OutputFile& file, const NameRun& run, const RunTables
     UniqueRun unique;
     unique.draws = RandomSequence(run.seed);
     unique.count = run.count;
-    unique.name_case = run.name_case;
-    unique.format = run.format;
-    unique.encoding = run.encoding;
-    unique.line_end = run.line_end;
+    unique.style = run.style;
     unique.threads = run.threads;
     return WriteUniqueNamesTo(file, unique, tables.first_names, *tables.last_names, progress);
   }
@@ -79,10 +76,7 @@ WriteReport WriteNameRunTo(OutputFile& file, const NameRun& run, const RunTables
   plain.count = run.count;
   plain.part = run.part;
   plain.parts = run.parts;
-  plain.name_case = run.name_case;
-  plain.format = run.format;
-  plain.encoding = run.encoding;
-  plain.line_end = run.line_end;
+  plain.style = run.style;
   plain.threads = run.threads;
   return WritePlainNamesTo(file, plain, tables.first_names, *tables.last_names, progress);
 }

@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "cli/draws/name_sex.h"
-#include "cli/shaping/name_case.h"
-#include "cli/shaping/name_spelling.h"
-#include "cli/shaping/output_formats.h"
-#include "core/line_end.h"
+#include "cli/shaping/writing_style.h"
 #include "core/name_lists.h"
 #include "core/name_table.h"
 #include "core/name_writer.h"
@@ -29,10 +26,7 @@ struct NameRun {
   int64_t part = 1;   // the part of it to write, of `parts`
   int64_t parts = 1;
   bool unique = false;
-  NameCase name_case = NameCase::kAsIs;
-  OutputFormat format = OutputFormat::kTxt;
-  TextEncoding encoding = TextEncoding::kUtf8;  // of txt and csv names
-  LineEnd line_end = kSystemLineEnd;
+  WritingStyle style = kSystemsWritingStyle;
   float seed = 0.0f;
   // Lines of the seed's plain run before this run's first, for a caller that
   // takes a run a piece at a time: its lines are then those lines of the

@@ -109,10 +109,10 @@ enum class ValueKind {
 using NamedSetting = std::variant<SexChoice, NameCase, OutputFormat, TextEncoding, LineEnd>;
 
 void Store(SexChoice sex, CliOptions* options) { options->sex = sex; }
-void Store(NameCase name_case, CliOptions* options) { options->name_case = name_case; }
-void Store(OutputFormat format, CliOptions* options) { options->format = format; }
-void Store(TextEncoding encoding, CliOptions* options) { options->encoding = encoding; }
-void Store(LineEnd line_end, CliOptions* options) { options->line_end = line_end; }
+void Store(NameCase name_case, CliOptions* options) { options->style.name_case = name_case; }
+void Store(OutputFormat format, CliOptions* options) { options->style.format = format; }
+void Store(TextEncoding encoding, CliOptions* options) { options->style.encoding = encoding; }
+void Store(LineEnd line_end, CliOptions* options) { options->style.line_end = line_end; }
 
 struct NamedValue {
   std::string_view name;           // as it is typed: "female"

@@ -15,10 +15,7 @@
 #include <vector>
 
 #include "cli/draws/name_sex.h"
-#include "cli/shaping/name_case.h"
-#include "cli/shaping/name_spelling.h"
-#include "cli/shaping/output_formats.h"
-#include "core/line_end.h"
+#include "cli/shaping/writing_style.h"
 
 namespace ostrelle {
 
@@ -40,11 +37,7 @@ struct CliOptions {
   bool show_seed = false;                  // write the seed used to standard error
   bool unique = false;                     // no full name twice in one run
   SexChoice sex = SexChoice::kMale;        // whose first names
-  NameCase name_case = NameCase::kAsIs;
-  OutputFormat format = OutputFormat::kTxt;
-  // What today's tools on the system read: UTF-8, and the system's lines.
-  TextEncoding encoding = TextEncoding::kUtf8;
-  LineEnd line_end = kSystemLineEnd;
+  WritingStyle style = kSystemsWritingStyle;
   bool check_lists = false;                // report on the lists, write no names
   bool show_help = false;
   bool show_version = false;

@@ -206,14 +206,14 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
                               const FirstNameTables& first_names, const NameTable& last_names,
                               RunProgress* progress) {
   const LineRange lines = LinesOfPart(run.count, run.part, run.parts);
-  const NameSpelling asked = SpellingFor(run.name_case, run.format, run.encoding);
+  const NameSpelling asked = SpellingFor(run.style);
   const NameSpelling spelling =
       lines.size() >= kListsLookedThroughLines
           ? SpellingForTables(asked, {first_names.female, first_names.male, &last_names})
           : asked;
   const bool sex_field = first_names.both();
   const bool threaded = run.threads > 1 && lines.size() >= kThreadedRunLines;
-  const int64_t block_lines = (IsJson(run.format) ? kJsonBlockLines : kBlockLines) /
+  const int64_t block_lines = (IsJson(run.style.format) ? kJsonBlockLines : kBlockLines) /
                               (threaded ? 1 : kUnthreadedBlockShare);
   std::optional<SpelledTables> spelled;
   if (!spelling.keeps_bytes() && lines.size() >= kSpelledTablesLines) {
@@ -226,7 +226,7 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
   OutputBuffer buffer(file);
   GrowingBuffer edge;
   if (run.part == 1) {
-    NameRecordWriter(edge, run.format, run.line_end, sex_field).Begin();
+    NameRecordWriter(edge, run.style.format, run.style.line_end, sex_field).Begin();
     buffer.Append(edge.bytes());
   }
 
@@ -239,21 +239,21 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
   };
   work.make = [&](int64_t index, GrowingBuffer& block) {
     const LineRange range = block_range(index);
-    NameRecordWriter records(block, run.format, run.line_end, sex_field,
+    NameRecordWriter records(block, run.style.format, run.style.line_end, sex_field,
                              /*after_records=*/range.begin > 0);
     const RandomSequence source =
         run.draws.Skipped(static_cast<uint64_t>(range.begin) * ValuesPerLine(first_names.both()));
     if (first_names.both()) {
       DrawEitherSexLines(source, range, spelling, spelled_ahead, first_names, last_names, records);
-    } else if (run.format == OutputFormat::kTxt && spelling.keeps_bytes()) {
+    } else if (run.style.format == OutputFormat::kTxt && spelling.keeps_bytes()) {
       DrawTextLines(source, range, DrawnSlotCount(first_names.only()), DrawnSlotCount(last_names),
-                    first_names.only(), last_names, kMaxNameLineLength, run.line_end, block);
-    } else if (run.format == OutputFormat::kTxt && spelled_ahead != nullptr) {
+                    first_names.only(), last_names, kMaxNameLineLength, run.style.line_end, block);
+    } else if (run.style.format == OutputFormat::kTxt && spelled_ahead != nullptr) {
       const SpelledTable& first_spelled = spelled_ahead->only();
       const SpelledTable& last_spelled = *spelled_ahead->surnames;
       DrawTextLines(source, range, DrawnSlotCount(first_names.only()), DrawnSlotCount(last_names),
                     first_spelled, last_spelled,
-                    first_spelled.longest() + 1 + last_spelled.longest() + 2, run.line_end, block);
+                    first_spelled.longest() + 1 + last_spelled.longest() + 2, run.style.line_end, block);
     } else {
       DrawOneTableLines(source, range, spelling, spelled_ahead, first_names.only(), last_names,
                         records);
@@ -268,7 +268,7 @@ WriteReport WritePlainNamesTo(OutputFile& file, const PlainRun& run,
 
   if (complete && run.part == run.parts) {
     edge.Clear();
-    NameRecordWriter(edge, run.format, run.line_end, sex_field, /*after_records=*/lines.end > 0)
+    NameRecordWriter(edge, run.style.format, run.style.line_end, sex_field, /*after_records=*/lines.end > 0)
         .End();
     buffer.Append(edge.bytes());
   }

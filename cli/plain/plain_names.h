@@ -14,9 +14,7 @@
 #include <cstdint>
 
 #include "cli/draws/name_sex.h"
-#include "cli/shaping/name_case.h"
-#include "cli/shaping/name_spelling.h"
-#include "cli/shaping/output_formats.h"
+#include "cli/shaping/writing_style.h"
 #include "core/name_table.h"
 #include "core/name_writer.h"
 #include "core/platform.h"
@@ -44,12 +42,7 @@ struct PlainRun {
   int64_t count = 0;           // lines of the whole run
   int64_t part = 1;            // the part of it to write, of `parts`
   int64_t parts = 1;
-  NameCase name_case = NameCase::kAsIs;
-  OutputFormat format = OutputFormat::kTxt;
-  // The lists' own bytes and CR LF unless asked otherwise: what the
-  // Windows program writes.
-  TextEncoding encoding = TextEncoding::kWindows1252;  // of txt and csv names
-  LineEnd line_end = LineEnd::kCrLf;
+  WritingStyle style;
   int threads = 1;             // that draw the lines (see BlockWork::threads)
 };
 

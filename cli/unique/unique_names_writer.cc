@@ -64,7 +64,7 @@ class RecordsMadeOnTeam {
   void Make(int member, const FullNameIds* names, int64_t count, int64_t names_before) {
     GrowingBuffer& share = shares_[static_cast<size_t>(member)].records;
     share.Clear();
-    NameRecordWriter records(share, run_.format, run_.line_end, sex_field_,
+    NameRecordWriter records(share, run_.style.format, run_.style.line_end, sex_field_,
                              /*after_records=*/names_before > 0);
     // A name's spellings are seldom in the caches: those of a name a few
     // ahead are fetched while this one is written.
@@ -155,7 +155,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
                                RunProgress* progress) {
   const int64_t name_count = run.count;
   const NameSpelling spelling =
-      SpellingForTables(SpellingFor(run.name_case, run.format, run.encoding),
+      SpellingForTables(SpellingFor(run.style),
                         {first_names.female, first_names.male, &last_names});
   const bool sex_field = first_names.both();
   // A run this long numbers its names, and can spell them on other threads.
@@ -176,7 +176,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
   ThreadTeam* const threads = team ? &*team : nullptr;
   OutputBuffer buffer(file);
   GrowingBuffer records_made;
-  NameRecordWriter(records_made, run.format, run.line_end, sex_field).Begin();
+  NameRecordWriter(records_made, run.style.format, run.style.line_end, sex_field).Begin();
   buffer.Append(records_made.bytes());
   records_made.Clear();
   int64_t names_written = 0;
@@ -184,7 +184,7 @@ WriteReport WriteUniqueNamesTo(OutputFile& file, const UniqueRun& run,
     names_written =
         WriteUniqueNamesOnTeam(draws, *threads, name_count, run, sex_field, buffer, progress);
   }
-  NameRecordWriter records(records_made, run.format, run.line_end, sex_field,
+  NameRecordWriter records(records_made, run.style.format, run.style.line_end, sex_field,
                            /*after_records=*/names_written > 0);
   const auto write_name = [&](const auto& name) {
     WriteRecord(records, name, sex_field);

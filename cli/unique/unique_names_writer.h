@@ -9,9 +9,7 @@
 #include <cstdint>
 
 #include "cli/draws/name_sex.h"
-#include "cli/shaping/name_case.h"
-#include "cli/shaping/name_spelling.h"
-#include "cli/shaping/output_formats.h"
+#include "cli/shaping/writing_style.h"
 #include "core/name_table.h"
 #include "core/name_writer.h"
 #include "core/platform.h"
@@ -24,12 +22,7 @@ class RunProgress;
 struct UniqueRun {
   RandomSequence draws{0.0f};  // the sequence whose first values the first name takes
   int64_t count = 0;           // names, each written once
-  NameCase name_case = NameCase::kAsIs;
-  OutputFormat format = OutputFormat::kTxt;
-  // The lists' own bytes and CR LF unless asked otherwise: what the
-  // Windows program writes.
-  TextEncoding encoding = TextEncoding::kWindows1252;  // of txt and csv names
-  LineEnd line_end = LineEnd::kCrLf;
+  WritingStyle style;
   // The threads the run may use: a long run gives its names on a team of
   // that many; a short one draws them on one.
   int threads = 1;

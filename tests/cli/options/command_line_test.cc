@@ -20,8 +20,8 @@ TEST(CliOptionsTest, Defaults) {
   EXPECT_FALSE(parse.options.lists_folder_given);
   EXPECT_FALSE(parse.options.seed_value.has_value());
   EXPECT_FALSE(parse.options.unique);
-  EXPECT_EQ(parse.options.name_case, NameCase::kAsIs);
-  EXPECT_EQ(parse.options.format, OutputFormat::kTxt);
+  EXPECT_EQ(parse.options.style.name_case, NameCase::kAsIs);
+  EXPECT_EQ(parse.options.style.format, OutputFormat::kTxt);
   EXPECT_EQ(parse.options.sex, SexChoice::kMale);
   EXPECT_FALSE(parse.options.check_lists);
 }
@@ -69,10 +69,10 @@ TEST(CliOptionsTest, NamedValuesChooseTheirSettings) {
     const CliParse parse = ParseCliArguments(c.arguments);
     EXPECT_EQ(parse.error, "");
     EXPECT_EQ(parse.options.sex, c.sex);
-    EXPECT_EQ(parse.options.name_case, c.name_case);
-    EXPECT_EQ(parse.options.format, c.format);
-    EXPECT_EQ(parse.options.encoding, c.encoding);
-    EXPECT_EQ(parse.options.line_end, c.line_end);
+    EXPECT_EQ(parse.options.style.name_case, c.name_case);
+    EXPECT_EQ(parse.options.style.format, c.format);
+    EXPECT_EQ(parse.options.style.encoding, c.encoding);
+    EXPECT_EQ(parse.options.style.line_end, c.line_end);
   }
 }
 
@@ -123,8 +123,8 @@ TEST(CliOptionsTest, OptionsThatShapeTheNames) {
       ParseCliArguments({"--unique", "--case", "title", "--format=json", "--count", "6"});
   ASSERT_EQ(parse.error, "");
   EXPECT_TRUE(parse.options.unique);
-  EXPECT_EQ(parse.options.name_case, NameCase::kTitle);
-  EXPECT_EQ(parse.options.format, OutputFormat::kJson);
+  EXPECT_EQ(parse.options.style.name_case, NameCase::kTitle);
+  EXPECT_EQ(parse.options.style.format, OutputFormat::kJson);
   EXPECT_EQ(parse.options.name_count, 6);
   const CliParse check = ParseCliArguments({"--check", "--lists", "census"});
   ASSERT_EQ(check.error, "");
@@ -442,7 +442,7 @@ TEST(CliOptionsTest, ShortOptions) {
     EXPECT_EQ(parse.options.unique, c.unique);
     EXPECT_EQ(parse.options.quiet, c.quiet);
     EXPECT_EQ(parse.options.output_path, c.output_path);
-    EXPECT_EQ(parse.options.format, c.format);
+    EXPECT_EQ(parse.options.style.format, c.format);
   }
   EXPECT_TRUE(ParseCliArguments({"-h"}).options.show_help);
   EXPECT_TRUE(ParseCliArguments({"-V"}).options.show_version);

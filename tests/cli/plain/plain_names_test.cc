@@ -56,10 +56,7 @@ class PlainNamesTest : public ::testing::Test {
     run.count = count;
     run.part = part;
     run.parts = parts;
-    run.format = options.format;
-    run.name_case = options.name_case;
-    run.encoding = options.encoding;
-    run.line_end = options.line_end;
+    run.style = {options.name_case, options.format, options.encoding, options.line_end};
     run.threads = threads;
     MemoryOutputFile file;
     const FirstNameTables first_names = options.either_sex

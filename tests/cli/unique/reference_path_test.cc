@@ -441,8 +441,8 @@ void ExpectTheReferenceRecords(const char* way, const RunSettings& run, int64_t 
 std::string WrittenNames(const RunSettings& run, int64_t count, int threads) {
   UniqueRun unique;
   unique.count = count;
-  unique.name_case = run.name_case;
-  unique.format = run.format;
+  unique.style.name_case = run.name_case;
+  unique.style.format = run.format;
   unique.threads = threads;
   unique.draws = RandomSequence(run.seed);
   MemoryOutputFile file;

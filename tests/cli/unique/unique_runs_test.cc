@@ -72,8 +72,8 @@ TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnMore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + (c.either_sex ? " of either sex" : ""));
     NameStyle style;
-    style.format = c.format;
-    style.name_case = c.name_case;
+    style.writing.format = c.format;
+    style.writing.name_case = c.name_case;
     MemoryOutputFile one_thread;
     ASSERT_TRUE(Run(c.count, style, c.either_sex, 1, one_thread).complete);
     // A line for each record, and csv's header or json's two brackets.
