@@ -25,6 +25,7 @@
 
 #include "cli/app/cli_main.h"
 #include "cli/options/command_line.h"
+#include "core/line_end.h"
 #include "fuzz/fuzz_check.h"
 
 namespace ostrelle {
@@ -84,7 +85,8 @@ std::vector<std::string> SplitArguments(std::string_view input) {
 
 // Whether every option is one this target knows the meaning of.
 bool OnlyKnownOptions(const std::vector<std::string>& arguments) {
-  static const std::set<std::string> kWithValue = {"--count", "--output", "--lists", "--seed"};
+  static const std::set<std::string> kWithValue = {"--count", "--output", "--lists", "--seed",
+                                                   "--line-end"};
   static const std::set<std::string> kFlags = {"--help", "-h", "--version"};
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string name = arguments[i].substr(0, arguments[i].find('='));
@@ -130,16 +132,17 @@ std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-void CheckNamesWritten(const std::string& bytes, int64_t count) {
+void CheckNamesWritten(const std::string& bytes, int64_t count, LineEnd line_end) {
+  const std::string_view end_text = LineEndText(line_end);
   size_t lines = 0;
   size_t start = 0;
-  for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-       start = end + 2, end = bytes.find("\r\n", start)) {
+  for (size_t end = bytes.find(end_text); end != std::string::npos;
+       start = end + end_text.size(), end = bytes.find(end_text, start)) {
     FuzzCheck(kFullNames.count(bytes.substr(start, end - start)) == 1,
               "each line is a first and a last name of the lists");
     ++lines;
   }
-  FuzzCheck(start == bytes.size(), "the output ends with CR LF");
+  FuzzCheck(start == bytes.size(), "the output ends with its line end");
   FuzzCheck(lines == static_cast<size_t>(count), "the output has the count of lines");
 }
 
@@ -178,7 +181,7 @@ void CheckAccepted(std::vector<std::string> arguments, const CliOptions& options
     return;
   }
   FuzzCheck(run.errors.empty() && run.out.empty(), "a good run prints nothing");
-  CheckNamesWritten(ReadFile(scratch.output), options.name_count);
+  CheckNamesWritten(ReadFile(scratch.output), options.name_count, options.style.line_end);
 }
 
 }  // namespace
