@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/ansi_text_windows.h"
@@ -619,11 +620,16 @@ TimeOfDay LocalTimeOfDay() {
   return time;
 }
 
-std::string ExecutableFolder() {
+namespace {
+
+// The folder of the file `module` was loaded from (null: the program's);
+// nothing when the system cannot say, an empty text when its path names no
+// folder.
+std::optional<std::string> ModuleFolder(HMODULE module) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (length == 0) return std::string();
+    const DWORD length = ::GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return std::nullopt;
     if (length < path.size()) {
       path.resize(length);
       break;
@@ -637,6 +643,10 @@ std::string ExecutableFolder() {
   return AnsiFromWide(folder);
 }
 
+}  // namespace
+
+std::string ExecutableFolder() { return ModuleFolder(nullptr).value_or(std::string()); }
+
 std::string LoadedFileFolder() {
   // The module whose memory holds this function: VirtualQuery tells it on
   // every Windows, where GetModuleHandleEx needs XP.
@@ -645,22 +655,9 @@ std::string LoadedFileFolder() {
                      sizeof memory) == 0) {
     return ExecutableFolder();
   }
-  const HMODULE module = static_cast<HMODULE>(memory.AllocationBase);
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
-    if (length == 0) return ExecutableFolder();
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);  // the path was cut short
-  }
-  const size_t separator = path.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) return std::string();
-  std::wstring folder = path.substr(0, separator);
-  if (folder.empty() || folder.back() == L':') folder += path[separator];  // a root keeps it
-  return AnsiFromWide(folder);
+  const std::optional<std::string> folder =
+      ModuleFolder(static_cast<HMODULE>(memory.AllocationBase));
+  return folder ? *folder : ExecutableFolder();
 }
 
 FolderListing ListSubfolders(const std::string& folder) {
