@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 // Declared without <pthread.h>: only the name is matched, and the header's
-// exception specification would clash with this definition.
+// declaration promises no exceptions in a form this definition would have
+// to repeat exactly.
 extern "C" int pthread_create(void*, const void*, void* (*)(void*), void*) {
   static const char message[] =
       "\nthis case starts a thread: list it among THREADED_CASES in tests/CMakeLists.txt,"
