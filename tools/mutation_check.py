@@ -31,8 +31,8 @@ Options: --budget MINUTES, --results FILE (resume a run; survivors are tried
 again), --report FILE (survivors with their diffs, as Markdown), --operators,
 --seed and --sample N (a repeatable sample of N mutants), --jobs N,
 --baseline FILE, --new-baseline-rows FILE, --no-coverage, --check-unreached.
-Each worker builds with 8 / N compilers; give it a budget that fits (about
-25 s a mutant on a shared machine).
+The workers share the machine's processors (OSTRELLE_MUTATION_PROCESSORS
+to take fewer); docs/testing.md says how long the whole tree takes.
 """
 import argparse
 import dataclasses
@@ -466,6 +466,9 @@ class Steps:
     configure: list
     build: list
     test: list  # commands run in turn; the first to fail catches the mutant
+    # Builds only the unit-test program, for a mutant whose chosen tests
+    # are all its cases: nothing else needs relinking.
+    unit_build: list = None
 
 
 # Files of core/ and cli/ that only the Windows build compiles: a native
@@ -480,8 +483,10 @@ UI_TESTS = r"^(ostrelle_ui_tests|ui\..+|gui\..+)$"
 
 
 def default_jobs():
-    # The machine is shared: never more than 8 compilers or tests at once.
-    return min(8, os.cpu_count() or 2)
+    """Compilers or tests at once, over all workers: one a processor, or
+    OSTRELLE_MUTATION_PROCESSORS on a machine shared with others."""
+    given = os.environ.get("OSTRELLE_MUTATION_PROCESSORS")
+    return max(1, int(given)) if given else (os.cpu_count() or 2)
 
 
 def preset_steps(census_dir, jobs=None):
@@ -494,6 +499,8 @@ def preset_steps(census_dir, jobs=None):
         configure=[["cmake", "--preset", "native", census, "-DOSTRELLE_BUILD_BENCHMARKS=OFF",
                     "-DOSTRELLE_LIBRARY_ASSERTIONS=ON"]],
         build=[["cmake", "--build", "--preset", "native", "-j", jobs]],
+        unit_build=[["cmake", "--build", "--preset", "native", "-j", jobs,
+                     "--target", mutation_coverage.GTEST_TARGET]],
         # The unit tests in one process first: most mutants fail there, in
         # a fraction of the time that a process a case takes.
         test=[["build/native/tests/ostrelle_core_and_cli_tests", "--gtest_fail_fast", "--gtest_brief=1"],
@@ -567,9 +574,10 @@ class Runner:
     `test_timeout` (the unmutated suite is timed once) and a lock around it."""
 
     def __init__(self, workdir, steps_by_folder, log=print, coverage=None, jobs=None,
-                 check_unreached=False, shared=None):
+                 check_unreached=False, shared=None, windows_coverage=None):
         self.workdir, self.steps_by_folder, self.log = workdir, steps_by_folder, log
         self.coverage, self.jobs, self.check_unreached = coverage, jobs or default_jobs(), check_unreached
+        self.windows_coverage = windows_coverage
         self.test_timeout, self.lock = shared if shared else ({}, threading.Lock())
         self.built = set()
 
@@ -615,13 +623,16 @@ class Runner:
     def chosen_tests(self, mutant, steps):
         """The test commands for a mutant: those of the tests that reach its
         line, [] when none does, or all of its folder's."""
-        native = self.steps_by_folder.get("core")
-        if self.coverage is None or steps is not native:
+        if steps is self.steps_by_folder.get("core"):
+            coverage, commands = self.coverage, lambda tests: mutation_coverage.test_commands(tests, self.jobs)
+        else:
+            coverage, commands = self.windows_coverage, mutation_coverage.windows_test_commands
+        if coverage is None:
             return steps.test
-        tests = self.coverage.tests_for(mutant.path, mutant.line)
+        tests = coverage.tests_for(mutant.path, mutant.line)
         if tests is None or (not tests and self.check_unreached):
             return steps.test
-        return mutation_coverage.test_commands(tests, self.jobs)
+        return commands(tests)
 
     def try_mutant(self, mutant):
         steps = self.steps(mutant.path)
@@ -638,7 +649,10 @@ class Runner:
         lines[mutant.line - 1] = mutant.mutated
         try:
             write_text(path, "".join(lines))
-            code = self.run_all(steps.build, timeout=self.test_timeout[id(steps)] + 600)
+            build = steps.build
+            if steps.unit_build and all(c[0] == mutation_coverage.GTEST_PROGRAM for c in tests):
+                build = steps.unit_build
+            code = self.run_all(build, timeout=self.test_timeout[id(steps)] + 600)
             if code is None:
                 return "timed out"
             if code != 0:
@@ -866,10 +880,10 @@ def main(argv=None):
     say = lambda s: print(s, flush=True)  # noqa: E731
     census = os.path.abspath(options.census_dir or os.path.join(os.path.dirname(repo), "shared", "data", "census-1990"))
     scratch = os.path.join(repo, "build", "mutation")
-    coverage = None
     native = [m for m in mutants if m.path.split("/")[0] in ("core", "cli") and not WINDOWS_ONLY_FILE.search(m.path)]
-    if native and not options.no_coverage:
-        coverage = native_coverage(repo, scratch, census, say)
+    windows = [m for m in mutants if m.path.split("/")[0] == "ui" or WINDOWS_ONLY_FILE.search(m.path)]
+    coverage, windows_coverage = (None, None) if options.no_coverage else \
+        coverage_records(repo, scratch, census, say, bool(native), bool(windows))
     jobs_each = max(1, default_jobs() // options.jobs)
     steps = preset_steps(census, jobs=jobs_each)
     shared = ({}, threading.Lock())
@@ -878,7 +892,8 @@ def main(argv=None):
         workdir = os.path.join(scratch, "worktree-%d" % number)
         Workspace(repo, workdir).prepare()
         runners.append(Runner(workdir, steps, log=say, coverage=coverage, jobs=jobs_each,
-                              check_unreached=options.check_unreached, shared=shared))
+                              check_unreached=options.check_unreached, shared=shared,
+                              windows_coverage=windows_coverage))
     started = time.monotonic()
     outcomes = run_mutants(mutants, runners, options.budget * 60, options.results, log=say, baseline=baseline)
     text = report(outcomes, time.monotonic() - started, baseline)
@@ -893,23 +908,49 @@ def main(argv=None):
     return 1 if new else 0
 
 
-def native_coverage(repo, scratch, census, log):
-    """Which native tests reach each line, recorded anew when the tree has
-    changed since the last record."""
-    state = mutation_coverage.source_state(repo, git)
-    saved = os.path.join(scratch, "coverage.json")
-    coverage = mutation_coverage.Coverage.load(saved, state)
-    if coverage:
-        log("coverage: the record of %d tests is current" % len(coverage.tests))
-        return coverage
-    tree = os.path.join(scratch, "coverage-tree")
-    Workspace(repo, tree).prepare()
-    started = time.monotonic()
-    coverage = mutation_coverage.record(tree, os.path.join(tree, "build", "coverage"), census, default_jobs(), log,
-                                        lambda command, cwd: run_quietly(command, cwd, None))
-    coverage.save(saved, state)
-    log("coverage: %d tests recorded in %.0f s" % (len(coverage.tests), time.monotonic() - started))
-    return coverage
+def coverage_records(repo, scratch, census, log, native, windows):
+    """Which tests reach each line: the native suite's record and the win64
+    suite's, each recorded anew when what it is made of has changed since
+    it was last, side by side in one worktree (their build trees differ)."""
+    wanted = []
+    if native:
+        wanted.append(("native", "coverage.json", mutation_coverage.RECORDED_FROM,
+                       lambda tree: mutation_coverage.record(tree, os.path.join(tree, "build", "coverage"), census,
+                                                             default_jobs(), log, quiet_run)))
+    if windows:
+        wanted.append(("Windows", "coverage-windows.json", mutation_coverage.WINDOWS_RECORDED_FROM,
+                       lambda tree: mutation_coverage.record_windows(tree, census, default_jobs(), log, quiet_run)))
+    found, missing = {}, []
+    for kind, name, recorded_from, record in wanted:
+        state = mutation_coverage.source_state(repo, git, recorded_from)
+        saved = os.path.join(scratch, name)
+        found[kind] = mutation_coverage.Coverage.load(saved, state)
+        if found[kind]:
+            log("coverage: the %s record of %d tests is current" % (kind, len(found[kind].tests)))
+        else:
+            missing.append((kind, saved, state, record))
+    if missing:
+        tree = os.path.join(scratch, "coverage-tree")
+        Workspace(repo, tree).prepare()
+
+        def make(kind, saved, state, record):
+            started = time.monotonic()
+            found[kind] = record(tree)
+            found[kind].save(saved, state)
+            log("coverage: %d %s tests recorded in %.0f s" % (len(found[kind].tests), kind, time.monotonic() - started))
+
+        threads = [threading.Thread(target=make, args=m) for m in missing]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        if any(found[kind] is None for kind, *_ in missing):
+            raise SystemExit("mutation check: a coverage record could not be made")
+    return found.get("native"), found.get("Windows")
+
+
+def quiet_run(command, cwd):
+    return run_quietly(command, cwd, None)
 
 
 if __name__ == "__main__":

@@ -28,7 +28,8 @@ import subprocess
 NOT_RECORDED = re.compile(r"\.unlabelled_cases_start_no_thread$")
 # The GoogleTest program that runs in one process for the cases chosen.
 GTEST_PREFIX = "core_and_cli."
-GTEST_PROGRAM = "build/native/tests/ostrelle_core_and_cli_tests"
+GTEST_TARGET = "ostrelle_core_and_cli_tests"
+GTEST_PROGRAM = "build/native/tests/" + GTEST_TARGET
 # Seconds a test may run while its coverage is recorded (those with a
 # timeout of their own keep it). Unoptimised, the --unique run under a
 # memory limit takes far longer; the lines it alone would reach then look
@@ -38,16 +39,28 @@ RECORD_TIMEOUT = 300
 
 # What the native tests and their build are made of; the Windows program's
 # tests are not among them.
-RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/ui")
+RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/ui", ":!tests/tools")
 
 
-def source_state(repo, git):
-    """A fingerprint of the native sources and tests as they stand,
-    uncommitted work included."""
+# The Windows build's tests are recorded from the whole tree: they test the
+# core, the CLI and the Windows program alike.
+WINDOWS_RECORDED_FROM = ("core", "cli", "ui", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/tools")
+# Its GoogleTest programs, each one CTest test under Wine, recorded case by
+# case ("program:Suite.Case") and run for a mutant with only the cases that
+# reach its line.
+WINDOWS_GTEST_PROGRAMS = ("ostrelle_core_and_cli_tests", "ostrelle_ui_tests")
+# Tests that share one display session (the GUI fixture) and so cannot be
+# recorded side by side, each by a CTest run of its own.
+WINDOWS_SERIAL = re.compile(r"^(gui|ui)\.")
+
+
+def source_state(repo, git, recorded_from=RECORDED_FROM):
+    """A fingerprint of the sources and tests a record is made of, as they
+    stand, uncommitted work included."""
     digest = hashlib.sha1()
-    digest.update(git(repo, "ls-files", "-s", "--", *RECORDED_FROM).encode("utf-8", "surrogateescape"))
-    digest.update(git(repo, "diff", "HEAD", "--binary", "--", *RECORDED_FROM).encode("utf-8", "surrogateescape"))
-    for path in sorted(git(repo, "ls-files", "-o", "--exclude-standard", "--", *RECORDED_FROM).splitlines()):
+    digest.update(git(repo, "ls-files", "-s", "--", *recorded_from).encode("utf-8", "surrogateescape"))
+    digest.update(git(repo, "diff", "HEAD", "--binary", "--", *recorded_from).encode("utf-8", "surrogateescape"))
+    for path in sorted(git(repo, "ls-files", "-o", "--exclude-standard", "--", *recorded_from).splitlines()):
         digest.update(path.encode())
         full = os.path.join(repo, path)
         if os.path.isfile(full):
@@ -105,6 +118,92 @@ def test_commands(tests, jobs):
     return commands
 
 
+def windows_test_commands(tests):
+    """Commands that run the named tests of the win64 suite: each GoogleTest
+    program with only its chosen cases (GoogleTest reads its filter from the
+    environment, which Wine passes on), stopping at the first failure, then
+    the other tests through CTest."""
+    commands = []
+    for program in WINDOWS_GTEST_PROGRAMS:
+        cases = [t[len(program) + 1:] for t in tests if t.startswith(program + ":")]
+        if cases:
+            commands.append(["env", "GTEST_FILTER=" + ":".join(cases), "GTEST_FAIL_FAST=1",
+                             "ctest", "--preset", "win64", "--stop-on-failure", "-R", "^%s$" % program])
+    others = [t for t in tests if ":" not in t]
+    if others:
+        commands.append(["ctest", "--preset", "win64", "--stop-on-failure",
+                         "-R", "^(" + "|".join(re.escape(t) for t in others) + ")$"])
+    return commands
+
+
+def gtest_cases(output):
+    """Suite.Case names of the cases a GoogleTest program ran, from its
+    output as CTest's verbose run shows it (each row behind "N: ")."""
+    return [m.group(1) for m in re.finditer(r"^(?:\d+: )?\[ RUN      \] (\S+)$", output, re.M)]
+
+
+def record_windows(tree, census_dir, jobs, log, run):
+    """Builds the win64 trees of `tree` with coverage and runs each test of
+    the win64 suite alone under Wine (each GoogleTest case alone); returns
+    its Coverage. Wine maps drive Z: to the root, so the counters' folder is
+    given as Z: and the program writes its counters where Linux reads them."""
+    instrument = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=--coverage -O0",
+                  "-DCMAKE_C_FLAGS=--coverage -O0", "-DCMAKE_EXE_LINKER_FLAGS=--coverage"]
+    steps = [["cmake", "--preset", "win64", *instrument],
+             ["cmake", "--preset", "win64-tests", "-DOSTRELLE_CENSUS_DIR=" + census_dir, *instrument],
+             ["cmake", "--build", "--preset", "win64", "-j", str(jobs)],
+             ["cmake", "--build", "--preset", "win64-tests", "-j", str(jobs)]]
+    for command in steps:
+        if run(command, tree) != 0:
+            raise SystemExit("mutation check: the Windows coverage build failed: " + " ".join(command))
+    build = os.path.join(tree, "build", "win64-tests")
+    listing = json.loads(subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
+                                        check=True, capture_output=True, text=True).stdout)
+    names = [t["name"] for t in listing["tests"]]
+    tests = []
+    for name in names:
+        if name in WINDOWS_GTEST_PROGRAMS:
+            # GoogleTest takes no listing from the environment; the cases
+            # a whole run starts are the ones there are.
+            shown = subprocess.run(["ctest", "--test-dir", build, "-V", "-R", "^%s$" % name],
+                                   capture_output=True, text=True).stdout
+            tests += [name + ":" + case for case in gtest_cases(shown)]
+        else:
+            tests.append(name)
+    counters = os.path.join(build, "per-test")
+    shutil.rmtree(counters, ignore_errors=True)
+    log("coverage: running %d Windows tests and cases one at a time under Wine" % len(tests))
+
+    def one(index):
+        prefix = os.path.join(counters, str(index))
+        env = dict(os.environ, GCOV_PREFIX="Z:" + prefix, GCOV_PREFIX_STRIP="0")
+        name = tests[index]
+        if ":" in name:
+            name, env["GTEST_FILTER"] = name.split(":", 1)
+        subprocess.run(["ctest", "--test-dir", build, "--timeout", str(RECORD_TIMEOUT), "-R", "^" + re.escape(name) + "$"],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return index, read_counters(prefix, tree)
+
+    serial = [i for i, t in enumerate(tests) if WINDOWS_SERIAL.search(t)]
+    parallel = [i for i in range(len(tests)) if i not in set(serial)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        side_by_side = pool.map(one, parallel)
+        one_by_one = [one(i) for i in serial]
+        return coverage_of(tests, list(side_by_side) + one_by_one, counters)
+
+
+def coverage_of(tests, results, counters):
+    reached, instrumented = {}, {}
+    for index, lines in results:
+        for path, counts in lines.items():
+            instrumented.setdefault(path, set()).update(counts)
+            for number, count in counts.items():
+                if count:
+                    reached.setdefault(path, {}).setdefault(number, set()).add(index)
+    shutil.rmtree(counters, ignore_errors=True)
+    return Coverage(tests, reached, instrumented)
+
+
 def record(tree, build, census_dir, jobs, log, run):
     """Builds `tree` with coverage into `build` and runs each test alone;
     returns its Coverage. `run(command, cwd)` gives an exit code."""
@@ -130,16 +229,8 @@ def record(tree, build, census_dir, jobs, log, run):
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return index, read_counters(prefix, tree)
 
-    reached, instrumented = {}, {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for index, lines in pool.map(one, range(len(tests))):
-            for path, counts in lines.items():
-                instrumented.setdefault(path, set()).update(counts)
-                for number, count in counts.items():
-                    if count:
-                        reached.setdefault(path, {}).setdefault(number, set()).add(index)
-    shutil.rmtree(counters, ignore_errors=True)
-    return Coverage(tests, reached, instrumented)
+        return coverage_of(tests, list(pool.map(one, range(len(tests)))), counters)
 
 
 def read_counters(prefix, tree):

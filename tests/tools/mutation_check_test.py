@@ -270,10 +270,92 @@ class CoverageTest(unittest.TestCase):
         runner.check_unreached = True
         self.assertEqual(runner.chosen_tests(mc.Mutant("core/x.cc", 3, "constant", "x\n", "y\n"), native),
                          native.test)
-        # The Windows program's mutants keep their own suite.
+        # Without a record of the Windows build, its mutants keep its suite.
         ui = runner.steps("ui/main_dialog.cc")
         self.assertEqual(runner.chosen_tests(mc.Mutant("ui/main_dialog.cc", 1, "constant", "x\n", "y\n"), ui),
                          ui.test)
+
+    def test_the_windows_builds_mutants_run_the_cases_and_tests_that_reach_their_line(self):
+        coverage = mc.mutation_coverage.Coverage(
+            ["ostrelle_ui_tests:Layout.Fits", "ostrelle_ui_tests:Texts.Wide", "ostrelle_core_and_cli_tests:A.B",
+             "gui.alt_f4_ends_with_exit_code_0", "cli_reads_a_name_set"],
+            {"ui/main_dialog.cc": {1: {0, 1, 3}, 2: {3}}, "core/platform_windows.cc": {5: {2, 4}}},
+            {"ui/main_dialog.cc": {1, 2, 3}, "core/platform_windows.cc": {5}})
+        runner = mc.Runner("/nowhere", mc.preset_steps("/census"), windows_coverage=coverage)
+        ui_cases = ["env", "GTEST_FILTER=Layout.Fits:Texts.Wide", "GTEST_FAIL_FAST=1", "ctest", "--preset", "win64",
+                    "--stop-on-failure", "-R", "^ostrelle_ui_tests$"]
+        rows = [
+            ("ui/main_dialog.cc", 1, [ui_cases, ["ctest", "--preset", "win64", "--stop-on-failure", "-R",
+                                                 "^(gui\\.alt_f4_ends_with_exit_code_0)$"]]),
+            ("ui/main_dialog.cc", 2, [["ctest", "--preset", "win64", "--stop-on-failure", "-R",
+                                       "^(gui\\.alt_f4_ends_with_exit_code_0)$"]]),
+            ("ui/main_dialog.cc", 3, []),
+            ("ui/main_dialog.cc", 4, runner.steps("ui/main_dialog.cc").test),
+            ("core/platform_windows.cc", 5, [
+                ["env", "GTEST_FILTER=A.B", "GTEST_FAIL_FAST=1", "ctest", "--preset", "win64", "--stop-on-failure",
+                 "-R", "^ostrelle_core_and_cli_tests$"],
+                ["ctest", "--preset", "win64", "--stop-on-failure", "-R", "^(cli_reads_a_name_set)$"]]),
+        ]
+        for path, line, expected in rows:
+            with self.subTest(path=path, line=line):
+                mutant = mc.Mutant(path, line, "constant", "x\n", "y\n")
+                self.assertEqual(runner.chosen_tests(mutant, runner.steps(path)), expected)
+
+    def test_a_programs_cases_are_read_from_its_run(self):
+        output = "\n".join([
+            "7: Test command: /bin/sh run-under-wine.sh ostrelle_ui_tests.exe",
+            "7: [----------] 2 tests from MainDialogLayout",
+            "7: [ RUN      ] MainDialogLayout.FitsTheScreen",
+            "7: [       OK ] MainDialogLayout.FitsTheScreen (0 ms)",
+            "7: [ RUN      ] Sizes/Prompt.Opens/0",
+            "7: [  FAILED  ] Sizes/Prompt.Opens/0, where GetParam() = 1 (2 ms)",
+            "7: [ RUN      ] MainDialogLayout.KeepsItsPlace",
+            "1/1 Test #7: ostrelle_ui_tests ...   Passed    1.00 sec",
+        ])
+        self.assertEqual(mc.mutation_coverage.gtest_cases(output),
+                         ["MainDialogLayout.FitsTheScreen", "Sizes/Prompt.Opens/0", "MainDialogLayout.KeepsItsPlace"])
+
+    def test_only_the_unit_test_program_is_built_when_only_its_cases_run(self):
+        coverage = mc.mutation_coverage.Coverage(
+            ["core_and_cli.A.One", "cli_writes_names_to_standard_output"],
+            {"core/x.cc": {1: {0}, 2: {0, 1}}}, {"core/x.cc": {1, 2}})
+        with tempfile.TemporaryDirectory() as work:
+            os.makedirs(os.path.join(work, "core"))
+            with open(os.path.join(work, "core", "x.cc"), "w") as f:
+                f.write("a = 1;\nb = 2;\n")
+            program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
+            os.makedirs(os.path.dirname(program))
+            with open(program, "w") as f:
+                f.write("#!/bin/sh\nexit 0\n")
+            os.chmod(program, 0o755)
+            marker = os.path.join(work, "built")
+            build = lambda what: [[sys.executable, "-c", "open(%r, 'a').write(%r)" % (marker, what + "\n")]]
+            steps = {"core": mc.Steps(configure=[], build=build("all"), test=[["true"]], unit_build=build("unit"))}
+            runner = mc.Runner(work, steps, log=lambda s: None, coverage=coverage)
+            for line, expected in ((1, "unit"), (2, "all")):
+                with self.subTest(line=line):
+                    os.remove(marker) if os.path.exists(marker) else None
+                    runner.try_mutant(mc.Mutant("core/x.cc", line, "constant", "ab"[line - 1] + " = %d;\n" % line,
+                                                "ab"[line - 1] + " = 9;\n"))
+                    with open(marker) as f:
+                        # The unmutated tree is built in full once, first.
+                        self.assertEqual(f.read().split()[-1], expected)
+
+    def test_workers_take_every_processor_unless_told_fewer(self):
+        rows = [(None, os.cpu_count()), ("3", 3), ("0", 1)]
+        saved = os.environ.pop("OSTRELLE_MUTATION_PROCESSORS", None)
+        try:
+            for given, expected in rows:
+                with self.subTest(given=given):
+                    if given is None:
+                        os.environ.pop("OSTRELLE_MUTATION_PROCESSORS", None)
+                    else:
+                        os.environ["OSTRELLE_MUTATION_PROCESSORS"] = given
+                    self.assertEqual(mc.default_jobs(), expected)
+        finally:
+            os.environ.pop("OSTRELLE_MUTATION_PROCESSORS", None)
+            if saved is not None:
+                os.environ["OSTRELLE_MUTATION_PROCESSORS"] = saved
 
     def test_a_record_is_kept_for_the_tree_it_was_made_of(self):
         coverage = mc.mutation_coverage.Coverage(["t"], {"core/x.cc": {1: {0}}}, {"core/x.cc": {1, 2}})
