@@ -13,13 +13,14 @@ step of its expression, a `case` removed, a message or command handled that
 is not today. Each mutant is written into a scratch worktree of the
 repository (build/mutation/worktree-N, one per --jobs worker), built
 incrementally with the preset that compiles its file, and checked with the
-matching tests: for core/ and cli/, the native tests that run its line, as a
-build with coverage recorded them (tools/mutation_coverage.py; a mutant of a
-line no test runs has survived without a build); for ui/, the Windows
-program's unit tests and its ui. and gui. tests under Wine. Then the file is
-put back. A mutant that every chosen test passes has survived: the suite
-would not notice that fault. Survivors listed in tools/mutation_baseline.txt,
-each with its reason, are known; only others fail the run.
+tests that run its line, as a build with coverage recorded them
+(tools/mutation_coverage.py; a mutant of a line no test runs has survived
+without a build): the native tests for core/ and cli/, the win64 tests and
+cases under Wine for ui/ and the files only the Windows build compiles.
+Then the file is put back. A mutant that every chosen test passes has
+survived: the suite would not notice that fault. Survivors listed in
+tools/mutation_baseline.txt, each with its reason, are known; only others
+fail the run.
 
 Usage:
   tools/mutation_check.py                      # lines changed since the last tag (or the last 10 commits)
@@ -482,6 +483,10 @@ WINDOWS_ONLY_FILE = re.compile(r"^(core|cli)/.*_windows\.(cc|h)$")
 UI_TESTS = r"^(ostrelle_ui_tests|ui\..+|gui\..+)$"
 
 
+# Tests each worker runs at once, at the least.
+TESTS_AT_ONCE = 4
+
+
 def default_jobs():
     """Compilers or tests at once, over all workers: one a processor, or
     OSTRELLE_MUTATION_PROCESSORS on a machine shared with others."""
@@ -521,6 +526,8 @@ def run_quietly(command, cwd, timeout):
     None when it ran past `timeout` seconds and was stopped."""
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                start_new_session=True)
+    with RUNNING_LOCK:
+        RUNNING.add(process)
     try:
         return process.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
@@ -532,6 +539,22 @@ def run_quietly(command, cwd, timeout):
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
         raise
+    finally:
+        with RUNNING_LOCK:
+            RUNNING.discard(process)
+
+
+# The builds and tests the workers have started, for a stopped run to end.
+RUNNING, RUNNING_LOCK = set(), threading.Lock()
+
+
+def stop_running():
+    with RUNNING_LOCK:
+        for process in RUNNING:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
 
 class Workspace:
@@ -580,6 +603,7 @@ class Runner:
         self.windows_coverage = windows_coverage
         self.test_timeout, self.lock = shared if shared else ({}, threading.Lock())
         self.built = set()
+        self.in_flight = None  # (path, original text) while a mutant is in its file
 
     def steps(self, path):
         if WINDOWS_ONLY_FILE.search(path) and WINDOWS_ONLY in self.steps_by_folder:
@@ -624,9 +648,14 @@ class Runner:
         """The test commands for a mutant: those of the tests that reach its
         line, [] when none does, or all of its folder's."""
         if steps is self.steps_by_folder.get("core"):
-            coverage, commands = self.coverage, lambda tests: mutation_coverage.test_commands(tests, self.jobs)
+            # The tests beside the unit-test program mostly wait (on a slow
+            # reader, a service, a timer), so they run several at once even
+            # where the worker has one processor to build with.
+            at_once = max(self.jobs, TESTS_AT_ONCE)
+            coverage, commands = self.coverage, lambda tests: mutation_coverage.test_commands(tests, at_once)
         else:
-            coverage, commands = self.windows_coverage, mutation_coverage.windows_test_commands
+            coverage = self.windows_coverage
+            commands = lambda tests: mutation_coverage.windows_test_commands(tests, coverage.commands, self.workdir)
         if coverage is None:
             return steps.test
         tests = coverage.tests_for(mutant.path, mutant.line)
@@ -647,6 +676,7 @@ class Runner:
         if lines[mutant.line - 1] != mutant.original:
             return "stale"
         lines[mutant.line - 1] = mutant.mutated
+        self.in_flight = (path, original)
         try:
             write_text(path, "".join(lines))
             build = steps.build
@@ -661,6 +691,14 @@ class Runner:
             return "timed out" if code is None else "survived" if code == 0 else "caught"
         finally:
             write_text(path, original)
+            self.in_flight = None
+
+    def put_back(self):
+        """Puts back the file of the mutant being tried, for a run stopped
+        while a worker thread is inside its build or tests."""
+        in_flight = self.in_flight
+        if in_flight:
+            write_text(*in_flight)
 
 
 def write_text(path, text):
@@ -741,8 +779,16 @@ def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, 
         threads = [threading.Thread(target=worker, args=(r,), daemon=True) for r in runners]
         for thread in threads:
             thread.start()
-        for thread in threads:
-            thread.join()
+        try:
+            for thread in threads:
+                thread.join()
+        except BaseException:
+            # Stopped: the worker threads end with the process, so their
+            # builds and tests are ended and their files put back here.
+            stop_running()
+            for runner in runners:
+                getattr(runner, "put_back", lambda: None)()
+            raise
     order = {m.key: i for i, m in enumerate(mutants)}
     for found in outcomes.values():
         found.sort(key=lambda m: order[m.key])
@@ -865,7 +911,8 @@ def main(argv=None):
     # The native mutants first: a Windows build's mutant runs its suite under
     # Wine, minutes each, so a budget is best spent on the many quick ones.
     mutants.sort(key=lambda m: m.path.split("/")[0] == "ui" or bool(WINDOWS_ONLY_FILE.search(m.path)))
-    scope = ", ".join(options.paths) if options.paths else "lines changed since " + base
+    scope = ("%d files and folders" % len(options.paths) if len(options.paths) > 5 else ", ".join(options.paths)) \
+        if options.paths else "lines changed since " + base
     print("mutation check: %d mutants over %s" % (len(mutants), scope), flush=True)
     if options.list:
         for mutant in mutants:

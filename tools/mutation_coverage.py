@@ -45,10 +45,12 @@ RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePreset
 # The Windows build's tests are recorded from the whole tree: they test the
 # core, the CLI and the Windows program alike.
 WINDOWS_RECORDED_FROM = ("core", "cli", "ui", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/tools")
-# Its GoogleTest programs, each one CTest test under Wine, recorded case by
-# case ("program:Suite.Case") and run for a mutant with only the cases that
-# reach its line.
-WINDOWS_GTEST_PROGRAMS = ("ostrelle_core_and_cli_tests", "ostrelle_ui_tests")
+# Its GoogleTest programs: each is one CTest test under Wine (or two, the
+# cases that start threads apart), recorded case by case
+# ("test:Suite.Case") and run for a mutant with only the cases that reach
+# its line, by the test's own command with a filter after its own (the last
+# --gtest_filter given is the one GoogleTest takes).
+WINDOWS_GTEST_PROGRAMS = ("ostrelle_core_and_cli_tests.exe", "ostrelle_ui_tests.exe")
 # Tests that share one display session (the GUI fixture) and so cannot be
 # recorded side by side, each by a CTest run of its own.
 WINDOWS_SERIAL = re.compile(r"^(gui|ui)\.")
@@ -70,10 +72,13 @@ def source_state(repo, git, recorded_from=RECORDED_FROM):
 
 
 class Coverage:
-    def __init__(self, tests, reached, instrumented):
+    def __init__(self, tests, reached, instrumented, commands=None):
         self.tests = tests                  # CTest names
         self.reached = reached              # {path: {line: set(test index)}}
         self.instrumented = instrumented    # {path: set(line)}
+        # {CTest name: [working folder, command...]} of the GoogleTest
+        # programs recorded case by case, with "{tree}" for the tree.
+        self.commands = commands or {}
 
     def tests_for(self, path, line):
         """The names of the tests that run `line` of `path`; [] when none
@@ -85,7 +90,8 @@ class Coverage:
     def save(self, target, state):
         data = {"state": state, "tests": self.tests,
                 "reached": {p: {str(n): sorted(t) for n, t in lines.items()} for p, lines in self.reached.items()},
-                "instrumented": {p: sorted(lines) for p, lines in self.instrumented.items()}}
+                "instrumented": {p: sorted(lines) for p, lines in self.instrumented.items()},
+                "commands": self.commands}
         with open(target, "w", encoding="utf-8") as f:
             json.dump(data, f)
 
@@ -99,7 +105,7 @@ class Coverage:
             return None
         return Coverage(data["tests"],
                         {p: {int(n): set(t) for n, t in lines.items()} for p, lines in data["reached"].items()},
-                        {p: set(lines) for p, lines in data["instrumented"].items()})
+                        {p: set(lines) for p, lines in data["instrumented"].items()}, data.get("commands"))
 
 
 def test_commands(tests, jobs):
@@ -118,28 +124,36 @@ def test_commands(tests, jobs):
     return commands
 
 
-def windows_test_commands(tests):
-    """Commands that run the named tests of the win64 suite: each GoogleTest
-    program with only its chosen cases (GoogleTest reads its filter from the
-    environment, which Wine passes on), stopping at the first failure, then
-    the other tests through CTest."""
+def windows_test_commands(tests, programs, tree):
+    """Commands that run the named tests of the win64 suite in `tree`: each
+    GoogleTest program with only its chosen cases, stopping at the first
+    failure, then the other tests through CTest."""
     commands = []
-    for program in WINDOWS_GTEST_PROGRAMS:
-        cases = [t[len(program) + 1:] for t in tests if t.startswith(program + ":")]
+    for name, (folder, *command) in programs.items():
+        cases = [t[len(name) + 1:] for t in tests if t.startswith(name + ":")]
         if cases:
-            commands.append(["env", "GTEST_FILTER=" + ":".join(cases), "GTEST_FAIL_FAST=1",
-                             "ctest", "--preset", "win64", "--stop-on-failure", "-R", "^%s$" % program])
-    others = [t for t in tests if ":" not in t]
+            commands.append(["sh", "-c", 'cd "$0" && exec "$@"', folder.replace("{tree}", tree),
+                             *(part.replace("{tree}", tree) for part in command),
+                             "--gtest_fail_fast", "--gtest_filter=" + ":".join(cases)])
+    others = [t for t in tests if t.split(":")[0] not in programs]
     if others:
         commands.append(["ctest", "--preset", "win64", "--stop-on-failure",
                          "-R", "^(" + "|".join(re.escape(t) for t in others) + ")$"])
     return commands
 
 
-def gtest_cases(output):
-    """Suite.Case names of the cases a GoogleTest program ran, from its
-    output as CTest's verbose run shows it (each row behind "N: ")."""
-    return [m.group(1) for m in re.finditer(r"^(?:\d+: )?\[ RUN      \] (\S+)$", output, re.M)]
+def gtest_cases(listing):
+    """Suite.Case names from a GoogleTest program's --gtest_list_tests."""
+    cases, suite = [], None
+    for row in listing.splitlines():
+        row = row.split("  #")[0].rstrip()
+        if re.match(r"^[A-Za-z_][\w/]*\.$", row):
+            suite = row
+        elif suite and re.match(r"^  [A-Za-z_][\w/]*$", row):
+            cases.append(suite + row.strip())
+        else:
+            suite = None
+    return cases
 
 
 def record_windows(tree, census_dir, jobs, log, run):
@@ -159,14 +173,15 @@ def record_windows(tree, census_dir, jobs, log, run):
     build = os.path.join(tree, "build", "win64-tests")
     listing = json.loads(subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
                                         check=True, capture_output=True, text=True).stdout)
-    names = [t["name"] for t in listing["tests"]]
-    tests = []
-    for name in names:
-        if name in WINDOWS_GTEST_PROGRAMS:
-            # GoogleTest takes no listing from the environment; the cases
-            # a whole run starts are the ones there are.
-            shown = subprocess.run(["ctest", "--test-dir", build, "-V", "-R", "^%s$" % name],
-                                   capture_output=True, text=True).stdout
+    tests, programs = [], {}
+    for test in listing["tests"]:
+        name, command = test["name"], test.get("command", [])
+        folder = next((p["value"] for p in test.get("properties", []) if p["name"] == "WORKING_DIRECTORY"), build)
+        if len(command) > 1 and os.path.basename(command[1]) in WINDOWS_GTEST_PROGRAMS:
+            # After the test's own filter, so that only its cases are listed.
+            shown = subprocess.run([*command, "--gtest_list_tests"], cwd=folder, capture_output=True,
+                                   text=True).stdout
+            programs[name] = [part.replace(tree, "{tree}") for part in [folder, *command]]
             tests += [name + ":" + case for case in gtest_cases(shown)]
         else:
             tests.append(name)
@@ -177,11 +192,18 @@ def record_windows(tree, census_dir, jobs, log, run):
     def one(index):
         prefix = os.path.join(counters, str(index))
         env = dict(os.environ, GCOV_PREFIX="Z:" + prefix, GCOV_PREFIX_STRIP="0")
-        name = tests[index]
-        if ":" in name:
-            name, env["GTEST_FILTER"] = name.split(":", 1)
-        subprocess.run(["ctest", "--test-dir", build, "--timeout", str(RECORD_TIMEOUT), "-R", "^" + re.escape(name) + "$"],
-                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        name, _, case = tests[index].partition(":")
+        if case:
+            folder, *command = (part.replace("{tree}", tree) for part in programs[name])
+            try:
+                subprocess.run([*command, "--gtest_filter=" + case], cwd=folder, env=env, timeout=RECORD_TIMEOUT,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                pass  # what it reached before it was stopped is lost, as for any test cut off
+        else:
+            subprocess.run(["ctest", "--test-dir", build, "--timeout", str(RECORD_TIMEOUT),
+                            "-R", "^" + re.escape(name) + "$"],
+                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return index, read_counters(prefix, tree)
 
     serial = [i for i, t in enumerate(tests) if WINDOWS_SERIAL.search(t)]
@@ -189,10 +211,10 @@ def record_windows(tree, census_dir, jobs, log, run):
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         side_by_side = pool.map(one, parallel)
         one_by_one = [one(i) for i in serial]
-        return coverage_of(tests, list(side_by_side) + one_by_one, counters)
+        return coverage_of(tests, list(side_by_side) + one_by_one, counters, programs)
 
 
-def coverage_of(tests, results, counters):
+def coverage_of(tests, results, counters, commands=None):
     reached, instrumented = {}, {}
     for index, lines in results:
         for path, counts in lines.items():
@@ -201,7 +223,7 @@ def coverage_of(tests, results, counters):
                 if count:
                     reached.setdefault(path, {}).setdefault(number, set()).add(index)
     shutil.rmtree(counters, ignore_errors=True)
-    return Coverage(tests, reached, instrumented)
+    return Coverage(tests, reached, instrumented, commands)
 
 
 def record(tree, build, census_dir, jobs, log, run):

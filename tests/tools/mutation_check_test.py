@@ -255,7 +255,7 @@ class CoverageTest(unittest.TestCase):
         rows = [
             (1, [[mc.mutation_coverage.GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
                   "--gtest_filter=A.One"],
-                 ["ctest", "--preset", "native", "-j", "2", "--stop-on-failure", "-R",
+                 ["ctest", "--preset", "native", "-j", str(mc.TESTS_AT_ONCE), "--stop-on-failure", "-R",
                   "^(cli_writes_names_to_standard_output)$"]]),
             (2, [[mc.mutation_coverage.GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
                   "--gtest_filter=B.Two"]]),
@@ -276,44 +276,54 @@ class CoverageTest(unittest.TestCase):
                          ui.test)
 
     def test_the_windows_builds_mutants_run_the_cases_and_tests_that_reach_their_line(self):
+        wine = "{tree}/cmake/run-under-wine.sh"
         coverage = mc.mutation_coverage.Coverage(
             ["ostrelle_ui_tests:Layout.Fits", "ostrelle_ui_tests:Texts.Wide", "ostrelle_core_and_cli_tests:A.B",
              "gui.alt_f4_ends_with_exit_code_0", "cli_reads_a_name_set"],
             {"ui/main_dialog.cc": {1: {0, 1, 3}, 2: {3}}, "core/platform_windows.cc": {5: {2, 4}}},
-            {"ui/main_dialog.cc": {1, 2, 3}, "core/platform_windows.cc": {5}})
-        runner = mc.Runner("/nowhere", mc.preset_steps("/census"), windows_coverage=coverage)
-        ui_cases = ["env", "GTEST_FILTER=Layout.Fits:Texts.Wide", "GTEST_FAIL_FAST=1", "ctest", "--preset", "win64",
-                    "--stop-on-failure", "-R", "^ostrelle_ui_tests$"]
+            {"ui/main_dialog.cc": {1, 2, 3}, "core/platform_windows.cc": {5}},
+            {"ostrelle_ui_tests": ["{tree}/build/win64-tests/tests/ui", wine, "{tree}/ui_tests.exe"],
+             "ostrelle_core_and_cli_tests": ["{tree}/build/win64-tests/tests", wine, "{tree}/core_tests.exe",
+                                             "--gtest_filter=-Threads.*"]})
+        runner = mc.Runner("/w", mc.preset_steps("/census"), windows_coverage=coverage)
+        in_folder = ["sh", "-c", 'cd "$0" && exec "$@"']
+        gui = ["ctest", "--preset", "win64", "--stop-on-failure", "-R", "^(gui\\.alt_f4_ends_with_exit_code_0)$"]
         rows = [
-            ("ui/main_dialog.cc", 1, [ui_cases, ["ctest", "--preset", "win64", "--stop-on-failure", "-R",
-                                                 "^(gui\\.alt_f4_ends_with_exit_code_0)$"]]),
-            ("ui/main_dialog.cc", 2, [["ctest", "--preset", "win64", "--stop-on-failure", "-R",
-                                       "^(gui\\.alt_f4_ends_with_exit_code_0)$"]]),
+            ("ui/main_dialog.cc", 1, [in_folder + ["/w/build/win64-tests/tests/ui", "/w/cmake/run-under-wine.sh",
+                                                   "/w/ui_tests.exe", "--gtest_fail_fast",
+                                                   "--gtest_filter=Layout.Fits:Texts.Wide"], gui]),
+            ("ui/main_dialog.cc", 2, [gui]),
             ("ui/main_dialog.cc", 3, []),
             ("ui/main_dialog.cc", 4, runner.steps("ui/main_dialog.cc").test),
+            # The chosen cases' filter comes after the test's own, and wins.
             ("core/platform_windows.cc", 5, [
-                ["env", "GTEST_FILTER=A.B", "GTEST_FAIL_FAST=1", "ctest", "--preset", "win64", "--stop-on-failure",
-                 "-R", "^ostrelle_core_and_cli_tests$"],
+                in_folder + ["/w/build/win64-tests/tests", "/w/cmake/run-under-wine.sh", "/w/core_tests.exe",
+                             "--gtest_filter=-Threads.*", "--gtest_fail_fast", "--gtest_filter=A.B"],
                 ["ctest", "--preset", "win64", "--stop-on-failure", "-R", "^(cli_reads_a_name_set)$"]]),
         ]
         for path, line, expected in rows:
             with self.subTest(path=path, line=line):
                 mutant = mc.Mutant(path, line, "constant", "x\n", "y\n")
                 self.assertEqual(runner.chosen_tests(mutant, runner.steps(path)), expected)
+        # The commands go with the record.
+        with tempfile.TemporaryDirectory() as work:
+            coverage.save(os.path.join(work, "c.json"), "s")
+            self.assertEqual(mc.mutation_coverage.Coverage.load(os.path.join(work, "c.json"), "s").commands,
+                             coverage.commands)
 
-    def test_a_programs_cases_are_read_from_its_run(self):
-        output = "\n".join([
-            "7: Test command: /bin/sh run-under-wine.sh ostrelle_ui_tests.exe",
-            "7: [----------] 2 tests from MainDialogLayout",
-            "7: [ RUN      ] MainDialogLayout.FitsTheScreen",
-            "7: [       OK ] MainDialogLayout.FitsTheScreen (0 ms)",
-            "7: [ RUN      ] Sizes/Prompt.Opens/0",
-            "7: [  FAILED  ] Sizes/Prompt.Opens/0, where GetParam() = 1 (2 ms)",
-            "7: [ RUN      ] MainDialogLayout.KeepsItsPlace",
-            "1/1 Test #7: ostrelle_ui_tests ...   Passed    1.00 sec",
+    def test_a_programs_cases_are_read_from_its_listing(self):
+        listing = "\n".join([
+            "Running main() from gmock_main.cc",
+            "MainDialogLayout.",
+            "  FitsTheScreen",
+            "  KeepsItsPlace",
+            "Sizes/Prompt.  # TypeParam = int",
+            "  Opens/0  # GetParam() = 1",
+            "[ warning ] not a case",
+            "  NotACaseEither",
         ])
-        self.assertEqual(mc.mutation_coverage.gtest_cases(output),
-                         ["MainDialogLayout.FitsTheScreen", "Sizes/Prompt.Opens/0", "MainDialogLayout.KeepsItsPlace"])
+        self.assertEqual(mc.mutation_coverage.gtest_cases(listing),
+                         ["MainDialogLayout.FitsTheScreen", "MainDialogLayout.KeepsItsPlace", "Sizes/Prompt.Opens/0"])
 
     def test_only_the_unit_test_program_is_built_when_only_its_cases_run(self):
         coverage = mc.mutation_coverage.Coverage(
@@ -401,6 +411,41 @@ class ParallelRunTest(unittest.TestCase):
         self.assertEqual(sum(len(f) for f in outcomes.values()), len(mutants))
         for found in outcomes.values():
             self.assertEqual(found, [m for m in mutants if m in found])  # in the mutants' order
+
+
+    def test_a_run_stopped_puts_every_workers_file_back_and_ends_its_tests(self):
+        with tempfile.TemporaryDirectory() as work:
+            script = os.path.join(work, "run.py")
+            trees = [os.path.join(work, "w%d" % n) for n in (1, 2)]
+            for tree in trees:
+                os.makedirs(os.path.join(tree, "core"))
+                with open(os.path.join(tree, "core", "x.cc"), "w") as f:
+                    f.write(RunTest.SOURCE)
+            with open(script, "w") as f:
+                f.write("\n".join([
+                    "import signal, sys",
+                    "sys.path.insert(0, %r)" % os.path.dirname(mc.__file__),
+                    "import mutation_check as mc",
+                    "signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))",
+                    "steps = {'core': mc.Steps(configure=[], build=[['true']], test=[['sleep', '60']])}",
+                    "runners = [mc.Runner(tree, steps, log=lambda s: None) for tree in %r]" % trees,
+                    "for r in runners: r.built.add(id(steps['core'])); r.test_timeout[id(steps['core'])] = 600",
+                    "mutants = mc.mutants_of_lines('core/x.cc', open(%r).read(), {1, 3}, ['boundary', 'plus-minus-one'])"
+                    % os.path.join(trees[0], "core", "x.cc"),
+                    "mc.run_mutants(mutants, runners, 0, log=lambda s: None)",
+                ]))
+            run = subprocess.Popen([sys.executable, script], stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 20
+            changed = lambda: [t for t in trees if open(os.path.join(t, "core", "x.cc")).read() != RunTest.SOURCE]
+            while len(changed()) < 2:
+                self.assertLess(time.monotonic(), deadline, "both workers never tried a mutant")
+                time.sleep(0.05)
+            run.terminate()
+            self.assertNotEqual(run.wait(timeout=20), 0)
+            self.assertEqual(changed(), [])
+            left = subprocess.run(["pgrep", "-f", "^sleep 60$"], capture_output=True, text=True).stdout.split()
+            self.assertEqual([p for p in left if os.getpgid(int(p)) != os.getpgid(0)], [],
+                             "a worker's test still runs")
 
 
 class Fake:
