@@ -509,7 +509,7 @@ def preset_steps(census_dir, jobs=None):
         # The unit tests in one process first: most mutants fail there, in
         # a fraction of the time that a process a case takes.
         test=[["build/native/tests/ostrelle_core_and_cli_tests", "--gtest_fail_fast", "--gtest_brief=1"],
-              ["ctest", "--preset", "native", "-j", jobs, "--stop-on-failure"]])
+              ["ctest", "--preset", "native", "-j", str(max(int(jobs), TESTS_AT_ONCE)), "--stop-on-failure"]])
     windows_configure = [["cmake", "--preset", "win64"], ["cmake", "--preset", "win64-tests", census]]
     windows_build = [["cmake", "--build", "--preset", p, "-j", jobs] for p in ("win64", "win64-tests")]
     ui = Steps(configure=windows_configure, build=windows_build,
