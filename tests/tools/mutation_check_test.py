@@ -436,7 +436,7 @@ class ParallelRunTest(unittest.TestCase):
                 ]))
             run = subprocess.Popen([sys.executable, script], stderr=subprocess.DEVNULL)
             deadline = time.monotonic() + 20
-            changed = lambda: [t for t in trees if open(os.path.join(t, "core", "x.cc")).read() != RunTest.SOURCE]
+            changed = lambda: [t for t in trees if read(os.path.join(t, "core", "x.cc")) != RunTest.SOURCE]
             while len(changed()) < 2:
                 self.assertLess(time.monotonic(), deadline, "both workers never tried a mutant")
                 time.sleep(0.05)
@@ -446,6 +446,11 @@ class ParallelRunTest(unittest.TestCase):
             left = subprocess.run(["pgrep", "-f", "^sleep 60$"], capture_output=True, text=True).stdout.split()
             self.assertEqual([p for p in left if os.getpgid(int(p)) != os.getpgid(0)], [],
                              "a worker's test still runs")
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
 
 
 class Fake:
