@@ -17,6 +17,7 @@
 #include "core/in_place_copy_windows.h"
 #include "core/list_size_bound.h"
 #include "core/platform.h"
+#include "core/port/coverage_counters.h"
 
 namespace ostrelle {
 namespace {
@@ -463,6 +464,7 @@ void ReportBrokenPipesAsWriteFailures() {
 
 void EndAsWriterWithoutReader() {
   std::fflush(nullptr);
+  WriteCoverageCounters();
   ::ExitProcess(kExitCodeOfSigpipe);
 }
 

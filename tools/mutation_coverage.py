@@ -161,7 +161,9 @@ def record_windows(tree, census_dir, jobs, log, run):
     the win64 suite alone under Wine (each GoogleTest case alone); returns
     its Coverage. Wine maps drive Z: to the root, so the counters' folder is
     given as Z: and the program writes its counters where Linux reads them."""
-    instrument = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=--coverage -O0",
+    # The programs that end through ExitProcess write their counters first
+    # (core/port/coverage_counters.h).
+    instrument = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=--coverage -O0 -DOSTRELLE_COVERAGE_COUNTERS",
                   "-DCMAKE_C_FLAGS=--coverage -O0", "-DCMAKE_EXE_LINKER_FLAGS=--coverage"]
     steps = [["cmake", "--preset", "win64", *instrument],
              ["cmake", "--preset", "win64-tests", "-DOSTRELLE_CENSUS_DIR=" + census_dir, *instrument],

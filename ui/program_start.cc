@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "core/port/coverage_counters.h"
 #include "ui/platform_family.h"
 #include "ui/program_main.h"
 
@@ -10,6 +11,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!ostrelle::IsNtFamily(ostrelle::RunningPlatformId())) {
     MessageBoxA(nullptr, ostrelle::kUnsupportedPlatformMessage, nullptr,
                 MB_TASKMODAL | MB_SETFOREGROUND);
+    ostrelle::WriteCoverageCounters();
     ExitProcess(ostrelle::kUnsupportedPlatformExitCode);
   }
   ostrelle::SetProgramInstance(GetModuleHandleW(nullptr));
@@ -17,5 +19,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CoInitialize(nullptr);
   const int32_t exit_code = ostrelle::ProgramMain();
   CoUninitialize();
+  ostrelle::WriteCoverageCounters();
   ExitProcess(static_cast<UINT>(exit_code));
 }
