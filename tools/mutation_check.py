@@ -524,9 +524,11 @@ def preset_steps(census_dir, jobs=None):
 def run_quietly(command, cwd, timeout):
     """Runs a command in its own process group; returns its exit code, or
     None when it ran past `timeout` seconds and was stopped."""
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               start_new_session=True)
     with RUNNING_LOCK:
+        if STOPPING.is_set():
+            raise SystemExit("mutation check: stopped")
+        process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
         RUNNING.add(process)
     try:
         return process.wait(timeout=timeout)
@@ -544,12 +546,14 @@ def run_quietly(command, cwd, timeout):
             RUNNING.discard(process)
 
 
-# The builds and tests the workers have started, for a stopped run to end.
-RUNNING, RUNNING_LOCK = set(), threading.Lock()
+# The builds and tests the workers have started, for a stopped run to end;
+# once it is stopping, no more start.
+RUNNING, RUNNING_LOCK, STOPPING = set(), threading.Lock(), threading.Event()
 
 
 def stop_running():
     with RUNNING_LOCK:
+        STOPPING.set()
         for process in RUNNING:
             try:
                 os.killpg(process.pid, signal.SIGKILL)
@@ -644,9 +648,21 @@ class Runner:
                 self.log("baseline: %s passes in %.0f s" % ("; ".join(" ".join(c) for c in steps.test), elapsed))
         self.built.add(id(steps))
 
+    def coverage_for(self, steps):
+        return self.coverage if steps is self.steps_by_folder.get("core") else self.windows_coverage
+
+    def chosen_by_file(self, mutant, steps):
+        """Whether the mutant's tests are those that reach its file, its own
+        line holding no code gcov counts (a row of a table, a constant, a
+        declaration): then a survivor is tried on the whole suite too."""
+        coverage = self.coverage_for(steps)
+        return bool(coverage and coverage.tests_for(mutant.path, mutant.line) is None
+                    and coverage.tests_for_file(mutant.path))
+
     def chosen_tests(self, mutant, steps):
         """The test commands for a mutant: those of the tests that reach its
-        line, [] when none does, or all of its folder's."""
+        line, [] when none does, those that reach its file when its line
+        holds no counted code, or all of its folder's."""
         if steps is self.steps_by_folder.get("core"):
             # The tests beside the unit-test program mostly wait (on a slow
             # reader, a service, a timer), so they run several at once even
@@ -659,7 +675,9 @@ class Runner:
         if coverage is None:
             return steps.test
         tests = coverage.tests_for(mutant.path, mutant.line)
-        if tests is None or (not tests and self.check_unreached):
+        if tests is None:
+            tests = coverage.tests_for_file(mutant.path)
+        if not tests and (tests is None or self.check_unreached or self.chosen_by_file(mutant, steps)):
             return steps.test
         return commands(tests)
 
@@ -688,6 +706,12 @@ class Runner:
             if code != 0:
                 return "did not build"
             code = self.run_all(tests, self.test_timeout[id(steps)])
+            if code == 0 and self.chosen_by_file(mutant, steps):
+                # Its file's tests may not be all that read a constant of
+                # it: the whole suite says whether it survived.
+                code = self.run_all(steps.build, timeout=self.test_timeout[id(steps)] + 600)
+                if code == 0:
+                    code = self.run_all(steps.test, self.test_timeout[id(steps)])
             return "timed out" if code is None else "survived" if code == 0 else "caught"
         finally:
             write_text(path, original)
@@ -749,7 +773,7 @@ def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, 
     def worker(runner):
         while True:
             with lock:
-                if not work:
+                if not work or STOPPING.is_set():
                     return
                 index, mutant = work.pop()
                 earlier = previous.get(mutant.key)
@@ -783,9 +807,12 @@ def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, 
             for thread in threads:
                 thread.join()
         except BaseException:
-            # Stopped: the worker threads end with the process, so their
-            # builds and tests are ended and their files put back here.
+            # Stopped: the workers' builds and tests are ended, so that each
+            # puts its file back and takes no other mutant; a worker that
+            # does not end in time has its file put back here.
             stop_running()
+            for thread in threads:
+                thread.join(timeout=30)
             for runner in runners:
                 getattr(runner, "put_back", lambda: None)()
             raise

@@ -87,6 +87,13 @@ class Coverage:
             return None
         return [self.tests[i] for i in sorted(self.reached.get(path, {}).get(line, ()))]
 
+    def tests_for_file(self, path):
+        """The names of the tests that run any line of `path`; None when
+        gcov counts no line of it."""
+        if path not in self.instrumented:
+            return None
+        return [self.tests[i] for i in sorted(set().union(*self.reached.get(path, {}).values()))]
+
     def save(self, target, state):
         data = {"state": state, "tests": self.tests,
                 "reached": {p: {str(n): sorted(t) for n, t in lines.items()} for p, lines in self.reached.items()},

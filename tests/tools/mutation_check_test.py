@@ -260,12 +260,19 @@ class CoverageTest(unittest.TestCase):
             (2, [[mc.mutation_coverage.GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
                   "--gtest_filter=B.Two"]]),
             (3, []),             # counted, never run
-            (4, native.test),    # no code gcov counts: the whole suite
+            # No code gcov counts (a row of a table): the tests of its file.
+            (4, [[mc.mutation_coverage.GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
+                  "--gtest_filter=A.One:B.Two"],
+                 ["ctest", "--preset", "native", "-j", str(mc.TESTS_AT_ONCE), "--stop-on-failure", "-R",
+                  "^(cli_writes_names_to_standard_output)$"]]),
         ]
         for line, expected in rows:
             with self.subTest(line=line):
                 mutant = mc.Mutant("core/x.cc", line, "constant", "x\n", "y\n")
                 self.assertEqual(runner.chosen_tests(mutant, native), expected)
+        # A file gcov counts nothing in (constants of a header): the whole suite.
+        self.assertEqual(runner.chosen_tests(mc.Mutant("core/y.h", 1, "constant", "x\n", "y\n"), native),
+                         native.test)
         self.assertEqual(runner.try_mutant(mc.Mutant("core/x.cc", 3, "constant", "x\n", "y\n")), "unreached")
         runner.check_unreached = True
         self.assertEqual(runner.chosen_tests(mc.Mutant("core/x.cc", 3, "constant", "x\n", "y\n"), native),
@@ -294,7 +301,11 @@ class CoverageTest(unittest.TestCase):
                                                    "--gtest_filter=Layout.Fits:Texts.Wide"], gui]),
             ("ui/main_dialog.cc", 2, [gui]),
             ("ui/main_dialog.cc", 3, []),
-            ("ui/main_dialog.cc", 4, runner.steps("ui/main_dialog.cc").test),
+            # No counted code on its line: its file's tests.
+            ("ui/main_dialog.cc", 4, [in_folder + ["/w/build/win64-tests/tests/ui", "/w/cmake/run-under-wine.sh",
+                                                   "/w/ui_tests.exe", "--gtest_fail_fast",
+                                                   "--gtest_filter=Layout.Fits:Texts.Wide"], gui]),
+            ("ui/other.cc", 1, runner.steps("ui/other.cc").test),
             # The chosen cases' filter comes after the test's own, and wins.
             ("core/platform_windows.cc", 5, [
                 in_folder + ["/w/build/win64-tests/tests", "/w/cmake/run-under-wine.sh", "/w/core_tests.exe",
@@ -366,6 +377,28 @@ class CoverageTest(unittest.TestCase):
             os.environ.pop("OSTRELLE_MUTATION_PROCESSORS", None)
             if saved is not None:
                 os.environ["OSTRELLE_MUTATION_PROCESSORS"] = saved
+
+    def test_a_survivor_chosen_by_its_files_tests_is_tried_on_the_whole_suite(self):
+        # Line 2 holds no counted code; only the whole suite's second test
+        # reads what it says.
+        coverage = mc.mutation_coverage.Coverage(["core_and_cli.A.One"], {"core/x.cc": {1: {0}}},
+                                                 {"core/x.cc": {1}})
+        with tempfile.TemporaryDirectory() as work:
+            os.makedirs(os.path.join(work, "core"))
+            with open(os.path.join(work, "core", "x.cc"), "w") as f:
+                f.write("a = 1;\nb = 2;\n")
+            program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
+            os.makedirs(os.path.dirname(program))
+            with open(program, "w") as f:
+                f.write("#!/bin/sh\nexit 0\n")
+            os.chmod(program, 0o755)
+            whole = [[sys.executable, "-c", "import sys; sys.exit('b = 2;' not in open('core/x.cc').read())"]]
+            steps = {"core": mc.Steps(configure=[], build=[["true"]], test=whole, unit_build=[["true"]])}
+            runner = mc.Runner(work, steps, log=lambda s: None, coverage=coverage)
+            self.assertEqual(runner.try_mutant(mc.Mutant("core/x.cc", 2, "constant", "b = 2;\n", "b = 3;\n")),
+                             "caught")
+            self.assertEqual(runner.try_mutant(mc.Mutant("core/x.cc", 2, "constant", "b = 2;\n", "b = 2; \n")),
+                             "survived")
 
     def test_a_record_is_kept_for_the_tree_it_was_made_of(self):
         coverage = mc.mutation_coverage.Coverage(["t"], {"core/x.cc": {1: {0}}}, {"core/x.cc": {1, 2}})
