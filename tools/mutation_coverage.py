@@ -37,14 +37,16 @@ GTEST_PROGRAM = "build/native/tests/" + GTEST_TARGET
 RECORD_TIMEOUT = 300
 
 
-# What the native tests and their build are made of; the Windows program's
-# tests are not among them.
-RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/ui", ":!tests/tools")
+# What the native tests, their build and the record itself are made of; the
+# Windows program's tests and the tool's own are not among them.
+RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/ui", ":!tests/tools",
+                 "tools/mutation_coverage.py")
 
 
-# The Windows build's tests are recorded from the whole tree: they test the
-# core, the CLI and the Windows program alike.
-WINDOWS_RECORDED_FROM = ("core", "cli", "ui", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/tools")
+# The Windows build's tests are recorded from the whole tree (they test the
+# core, the CLI and the Windows program alike) and the record's own code.
+WINDOWS_RECORDED_FROM = ("core", "cli", "ui", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/tools",
+                         "tools/mutation_coverage.py", "tools/coverage_counters_writer_windows.cc")
 # Its GoogleTest programs: each is one CTest test under Wine (or two, the
 # cases that start threads apart), recorded case by case
 # ("test:Suite.Case") and run for a mutant with only the cases that reach
@@ -169,9 +171,15 @@ def record_windows(tree, census_dir, jobs, log, run):
     its Coverage. Wine maps drive Z: to the root, so the counters' folder is
     given as Z: and the program writes its counters where Linux reads them."""
     # The programs that end through ExitProcess write their counters first
-    # (core/port/coverage_counters.h).
+    # (core/port/coverage_counters.h), and every program writes them now and
+    # then, for those that the tests end by ending their process.
+    writer = os.path.join(tree, "build", "coverage_counters_writer_windows.o")
+    os.makedirs(os.path.dirname(writer), exist_ok=True)
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "coverage_counters_writer_windows.cc")
+    if run(["x86_64-w64-mingw32-g++-win32", "-O1", "-c", source, "-o", writer], tree) != 0:
+        raise SystemExit("mutation check: could not build " + source)
     instrument = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=--coverage -O0 -DOSTRELLE_COVERAGE_COUNTERS",
-                  "-DCMAKE_C_FLAGS=--coverage -O0", "-DCMAKE_EXE_LINKER_FLAGS=--coverage"]
+                  "-DCMAKE_C_FLAGS=--coverage -O0", "-DCMAKE_EXE_LINKER_FLAGS=--coverage " + writer]
     steps = [["cmake", "--preset", "win64", *instrument],
              ["cmake", "--preset", "win64-tests", "-DOSTRELLE_CENSUS_DIR=" + census_dir, *instrument],
              ["cmake", "--build", "--preset", "win64", "-j", str(jobs)],
