@@ -60,16 +60,16 @@ WINDOWS_SERIAL = re.compile(r"^(gui|ui)\.")
 
 def source_state(repo, git, recorded_from=RECORDED_FROM):
     """A fingerprint of the sources and tests a record is made of, as they
-    stand, uncommitted work included."""
+    stand in the worktree, uncommitted work included: the same files give
+    the same fingerprint whether or not they have been committed."""
     digest = hashlib.sha1()
-    digest.update(git(repo, "ls-files", "-s", "--", *recorded_from).encode("utf-8", "surrogateescape"))
-    digest.update(git(repo, "diff", "HEAD", "--binary", "--", *recorded_from).encode("utf-8", "surrogateescape"))
-    for path in sorted(git(repo, "ls-files", "-o", "--exclude-standard", "--", *recorded_from).splitlines()):
-        digest.update(path.encode())
+    listed = git(repo, "ls-files", "-co", "--exclude-standard", "--", *recorded_from).splitlines()
+    for path in sorted(set(listed)):
         full = os.path.join(repo, path)
         if os.path.isfile(full):
+            digest.update(path.encode("utf-8", "surrogateescape") + b"\0")
             with open(full, "rb") as f:
-                digest.update(f.read())
+                digest.update(hashlib.sha1(f.read()).digest())
     return digest.hexdigest()
 
 

@@ -400,6 +400,30 @@ class CoverageTest(unittest.TestCase):
             self.assertEqual(runner.try_mutant(mc.Mutant("core/x.cc", 2, "constant", "b = 2;\n", "b = 2; \n")),
                              "survived")
 
+    def test_a_records_fingerprint_follows_the_files_it_was_made_of_not_the_commits(self):
+        with tempfile.TemporaryDirectory() as repo:
+            def run(*arguments):
+                subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
+            run("init", "-q")
+            run("config", "user.email", "t@example.invalid")
+            run("config", "user.name", "t")
+            for name in ("core/a.cc", "tests/tools/t.py", "docs/d.md"):
+                os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
+                with open(os.path.join(repo, name), "w") as f:
+                    f.write("one\n")
+            state = lambda: mc.mutation_coverage.source_state(repo, mc.git)
+            first = state()
+            run("add", ".")
+            run("commit", "-qm", "first")
+            self.assertEqual(state(), first)
+            rows = [("docs/d.md", False), ("tests/tools/t.py", False), ("core/a.cc", True), ("core/new.h", True)]
+            for name, counts in rows:
+                with self.subTest(name=name):
+                    before = state()
+                    with open(os.path.join(repo, name), "a") as f:
+                        f.write("two\n")
+                    self.assertEqual(state() != before, counts)
+
     def test_a_record_is_kept_for_the_tree_it_was_made_of(self):
         coverage = mc.mutation_coverage.Coverage(["t"], {"core/x.cc": {1: {0}}}, {"core/x.cc": {1, 2}})
         with tempfile.TemporaryDirectory() as work:
