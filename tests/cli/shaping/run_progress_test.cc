@@ -36,6 +36,10 @@ TEST(RunProgressTest, TheLineSaysNamesWrittenSpeedAndTimeLeft) {
       {1000, 121000, 1000, "ostrelle-cli: 1,000 of 121,000 names (0%), 1,000 names/s, 2 min 00 s left"},
       {1000, 126001, 1000, "ostrelle-cli: 1,000 of 126,001 names (0%), 1,000 names/s, 2 min 06 s left"},
       {1, 7201, 1000, "ostrelle-cli: 1 of 7,201 names (0%), 1 names/s, 2 h 00 min left"},
+      // A minute and an hour are said in the larger unit from their first second.
+      {1, 61, 1000, "ostrelle-cli: 1 of 61 names (1%), 1 names/s, 1 min 00 s left"},
+      {1, 3601, 1000, "ostrelle-cli: 1 of 3,601 names (0%), 1 names/s, 1 h 00 min left"},
+      {0, 0, 1000, "ostrelle-cli: 0 of 0 names (100%), starting"},
       {999, 999, 2000, "ostrelle-cli: 999 of 999 names (100%), 499 names/s, 0 s left"},
       {0, 5, 1500, "ostrelle-cli: 0 of 5 names (0%), starting"},
       {5, 10, 0, "ostrelle-cli: 5 of 10 names (50%), starting"},
