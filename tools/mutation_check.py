@@ -31,7 +31,8 @@ Usage:
 Options: --budget MINUTES, --results FILE (resume a run; survivors are tried
 again), --report FILE (survivors with their diffs, as Markdown), --operators,
 --seed and --sample N (a repeatable sample of N mutants), --jobs N,
---baseline FILE, --new-baseline-rows FILE, --no-coverage, --check-unreached.
+--first-worker N, --baseline FILE, --new-baseline-rows FILE, --no-coverage,
+--check-unreached.
 The workers share the machine's processors (OSTRELLE_MUTATION_PROCESSORS
 to take fewer); docs/testing.md says how long the whole tree takes.
 """
@@ -905,6 +906,8 @@ def main(argv=None):
                         "(default: ../shared/data/census-1990 beside the repository)")
     parser.add_argument("--jobs", type=int, default=1,
                         help="mutants tried at once, each in a worktree and build tree of its own")
+    parser.add_argument("--first-worker", type=int, default=1,
+                        help="number of the first worker's worktree, so that runs side by side use others")
     parser.add_argument("--no-coverage", action="store_true",
                         help="run the folder's whole suite on every mutant instead of the tests that reach its line")
     parser.add_argument("--check-unreached", action="store_true",
@@ -920,8 +923,8 @@ def main(argv=None):
     unknown = [o for o in operators if o not in OPERATORS]
     if unknown:
         parser.error("unknown operators: " + ", ".join(unknown))
-    if options.jobs < 1:
-        parser.error("--jobs takes 1 or more")
+    if options.jobs < 1 or options.first_worker < 1:
+        parser.error("--jobs and --first-worker take 1 or more")
     baseline = load_baseline(options.baseline or os.path.join(repo, BASELINE))
     base = options.base or (None if options.paths else default_base(repo))
     mutants = []
@@ -962,7 +965,7 @@ def main(argv=None):
     steps = preset_steps(census, jobs=jobs_each)
     shared = ({}, threading.Lock())
     runners = []
-    for number in range(1, options.jobs + 1):
+    for number in range(options.first_worker, options.first_worker + options.jobs):
         workdir = os.path.join(scratch, "worktree-%d" % number)
         Workspace(repo, workdir).prepare()
         runners.append(Runner(workdir, steps, log=say, coverage=coverage, jobs=jobs_each,

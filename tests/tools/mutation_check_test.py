@@ -185,6 +185,15 @@ class StepsTest(unittest.TestCase):
                 self.assertEqual(re.search(mc.UI_TESTS, name) is not None, runs)
 
 
+class ArgumentsTest(unittest.TestCase):
+    def test_worker_counts_below_one_are_refused(self):
+        for arguments in (["--jobs", "0"], ["--first-worker", "0"]):
+            with self.subTest(arguments=arguments):
+                with self.assertRaises(SystemExit) as stopped:
+                    mc.main(["--list", *arguments, "core/name_table.cc"])
+                self.assertEqual(stopped.exception.code, 2)
+
+
 class RunTest(unittest.TestCase):
     """A whole run on a tiny project whose build and tests are scripts: the
     build fails on a marker, one test checks one line, another hangs."""
