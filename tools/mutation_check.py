@@ -669,7 +669,9 @@ class Runner:
             # reader, a service, a timer), so they run several at once even
             # where the worker has one processor to build with.
             at_once = max(self.jobs, TESTS_AT_ONCE)
-            coverage, commands = self.coverage, lambda tests: mutation_coverage.test_commands(tests, at_once)
+            seconds = mutation_coverage.ctest_seconds(os.path.join(self.workdir, "build", "native"))
+            coverage = self.coverage
+            commands = lambda tests: mutation_coverage.test_commands(tests, at_once, seconds)
         else:
             coverage = self.windows_coverage
             commands = lambda tests: mutation_coverage.windows_test_commands(tests, coverage.commands, self.workdir)

@@ -331,6 +331,19 @@ class CoverageTest(unittest.TestCase):
             self.assertEqual(mc.mutation_coverage.Coverage.load(os.path.join(work, "c.json"), "s").commands,
                              coverage.commands)
 
+    def test_the_quick_tests_run_before_the_slow_ones(self):
+        with tempfile.TemporaryDirectory() as build:
+            os.makedirs(os.path.join(build, "Testing", "Temporary"))
+            with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt"), "w") as f:
+                f.write("cli_slow 3 20.5\ncli_quick 3 0.4\ncli_edge 1 2.0\n---\ncli_failed_before\n")
+            seconds = mc.mutation_coverage.ctest_seconds(build)
+            self.assertEqual(seconds, {"cli_slow": 20.5, "cli_quick": 0.4, "cli_edge": 2.0})
+            self.assertEqual(mc.mutation_coverage.ctest_seconds(os.path.join(build, "none")), {})
+        commands = mc.mutation_coverage.test_commands(
+            ["cli_slow", "core_and_cli.A.B", "cli_quick", "cli_unknown", "cli_edge"], 4, seconds)
+        self.assertEqual([c[-1] if c[0] == "ctest" else c[-1] for c in commands],
+                         ["--gtest_filter=A.B", "^(cli_quick|cli_unknown|cli_edge)$", "^(cli_slow)$"])
+
     def test_a_programs_cases_are_read_from_its_listing(self):
         listing = "\n".join([
             "Running main() from gmock_main.cc",
@@ -480,6 +493,8 @@ class ParallelRunTest(unittest.TestCase):
 
 
     def test_a_run_stopped_puts_every_workers_file_back_and_ends_its_tests(self):
+        # A pause no other run of this test uses, to find its processes by.
+        pause = "60.%d" % os.getpid()
         with tempfile.TemporaryDirectory() as work:
             script = os.path.join(work, "run.py")
             trees = [os.path.join(work, "w%d" % n) for n in (1, 2)]
@@ -493,7 +508,7 @@ class ParallelRunTest(unittest.TestCase):
                     "sys.path.insert(0, %r)" % os.path.dirname(mc.__file__),
                     "import mutation_check as mc",
                     "signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))",
-                    "steps = {'core': mc.Steps(configure=[], build=[['true']], test=[['sleep', '60']])}",
+                    "steps = {'core': mc.Steps(configure=[], build=[['true']], test=[['sleep', %r]])}" % pause,
                     "runners = [mc.Runner(tree, steps, log=lambda s: None) for tree in %r]" % trees,
                     "for r in runners: r.built.add(id(steps['core'])); r.test_timeout[id(steps['core'])] = 600",
                     "mutants = mc.mutants_of_lines('core/x.cc', open(%r).read(), {1, 3}, ['boundary', 'plus-minus-one'])"
@@ -509,7 +524,8 @@ class ParallelRunTest(unittest.TestCase):
             run.terminate()
             self.assertNotEqual(run.wait(timeout=20), 0)
             self.assertEqual(changed(), [])
-            left = subprocess.run(["pgrep", "-f", "^sleep 60$"], capture_output=True, text=True).stdout.split()
+            left = subprocess.run(["pgrep", "-f", "^sleep %s$" % re.escape(pause)], capture_output=True,
+                                  text=True).stdout.split()
             self.assertEqual([p for p in left if os.getpgid(int(p)) != os.getpgid(0)], [],
                              "a worker's test still runs")
 
