@@ -29,7 +29,7 @@ Usage:
   tools/mutation_check.py --jobs 2 core cli ui # the whole tree, two mutants at once
   tools/mutation_check.py --list ...           # only show the mutants
 Options: --budget MINUTES, --results FILE (resume a run; survivors are tried
-again), --report FILE (survivors with their diffs, as Markdown), --operators,
+again, unless --resume), --report FILE (survivors with their diffs, as Markdown), --operators,
 --seed and --sample N (a repeatable sample of N mutants), --jobs N,
 --first-worker N, --baseline FILE, --new-baseline-rows FILE, --no-coverage,
 --check-unreached.
@@ -759,7 +759,8 @@ def survivors_only(mutants, results_path):
     return [m for m in mutants if m.key in survived]
 
 
-def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, baseline=None):
+def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, baseline=None,
+                retry_survivors=True):
     """Tries each mutant not already settled in `results_path` (a survivor is
     tried again, since tests may have come since), on as many threads as
     `runners` (one runner, or a list of them, each with its own worktree).
@@ -780,7 +781,7 @@ def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, 
                     return
                 index, mutant = work.pop()
                 earlier = previous.get(mutant.key)
-                if earlier and earlier["outcome"] not in SURVIVED:
+                if earlier and (earlier["outcome"] not in SURVIVED or not retry_survivors):
                     outcomes[earlier["outcome"]].append(mutant)
                     continue
                 if deadline and time.monotonic() >= deadline:
@@ -901,6 +902,8 @@ def main(argv=None):
                         help="comma-separated, from: " + ", ".join(OPERATORS))
     parser.add_argument("--sample", type=int, help="try only this many mutants, chosen by --seed")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--resume", action="store_true",
+                        help="go on with a run stopped part way: survivors in --results are not tried again")
     parser.add_argument("--survivors", action="store_true",
                         help="try again only the mutants that survived in --results")
     parser.add_argument("--list", action="store_true", help="show the mutants, build nothing")
@@ -974,7 +977,8 @@ def main(argv=None):
                               check_unreached=options.check_unreached, shared=shared,
                               windows_coverage=windows_coverage))
     started = time.monotonic()
-    outcomes = run_mutants(mutants, runners, options.budget * 60, options.results, log=say, baseline=baseline)
+    outcomes = run_mutants(mutants, runners, options.budget * 60, options.results, log=say, baseline=baseline,
+                           retry_survivors=not options.resume)
     text = report(outcomes, time.monotonic() - started, baseline)
     print(text)
     if options.report:

@@ -236,6 +236,13 @@ class RunTest(unittest.TestCase):
             self.assertEqual([m.line for m in tried], [2])
             self.assertEqual({o: len(f) for o, f in again.items() if f},
                              {"caught": 1, "survived": 1, "timed out": 1, "did not build": 1})
+            # Going on with a run stopped part way tries none of them.
+            tried.clear()
+            resumed = mc.run_mutants(mutants, Recording(runner, tried), 0, results, log=lambda s: None,
+                                     retry_survivors=False)
+            self.assertEqual(tried, [])
+            self.assertEqual({o: len(f) for o, f in resumed.items() if f},
+                             {"caught": 1, "survived": 1, "timed out": 1, "did not build": 1})
 
     def test_survivors_can_be_tried_again_alone(self):
         mutants = mc.mutants_of_lines("core/x.cc", self.SOURCE, {1, 2}, ["boundary", "constant"])
