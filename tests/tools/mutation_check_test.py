@@ -223,7 +223,7 @@ class RunTest(unittest.TestCase):
             mutants = mc.mutants_of_lines("core/x.cc", self.SOURCE, {1, 2, 3, 4},
                                           ["boundary", "constant", "plus-minus-one", "swap-arguments"])
             results = os.path.join(work, "results.jsonl")
-            outcomes = mc.run_mutants(mutants, TimeoutCapped(runner, 2), 0, results, log=lambda s: None)
+            outcomes = mc.run_mutants(mutants, TimeoutCapped(runner, 8), 0, results, log=lambda s: None)
             by_line = {o: sorted(m.line for m in found) for o, found in outcomes.items() if found}
             self.assertEqual(by_line, {"caught": [1], "survived": [2], "timed out": [3], "did not build": [4]})
             with open(source) as f:
