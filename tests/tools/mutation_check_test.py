@@ -370,14 +370,7 @@ class CoverageTest(unittest.TestCase):
             ["core_and_cli.A.One", "cli_writes_names_to_standard_output"],
             {"core/x.cc": {1: {0}, 2: {0, 1}}}, {"core/x.cc": {1, 2}})
         with tempfile.TemporaryDirectory() as work:
-            os.makedirs(os.path.join(work, "core"))
-            with open(os.path.join(work, "core", "x.cc"), "w") as f:
-                f.write("a = 1;\nb = 2;\n")
-            program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
-            os.makedirs(os.path.dirname(program))
-            with open(program, "w") as f:
-                f.write("#!/bin/sh\nexit 0\n")
-            os.chmod(program, 0o755)
+            two_line_tree_with_passing_unit_tests(work)
             marker = os.path.join(work, "built")
             build = lambda what: [[sys.executable, "-c", "open(%r, 'a').write(%r)" % (marker, what + "\n")]]
             steps = {"core": mc.Steps(configure=[], build=build("all"), test=[["true"]], unit_build=build("unit"))}
@@ -413,14 +406,7 @@ class CoverageTest(unittest.TestCase):
         coverage = mc.mutation_coverage.Coverage(["core_and_cli.A.One"], {"core/x.cc": {1: {0}}},
                                                  {"core/x.cc": {1}})
         with tempfile.TemporaryDirectory() as work:
-            os.makedirs(os.path.join(work, "core"))
-            with open(os.path.join(work, "core", "x.cc"), "w") as f:
-                f.write("a = 1;\nb = 2;\n")
-            program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
-            os.makedirs(os.path.dirname(program))
-            with open(program, "w") as f:
-                f.write("#!/bin/sh\nexit 0\n")
-            os.chmod(program, 0o755)
+            two_line_tree_with_passing_unit_tests(work)
             whole = [[sys.executable, "-c", "import sys; sys.exit('b = 2;' not in open('core/x.cc').read())"]]
             steps = {"core": mc.Steps(configure=[], build=[["true"]], test=whole, unit_build=[["true"]])}
             runner = mc.Runner(work, steps, log=lambda s: None, coverage=coverage)
@@ -535,6 +521,18 @@ class ParallelRunTest(unittest.TestCase):
                                   text=True).stdout.split()
             self.assertEqual([p for p in left if os.getpgid(int(p)) != os.getpgid(0)], [],
                              "a worker's test still runs")
+
+
+def two_line_tree_with_passing_unit_tests(work):
+    """core/x.cc of two lines, and a unit-test program that passes."""
+    os.makedirs(os.path.join(work, "core"))
+    with open(os.path.join(work, "core", "x.cc"), "w") as f:
+        f.write("a = 1;\nb = 2;\n")
+    program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
+    os.makedirs(os.path.dirname(program))
+    with open(program, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(program, 0o755)
 
 
 def read(path):
