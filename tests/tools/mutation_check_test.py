@@ -131,11 +131,7 @@ class ChangedLinesTest(unittest.TestCase):
 
     def test_a_range_in_a_repository_includes_uncommitted_work(self):
         with tempfile.TemporaryDirectory() as repo:
-            def run(*arguments):
-                subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
-            run("init", "-q")
-            run("config", "user.email", "t@example.invalid")
-            run("config", "user.name", "t")
+            run = new_repository(repo)
             os.makedirs(os.path.join(repo, "cli"))
             path = os.path.join(repo, "cli", "a.cc")
             with open(path, "w") as f:
@@ -417,11 +413,7 @@ class CoverageTest(unittest.TestCase):
 
     def test_a_records_fingerprint_follows_the_files_it_was_made_of_not_the_commits(self):
         with tempfile.TemporaryDirectory() as repo:
-            def run(*arguments):
-                subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
-            run("init", "-q")
-            run("config", "user.email", "t@example.invalid")
-            run("config", "user.name", "t")
+            run = new_repository(repo)
             for name in ("core/a.cc", "tests/tools/t.py", "docs/d.md"):
                 os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
                 with open(os.path.join(repo, name), "w") as f:
@@ -521,6 +513,17 @@ class ParallelRunTest(unittest.TestCase):
                                   text=True).stdout.split()
             self.assertEqual([p for p in left if os.getpgid(int(p)) != os.getpgid(0)], [],
                              "a worker's test still runs")
+
+
+def new_repository(repo):
+    """Makes `repo` an empty git repository; returns a function that runs
+    git in it."""
+    def run(*arguments):
+        subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
+    run("init", "-q")
+    run("config", "user.email", "t@example.invalid")
+    run("config", "user.name", "t")
+    return run
 
 
 def two_line_tree_with_passing_unit_tests(work):
