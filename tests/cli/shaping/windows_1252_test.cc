@@ -48,6 +48,10 @@ TEST(Windows1252Test, BytesThatAreNotUtf8AreReadAsWindows1252) {
       {"beyond U+10FFFF is not UTF-8", "\xF4\x90\x80\x80",
        "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
       {"lead byte without its continuation", "\xC3Z", "\xC3\x83Z"},
+      {"lead byte 0xF5 is not UTF-8", "\xF5\x80\x80\x80",
+       "\xC3\xB5\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+      {"a third byte past the continuations is not UTF-8", "\xE2\x82\xC0",
+       "\xC3\xA2\xE2\x80\x9A\xC3\x80"},
       {"empty", "", ""},
   };
   for (const Case& c : cases) {
