@@ -12,6 +12,7 @@
 #include "cli/app/cli_main.h"
 #include "cli/app/drawing_threads.h"
 #include "cli/app/name_generation.h"
+#include "cli/plain/plain_names.h"
 #include "cli/shaping/run_progress.h"
 #include "core/random_draws.h"
 #include "tests/cli_test.h"
@@ -122,6 +123,26 @@ TEST_F(PlainRunsCliTest, NoProgressWhereStandardErrorIsNoTerminal) {
   const std::string path = outputs_.PathOf("names.txt");
   ASSERT_EQ(RunOnLists({"--count", "3000000", "--output", path}), kExitSuccess);
   EXPECT_EQ(errors_, "");
+}
+
+// Without --unique, the styled run is the plain run of the same sequence,
+// byte for byte.
+TEST(StyledRunTest, APlainStyleWritesThePlainRun) {
+  const NameTable last = TableOf({{"SMITH", 3}, {"JONES", 2}, {"BROWN", 1}});
+  const NameTable first = TableOf({{"JAMES", 2}, {"JOHN", 1}});
+  NameStyle style;
+  style.writing.format = OutputFormat::kCsv;
+  MemoryOutputFile styled;
+  ASSERT_TRUE(WriteStyledNamesTo(styled, 500, RandomSequence(1.0f), style, first, last).complete);
+  PlainRun run;
+  run.draws = RandomSequence(1.0f);
+  run.count = 500;
+  run.style = style.writing;
+  MemoryOutputFile plain;
+  ASSERT_TRUE(
+      WritePlainNamesTo(plain, run, FirstNameTables{nullptr, &first}, last, nullptr).complete);
+  EXPECT_EQ(styled.bytes(), plain.bytes());
+  EXPECT_EQ(styled.bytes().rfind("first,last\r\n", 0), 0u) << styled.bytes().substr(0, 80);
 }
 
 TEST(UniqueRunProgressTest, AUniqueRunTellsItsProgressAsItsRecordsGoOut) {
