@@ -8,6 +8,7 @@
 
 #include "cli/check/list_check_report.h"
 #include "core/name_list_loader.h"
+#include "tests/scoped_environment.h"
 #include "tests/test_files.h"
 #include "tests/test_lists.h"
 
@@ -235,6 +236,35 @@ TEST(ListCheckTest, RepeatedNamesAreFoundAcrossTemporaryFiles) {
   EXPECT_EQ(check.repeated_names[1].name, "N5");
   EXPECT_EQ(Lines(check.repeated_names[1].lines), (std::vector<int64_t>{7, 1100003}));
 }
+
+#ifndef _WIN32
+// When the names cannot go to a temporary file, the repeats are not
+// counted, and the report says so rather than "none"; the rest of the check
+// still stands.
+TEST(ListCheckTest, RepeatsNotCountedWhenNoTemporaryFileCanBeMade) {
+  ScratchFolder folder;
+  const std::string missing = folder.PathOf("missing");
+  ScopedEnvironment temporary_files("TMPDIR", missing.c_str());
+  constexpr int kLines = 600000;  // more than the check keeps in memory
+  std::string bytes;
+  for (int i = 0; i < kLines; ++i) bytes += "N" + std::to_string(i % 1000) + "\n";
+
+  const ListCheck check = CheckBytes(bytes, kLastNameCapacity);
+  EXPECT_EQ(check.lines_read, kLines);
+  EXPECT_EQ(check.repeats_failure.rfind("cannot make a temporary file in " + missing + ": ", 0),
+            0u)
+      << check.repeats_failure;
+  EXPECT_EQ(check.repeated_name_count, 0);
+  EXPECT_TRUE(check.repeated_names.empty());
+  EXPECT_TRUE(check.usable());
+  StringSink out;
+  WriteListCheckReport("LASTNAMES.TXT", check, out);
+  EXPECT_NE(out.str().find("  names on more than one line     not counted: cannot make a "
+                           "temporary file in "),
+            std::string::npos)
+      << out.str();
+}
+#endif
 
 // Coverage stays one short figure whatever the frequencies, and a sum above
 // 100 % says what it means.

@@ -17,39 +17,11 @@
 #include "core/random_draws.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"
+#include "tests/scoped_environment.h"
 #include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
-
-// Sets an environment variable for the life of the object, then puts back
-// what was there.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* before = std::getenv(name)) before_ = before;
-    Set(value);
-  }
-  ~ScopedEnvironment() { Set(before_ ? before_->c_str() : nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  void Set(const char* value) {
-#ifdef _WIN32
-    _putenv((name_ + "=" + (value ? value : "")).c_str());
-#else
-    if (value) {
-      setenv(name_.c_str(), value, 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-#endif
-  }
-
-  std::string name_;
-  std::optional<std::string> before_;
-};
 
 class PlainRunsCliTest : public CliTest {
  protected:
