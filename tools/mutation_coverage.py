@@ -37,14 +37,16 @@ GTEST_PROGRAM = "build/native/tests/" + GTEST_TARGET
 RECORD_TIMEOUT = 300
 
 
-# What the native tests and their build are made of; the Windows program's
-# tests are not among them.
-RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/ui", ":!tests/tools")
+# What the native tests, their build and the record itself are made of; the
+# Windows program's tests and the tool's own are not among them.
+RECORDED_FROM = ("core", "cli", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/ui", ":!tests/tools",
+                 "tools/mutation_coverage.py")
 
 
-# The Windows build's tests are recorded from the whole tree: they test the
-# core, the CLI and the Windows program alike.
-WINDOWS_RECORDED_FROM = ("core", "cli", "ui", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/tools")
+# The Windows build's tests are recorded from the whole tree (they test the
+# core, the CLI and the Windows program alike) and the record's own code.
+WINDOWS_RECORDED_FROM = ("core", "cli", "ui", "tests", "cmake", "CMakeLists.txt", "CMakePresets.json", ":!tests/tools",
+                         "tools/mutation_coverage.py", "tools/coverage_counters_writer_windows.cc")
 # Its GoogleTest programs: each is one CTest test under Wine (or two, the
 # cases that start threads apart), recorded case by case
 # ("test:Suite.Case") and run for a mutant with only the cases that reach
@@ -58,16 +60,16 @@ WINDOWS_SERIAL = re.compile(r"^(gui|ui)\.")
 
 def source_state(repo, git, recorded_from=RECORDED_FROM):
     """A fingerprint of the sources and tests a record is made of, as they
-    stand, uncommitted work included."""
+    stand in the worktree, uncommitted work included: the same files give
+    the same fingerprint whether or not they have been committed."""
     digest = hashlib.sha1()
-    digest.update(git(repo, "ls-files", "-s", "--", *recorded_from).encode("utf-8", "surrogateescape"))
-    digest.update(git(repo, "diff", "HEAD", "--binary", "--", *recorded_from).encode("utf-8", "surrogateescape"))
-    for path in sorted(git(repo, "ls-files", "-o", "--exclude-standard", "--", *recorded_from).splitlines()):
-        digest.update(path.encode())
+    listed = git(repo, "ls-files", "-co", "--exclude-standard", "--", *recorded_from).splitlines()
+    for path in sorted(set(listed)):
         full = os.path.join(repo, path)
         if os.path.isfile(full):
+            digest.update(path.encode("utf-8", "surrogateescape") + b"\0")
             with open(full, "rb") as f:
-                digest.update(f.read())
+                digest.update(hashlib.sha1(f.read()).digest())
     return digest.hexdigest()
 
 
@@ -115,20 +117,47 @@ class Coverage:
                         {p: set(lines) for p, lines in data["instrumented"].items()}, data.get("commands"))
 
 
-def test_commands(tests, jobs):
+# Tests that took longer than this (CTest's record of its last run) run
+# after the quicker ones, so that a mutant one of those catches ends sooner.
+QUICK_SECONDS = 2.0
+
+
+def test_commands(tests, jobs, seconds=None):
     """Commands that run the named native tests: the GoogleTest cases in one
     process, stopping at the first failure, then any other tests through
-    CTest."""
+    CTest, the quick ones (by `seconds`, {name: seconds}) first."""
     cases = [t[len(GTEST_PREFIX):] for t in tests if t.startswith(GTEST_PREFIX)]
     others = [t for t in tests if not t.startswith(GTEST_PREFIX)]
     commands = []
     if cases:
         commands.append([GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
                          "--gtest_filter=" + ":".join(cases)])
-    if others:
-        commands.append(["ctest", "--preset", "native", "-j", str(jobs), "--stop-on-failure",
-                         "-R", "^(" + "|".join(re.escape(t) for t in others) + ")$"])
+    seconds = seconds or {}
+    quick = [t for t in others if seconds.get(t, 0) <= QUICK_SECONDS]
+    slow = [t for t in others if seconds.get(t, 0) > QUICK_SECONDS]
+    for group in (quick, slow):
+        if group:
+            commands.append(["ctest", "--preset", "native", "-j", str(jobs), "--stop-on-failure",
+                             "-R", "^(" + "|".join(re.escape(t) for t in group) + ")$"])
     return commands
+
+
+def ctest_seconds(build):
+    """{test name: seconds} from CTest's record of the last runs in `build`
+    (Testing/Temporary/CTestCostData.txt: name, runs, seconds); {} when
+    there is none."""
+    seconds = {}
+    try:
+        with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt"), encoding="utf-8") as f:
+            for row in f:
+                fields = row.split()
+                if row.startswith("---"):
+                    break
+                if len(fields) == 3:
+                    seconds[fields[0]] = float(fields[2])
+    except (OSError, ValueError):
+        return {}
+    return seconds
 
 
 def windows_test_commands(tests, programs, tree):
@@ -169,9 +198,15 @@ def record_windows(tree, census_dir, jobs, log, run):
     its Coverage. Wine maps drive Z: to the root, so the counters' folder is
     given as Z: and the program writes its counters where Linux reads them."""
     # The programs that end through ExitProcess write their counters first
-    # (core/port/coverage_counters.h).
+    # (core/port/coverage_counters.h), and every program writes them now and
+    # then, for those that the tests end by ending their process.
+    writer = os.path.join(tree, "build", "coverage_counters_writer_windows.o")
+    os.makedirs(os.path.dirname(writer), exist_ok=True)
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "coverage_counters_writer_windows.cc")
+    if run(["x86_64-w64-mingw32-g++-win32", "-O1", "-c", source, "-o", writer], tree) != 0:
+        raise SystemExit("mutation check: could not build " + source)
     instrument = ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=--coverage -O0 -DOSTRELLE_COVERAGE_COUNTERS",
-                  "-DCMAKE_C_FLAGS=--coverage -O0", "-DCMAKE_EXE_LINKER_FLAGS=--coverage"]
+                  "-DCMAKE_C_FLAGS=--coverage -O0", "-DCMAKE_EXE_LINKER_FLAGS=--coverage " + writer]
     steps = [["cmake", "--preset", "win64", *instrument],
              ["cmake", "--preset", "win64-tests", "-DOSTRELLE_CENSUS_DIR=" + census_dir, *instrument],
              ["cmake", "--build", "--preset", "win64", "-j", str(jobs)],
@@ -213,11 +248,14 @@ def record_windows(tree, census_dir, jobs, log, run):
             subprocess.run(["ctest", "--test-dir", build, "--timeout", str(RECORD_TIMEOUT),
                             "-R", "^" + re.escape(name) + "$"],
                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return index, read_counters(prefix, tree)
+        # gcov's output is read in processes of their own: parsed in this
+        # one, under its one interpreter lock, it took longer than the tests.
+        return index, parsers.submit(read_counters, prefix, tree).result()
 
     serial = [i for i, t in enumerate(tests) if WINDOWS_SERIAL.search(t)]
     parallel = [i for i in range(len(tests)) if i not in set(serial)]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as parsers, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         side_by_side = pool.map(one, parallel)
         one_by_one = [one(i) for i in serial]
         return coverage_of(tests, list(side_by_side) + one_by_one, counters, programs)
@@ -258,9 +296,12 @@ def record(tree, build, census_dir, jobs, log, run):
         subprocess.run(["ctest", "--test-dir", build, "--timeout", str(RECORD_TIMEOUT),
                         "-R", "^" + re.escape(tests[index]) + "$"],
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return index, read_counters(prefix, tree)
+        # gcov's output is read in processes of their own: parsed in this
+        # one, under its one interpreter lock, it took longer than the tests.
+        return index, parsers.submit(read_counters, prefix, tree).result()
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as parsers, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         return coverage_of(tests, list(pool.map(one, range(len(tests)))), counters)
 
 
