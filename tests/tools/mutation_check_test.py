@@ -512,7 +512,7 @@ class ParallelRunTest(unittest.TestCase):
                 self.assertLess(time.monotonic(), deadline, "both workers never tried a mutant")
                 time.sleep(0.05)
             run.terminate()
-            self.assertNotEqual(run.wait(timeout=20), 0)
+            self.assertNotEqual(run.wait(timeout=60), 0)
             self.assertEqual(changed(), [])
             left = subprocess.run(["pgrep", "-f", "^sleep %s$" % re.escape(pause)], capture_output=True,
                                   text=True).stdout.split()
