@@ -24,6 +24,12 @@ TEST(CliOptionsTest, Defaults) {
   EXPECT_EQ(parse.options.style.format, OutputFormat::kTxt);
   EXPECT_EQ(parse.options.sex, SexChoice::kMale);
   EXPECT_FALSE(parse.options.check_lists);
+  EXPECT_EQ(parse.options.part, 1);
+  EXPECT_EQ(parse.options.parts, 1);
+  EXPECT_FALSE(parse.options.quiet);
+  EXPECT_FALSE(parse.options.show_seed);
+  EXPECT_FALSE(parse.options.show_help);
+  EXPECT_FALSE(parse.options.show_version);
 }
 
 // Each named value chooses its own setting; the others keep their defaults.
@@ -199,6 +205,8 @@ TEST(CliOptionsTest, CountsThatAreNotWholeNumbersAreRefused) {
       {"1e_6", kNotWhole + "'1e_6'"},
       {"1e1_0", kNotWhole + "'1e1_0'"},
       {"1.5_0e3", kNotWhole + "'1.5_0e3'"},
+      {"1_.0", kNotWhole + "'1_.0'"},  // a '_' stands between two digits only
+      {"1_e3", kNotWhole + "'1_e3'"},
       {"1e6.5", kNotWhole + "'1e6.5'"},
       {"1d6", kNotWhole + "'1d6'"},
       {".5e1", kNotWhole + "'.5e1'"},
@@ -306,6 +314,7 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--sed", "1"}, "unknown option '--sed'; did you mean '--sex', '--set' or '--seed'?"},
       {{"--shoseed"}, "unknown option '--shoseed'; did you mean '--show-seed'?"},
       {{"---count", "5"}, "unknown option '---count'; did you mean '--count'?"},
+      {{"---"}, "unknown option '---'"},
       {{"names.txt"}, "unexpected argument 'names.txt'"},
       {{"-"}, "unexpected argument '-'"},
       {{"25"}, "unexpected argument '25'"},
@@ -384,6 +393,7 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--part", " 1/4"}, kPartFormat + "' 1/4'"},
       {{"--part", "1/9007199254740993"}, kPartFormat + "'1/9007199254740993'"},
       {{"--part", "1/99999999999999999999"}, kPartFormat + "'1/99999999999999999999'"},
+      {{"--part", "1/00000000000000002"}, kPartFormat + "'1/00000000000000002'"},  // 17 digits
       {{"--part", "1/2", "--unique", "--seed", "1"},
        "--part cannot be used with --unique: each part would have to know every other part's "
        "names to leave them out"},
