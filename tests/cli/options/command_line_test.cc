@@ -124,6 +124,35 @@ TEST(CliOptionsTest, EveryNamedValueIsTakenAndShownInTheHelp) {
   EXPECT_EQ(options_with_named_values, expected);
 }
 
+// The help's columns: a term too long to leave two spaces before the
+// descriptions' column has its description on the next line, and the exit
+// codes fill whole lines of 80 columns.
+TEST(CliUsageTextTest, DescriptionsStartInOneColumnAndLinesFillTheWidth) {
+  const std::string fits = "--" + std::string(14, 'a');
+  const std::string too_long = "--" + std::string(15, 'b');
+  const std::string word(66, 'w');
+  CliHelp help;
+  help.usage_forms = {"--x"};
+  help.summary = "Writes names.";
+  help.options = {{"--count", "-n", "COUNT", "how many", true},
+                  {"--hidden", "", "", "not listed", false},
+                  {fits, "", "", "two spaces before", true},
+                  {too_long, "", "", "one too few", true}};
+  help.exit_codes = {{0, word + " more"}};
+  EXPECT_EQ(CliUsageText(help),
+            "usage: ostrelle-cli --x\n"
+            "\n"
+            "Writes names.\n"
+            "\n"
+            "  -n, --count COUNT     how many\n"
+            "      --aaaaaaaaaaaaaa  two spaces before\n"
+            "      --bbbbbbbbbbbbbbb\n"
+            "                        one too few\n"
+            "\n"
+            "Exit codes: 0 " + word + "\n"
+            "more.\n");
+}
+
 TEST(CliOptionsTest, OptionsThatShapeTheNames) {
   const CliParse parse =
       ParseCliArguments({"--unique", "--case", "title", "--format=json", "--count", "6"});
