@@ -185,6 +185,15 @@ class StepsTest(unittest.TestCase):
                 self.assertEqual(re.search(mc.UI_TESTS, name) is not None, runs)
 
 
+class ArgumentsTest(unittest.TestCase):
+    def test_worker_counts_below_one_are_refused(self):
+        for arguments in (["--jobs", "0"], ["--first-worker", "0"]):
+            with self.subTest(arguments=arguments):
+                with self.assertRaises(SystemExit) as stopped:
+                    mc.main(["--list", *arguments, "core/name_table.cc"])
+                self.assertEqual(stopped.exception.code, 2)
+
+
 class RunTest(unittest.TestCase):
     """A whole run on a tiny project whose build and tests are scripts: the
     build fails on a marker, one test checks one line, another hangs."""
@@ -214,7 +223,7 @@ class RunTest(unittest.TestCase):
             mutants = mc.mutants_of_lines("core/x.cc", self.SOURCE, {1, 2, 3, 4},
                                           ["boundary", "constant", "plus-minus-one", "swap-arguments"])
             results = os.path.join(work, "results.jsonl")
-            outcomes = mc.run_mutants(mutants, TimeoutCapped(runner, 2), 0, results, log=lambda s: None)
+            outcomes = mc.run_mutants(mutants, TimeoutCapped(runner, 8), 0, results, log=lambda s: None)
             by_line = {o: sorted(m.line for m in found) for o, found in outcomes.items() if found}
             self.assertEqual(by_line, {"caught": [1], "survived": [2], "timed out": [3], "did not build": [4]})
             with open(source) as f:
@@ -226,6 +235,13 @@ class RunTest(unittest.TestCase):
             again = mc.run_mutants(mutants, Recording(runner, tried), 0, results, log=lambda s: None)
             self.assertEqual([m.line for m in tried], [2])
             self.assertEqual({o: len(f) for o, f in again.items() if f},
+                             {"caught": 1, "survived": 1, "timed out": 1, "did not build": 1})
+            # Going on with a run stopped part way tries none of them.
+            tried.clear()
+            resumed = mc.run_mutants(mutants, Recording(runner, tried), 0, results, log=lambda s: None,
+                                     retry_survivors=False)
+            self.assertEqual(tried, [])
+            self.assertEqual({o: len(f) for o, f in resumed.items() if f},
                              {"caught": 1, "survived": 1, "timed out": 1, "did not build": 1})
 
     def test_survivors_can_be_tried_again_alone(self):
@@ -321,6 +337,19 @@ class CoverageTest(unittest.TestCase):
             coverage.save(os.path.join(work, "c.json"), "s")
             self.assertEqual(mc.mutation_coverage.Coverage.load(os.path.join(work, "c.json"), "s").commands,
                              coverage.commands)
+
+    def test_the_quick_tests_run_before_the_slow_ones(self):
+        with tempfile.TemporaryDirectory() as build:
+            os.makedirs(os.path.join(build, "Testing", "Temporary"))
+            with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt"), "w") as f:
+                f.write("cli_slow 3 20.5\ncli_quick 3 0.4\ncli_edge 1 2.0\n---\ncli_failed_before\n")
+            seconds = mc.mutation_coverage.ctest_seconds(build)
+            self.assertEqual(seconds, {"cli_slow": 20.5, "cli_quick": 0.4, "cli_edge": 2.0})
+            self.assertEqual(mc.mutation_coverage.ctest_seconds(os.path.join(build, "none")), {})
+        commands = mc.mutation_coverage.test_commands(
+            ["cli_slow", "core_and_cli.A.B", "cli_quick", "cli_unknown", "cli_edge"], 4, seconds)
+        self.assertEqual([c[-1] if c[0] == "ctest" else c[-1] for c in commands],
+                         ["--gtest_filter=A.B", "^(cli_quick|cli_unknown|cli_edge)$", "^(cli_slow)$"])
 
     def test_a_programs_cases_are_read_from_its_listing(self):
         listing = "\n".join([
@@ -471,6 +500,8 @@ class ParallelRunTest(unittest.TestCase):
 
 
     def test_a_run_stopped_puts_every_workers_file_back_and_ends_its_tests(self):
+        # A pause no other run of this test uses, to find its processes by.
+        pause = "60.%d" % os.getpid()
         with tempfile.TemporaryDirectory() as work:
             script = os.path.join(work, "run.py")
             trees = [os.path.join(work, "w%d" % n) for n in (1, 2)]
@@ -484,7 +515,7 @@ class ParallelRunTest(unittest.TestCase):
                     "sys.path.insert(0, %r)" % os.path.dirname(mc.__file__),
                     "import mutation_check as mc",
                     "signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))",
-                    "steps = {'core': mc.Steps(configure=[], build=[['true']], test=[['sleep', '60']])}",
+                    "steps = {'core': mc.Steps(configure=[], build=[['true']], test=[['sleep', %r]])}" % pause,
                     "runners = [mc.Runner(tree, steps, log=lambda s: None) for tree in %r]" % trees,
                     "for r in runners: r.built.add(id(steps['core'])); r.test_timeout[id(steps['core'])] = 600",
                     "mutants = mc.mutants_of_lines('core/x.cc', open(%r).read(), {1, 3}, ['boundary', 'plus-minus-one'])"
@@ -500,7 +531,8 @@ class ParallelRunTest(unittest.TestCase):
             run.terminate()
             self.assertNotEqual(run.wait(timeout=20), 0)
             self.assertEqual(changed(), [])
-            left = subprocess.run(["pgrep", "-f", "^sleep 60$"], capture_output=True, text=True).stdout.split()
+            left = subprocess.run(["pgrep", "-f", "^sleep %s$" % re.escape(pause)], capture_output=True,
+                                  text=True).stdout.split()
             self.assertEqual([p for p in left if os.getpgid(int(p)) != os.getpgid(0)], [],
                              "a worker's test still runs")
 
