@@ -29,9 +29,10 @@ Usage:
   tools/mutation_check.py --jobs 2 core cli ui # the whole tree, two mutants at once
   tools/mutation_check.py --list ...           # only show the mutants
 Options: --budget MINUTES, --results FILE (resume a run; survivors are tried
-again), --report FILE (survivors with their diffs, as Markdown), --operators,
+again, unless --resume), --report FILE (survivors with their diffs, as Markdown), --operators,
 --seed and --sample N (a repeatable sample of N mutants), --jobs N,
---baseline FILE, --new-baseline-rows FILE, --no-coverage, --check-unreached.
+--first-worker N, --baseline FILE, --new-baseline-rows FILE, --no-coverage,
+--check-unreached.
 The workers share the machine's processors (OSTRELLE_MUTATION_PROCESSORS
 to take fewer); docs/testing.md says how long the whole tree takes.
 """
@@ -668,7 +669,9 @@ class Runner:
             # reader, a service, a timer), so they run several at once even
             # where the worker has one processor to build with.
             at_once = max(self.jobs, TESTS_AT_ONCE)
-            coverage, commands = self.coverage, lambda tests: mutation_coverage.test_commands(tests, at_once)
+            seconds = mutation_coverage.ctest_seconds(os.path.join(self.workdir, "build", "native"))
+            coverage = self.coverage
+            commands = lambda tests: mutation_coverage.test_commands(tests, at_once, seconds)
         else:
             coverage = self.windows_coverage
             commands = lambda tests: mutation_coverage.windows_test_commands(tests, coverage.commands, self.workdir)
@@ -756,7 +759,8 @@ def survivors_only(mutants, results_path):
     return [m for m in mutants if m.key in survived]
 
 
-def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, baseline=None):
+def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, baseline=None,
+                retry_survivors=True):
     """Tries each mutant not already settled in `results_path` (a survivor is
     tried again, since tests may have come since), on as many threads as
     `runners` (one runner, or a list of them, each with its own worktree).
@@ -777,7 +781,7 @@ def run_mutants(mutants, runners, budget_seconds, results_path=None, log=print, 
                     return
                 index, mutant = work.pop()
                 earlier = previous.get(mutant.key)
-                if earlier and earlier["outcome"] not in SURVIVED:
+                if earlier and (earlier["outcome"] not in SURVIVED or not retry_survivors):
                     outcomes[earlier["outcome"]].append(mutant)
                     continue
                 if deadline and time.monotonic() >= deadline:
@@ -898,6 +902,8 @@ def main(argv=None):
                         help="comma-separated, from: " + ", ".join(OPERATORS))
     parser.add_argument("--sample", type=int, help="try only this many mutants, chosen by --seed")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--resume", action="store_true",
+                        help="go on with a run stopped part way: survivors in --results are not tried again")
     parser.add_argument("--survivors", action="store_true",
                         help="try again only the mutants that survived in --results")
     parser.add_argument("--list", action="store_true", help="show the mutants, build nothing")
@@ -905,6 +911,8 @@ def main(argv=None):
                         "(default: ../shared/data/census-1990 beside the repository)")
     parser.add_argument("--jobs", type=int, default=1,
                         help="mutants tried at once, each in a worktree and build tree of its own")
+    parser.add_argument("--first-worker", type=int, default=1,
+                        help="number of the first worker's worktree, so that runs side by side use others")
     parser.add_argument("--no-coverage", action="store_true",
                         help="run the folder's whole suite on every mutant instead of the tests that reach its line")
     parser.add_argument("--check-unreached", action="store_true",
@@ -920,8 +928,8 @@ def main(argv=None):
     unknown = [o for o in operators if o not in OPERATORS]
     if unknown:
         parser.error("unknown operators: " + ", ".join(unknown))
-    if options.jobs < 1:
-        parser.error("--jobs takes 1 or more")
+    if options.jobs < 1 or options.first_worker < 1:
+        parser.error("--jobs and --first-worker take 1 or more")
     baseline = load_baseline(options.baseline or os.path.join(repo, BASELINE))
     base = options.base or (None if options.paths else default_base(repo))
     mutants = []
@@ -962,14 +970,15 @@ def main(argv=None):
     steps = preset_steps(census, jobs=jobs_each)
     shared = ({}, threading.Lock())
     runners = []
-    for number in range(1, options.jobs + 1):
+    for number in range(options.first_worker, options.first_worker + options.jobs):
         workdir = os.path.join(scratch, "worktree-%d" % number)
         Workspace(repo, workdir).prepare()
         runners.append(Runner(workdir, steps, log=say, coverage=coverage, jobs=jobs_each,
                               check_unreached=options.check_unreached, shared=shared,
                               windows_coverage=windows_coverage))
     started = time.monotonic()
-    outcomes = run_mutants(mutants, runners, options.budget * 60, options.results, log=say, baseline=baseline)
+    outcomes = run_mutants(mutants, runners, options.budget * 60, options.results, log=say, baseline=baseline,
+                           retry_survivors=not options.resume)
     text = report(outcomes, time.monotonic() - started, baseline)
     print(text)
     if options.report:

@@ -117,20 +117,47 @@ class Coverage:
                         {p: set(lines) for p, lines in data["instrumented"].items()}, data.get("commands"))
 
 
-def test_commands(tests, jobs):
+# Tests that took longer than this (CTest's record of its last run) run
+# after the quicker ones, so that a mutant one of those catches ends sooner.
+QUICK_SECONDS = 2.0
+
+
+def test_commands(tests, jobs, seconds=None):
     """Commands that run the named native tests: the GoogleTest cases in one
     process, stopping at the first failure, then any other tests through
-    CTest."""
+    CTest, the quick ones (by `seconds`, {name: seconds}) first."""
     cases = [t[len(GTEST_PREFIX):] for t in tests if t.startswith(GTEST_PREFIX)]
     others = [t for t in tests if not t.startswith(GTEST_PREFIX)]
     commands = []
     if cases:
         commands.append([GTEST_PROGRAM, "--gtest_fail_fast", "--gtest_brief=1",
                          "--gtest_filter=" + ":".join(cases)])
-    if others:
-        commands.append(["ctest", "--preset", "native", "-j", str(jobs), "--stop-on-failure",
-                         "-R", "^(" + "|".join(re.escape(t) for t in others) + ")$"])
+    seconds = seconds or {}
+    quick = [t for t in others if seconds.get(t, 0) <= QUICK_SECONDS]
+    slow = [t for t in others if seconds.get(t, 0) > QUICK_SECONDS]
+    for group in (quick, slow):
+        if group:
+            commands.append(["ctest", "--preset", "native", "-j", str(jobs), "--stop-on-failure",
+                             "-R", "^(" + "|".join(re.escape(t) for t in group) + ")$"])
     return commands
+
+
+def ctest_seconds(build):
+    """{test name: seconds} from CTest's record of the last runs in `build`
+    (Testing/Temporary/CTestCostData.txt: name, runs, seconds); {} when
+    there is none."""
+    seconds = {}
+    try:
+        with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt"), encoding="utf-8") as f:
+            for row in f:
+                fields = row.split()
+                if row.startswith("---"):
+                    break
+                if len(fields) == 3:
+                    seconds[fields[0]] = float(fields[2])
+    except (OSError, ValueError):
+        return {}
+    return seconds
 
 
 def windows_test_commands(tests, programs, tree):
@@ -221,11 +248,14 @@ def record_windows(tree, census_dir, jobs, log, run):
             subprocess.run(["ctest", "--test-dir", build, "--timeout", str(RECORD_TIMEOUT),
                             "-R", "^" + re.escape(name) + "$"],
                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return index, read_counters(prefix, tree)
+        # gcov's output is read in processes of their own: parsed in this
+        # one, under its one interpreter lock, it took longer than the tests.
+        return index, parsers.submit(read_counters, prefix, tree).result()
 
     serial = [i for i, t in enumerate(tests) if WINDOWS_SERIAL.search(t)]
     parallel = [i for i in range(len(tests)) if i not in set(serial)]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as parsers, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         side_by_side = pool.map(one, parallel)
         one_by_one = [one(i) for i in serial]
         return coverage_of(tests, list(side_by_side) + one_by_one, counters, programs)
@@ -266,9 +296,12 @@ def record(tree, build, census_dir, jobs, log, run):
         subprocess.run(["ctest", "--test-dir", build, "--timeout", str(RECORD_TIMEOUT),
                         "-R", "^" + re.escape(tests[index]) + "$"],
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return index, read_counters(prefix, tree)
+        # gcov's output is read in processes of their own: parsed in this
+        # one, under its one interpreter lock, it took longer than the tests.
+        return index, parsers.submit(read_counters, prefix, tree).result()
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as parsers, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         return coverage_of(tests, list(pool.map(one, range(len(tests)))), counters)
 
 

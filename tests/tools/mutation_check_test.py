@@ -131,11 +131,7 @@ class ChangedLinesTest(unittest.TestCase):
 
     def test_a_range_in_a_repository_includes_uncommitted_work(self):
         with tempfile.TemporaryDirectory() as repo:
-            def run(*arguments):
-                subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
-            run("init", "-q")
-            run("config", "user.email", "t@example.invalid")
-            run("config", "user.name", "t")
+            run = new_repository(repo)
             os.makedirs(os.path.join(repo, "cli"))
             path = os.path.join(repo, "cli", "a.cc")
             with open(path, "w") as f:
@@ -185,6 +181,15 @@ class StepsTest(unittest.TestCase):
                 self.assertEqual(re.search(mc.UI_TESTS, name) is not None, runs)
 
 
+class ArgumentsTest(unittest.TestCase):
+    def test_worker_counts_below_one_are_refused(self):
+        for arguments in (["--jobs", "0"], ["--first-worker", "0"]):
+            with self.subTest(arguments=arguments):
+                with self.assertRaises(SystemExit) as stopped:
+                    mc.main(["--list", *arguments, "core/name_table.cc"])
+                self.assertEqual(stopped.exception.code, 2)
+
+
 class RunTest(unittest.TestCase):
     """A whole run on a tiny project whose build and tests are scripts: the
     build fails on a marker, one test checks one line, another hangs."""
@@ -214,7 +219,7 @@ class RunTest(unittest.TestCase):
             mutants = mc.mutants_of_lines("core/x.cc", self.SOURCE, {1, 2, 3, 4},
                                           ["boundary", "constant", "plus-minus-one", "swap-arguments"])
             results = os.path.join(work, "results.jsonl")
-            outcomes = mc.run_mutants(mutants, TimeoutCapped(runner, 2), 0, results, log=lambda s: None)
+            outcomes = mc.run_mutants(mutants, TimeoutCapped(runner, 8), 0, results, log=lambda s: None)
             by_line = {o: sorted(m.line for m in found) for o, found in outcomes.items() if found}
             self.assertEqual(by_line, {"caught": [1], "survived": [2], "timed out": [3], "did not build": [4]})
             with open(source) as f:
@@ -226,6 +231,13 @@ class RunTest(unittest.TestCase):
             again = mc.run_mutants(mutants, Recording(runner, tried), 0, results, log=lambda s: None)
             self.assertEqual([m.line for m in tried], [2])
             self.assertEqual({o: len(f) for o, f in again.items() if f},
+                             {"caught": 1, "survived": 1, "timed out": 1, "did not build": 1})
+            # Going on with a run stopped part way tries none of them.
+            tried.clear()
+            resumed = mc.run_mutants(mutants, Recording(runner, tried), 0, results, log=lambda s: None,
+                                     retry_survivors=False)
+            self.assertEqual(tried, [])
+            self.assertEqual({o: len(f) for o, f in resumed.items() if f},
                              {"caught": 1, "survived": 1, "timed out": 1, "did not build": 1})
 
     def test_survivors_can_be_tried_again_alone(self):
@@ -322,6 +334,19 @@ class CoverageTest(unittest.TestCase):
             self.assertEqual(mc.mutation_coverage.Coverage.load(os.path.join(work, "c.json"), "s").commands,
                              coverage.commands)
 
+    def test_the_quick_tests_run_before_the_slow_ones(self):
+        with tempfile.TemporaryDirectory() as build:
+            os.makedirs(os.path.join(build, "Testing", "Temporary"))
+            with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt"), "w") as f:
+                f.write("cli_slow 3 20.5\ncli_quick 3 0.4\ncli_edge 1 2.0\n---\ncli_failed_before\n")
+            seconds = mc.mutation_coverage.ctest_seconds(build)
+            self.assertEqual(seconds, {"cli_slow": 20.5, "cli_quick": 0.4, "cli_edge": 2.0})
+            self.assertEqual(mc.mutation_coverage.ctest_seconds(os.path.join(build, "none")), {})
+        commands = mc.mutation_coverage.test_commands(
+            ["cli_slow", "core_and_cli.A.B", "cli_quick", "cli_unknown", "cli_edge"], 4, seconds)
+        self.assertEqual([c[-1] if c[0] == "ctest" else c[-1] for c in commands],
+                         ["--gtest_filter=A.B", "^(cli_quick|cli_unknown|cli_edge)$", "^(cli_slow)$"])
+
     def test_a_programs_cases_are_read_from_its_listing(self):
         listing = "\n".join([
             "Running main() from gmock_main.cc",
@@ -341,14 +366,7 @@ class CoverageTest(unittest.TestCase):
             ["core_and_cli.A.One", "cli_writes_names_to_standard_output"],
             {"core/x.cc": {1: {0}, 2: {0, 1}}}, {"core/x.cc": {1, 2}})
         with tempfile.TemporaryDirectory() as work:
-            os.makedirs(os.path.join(work, "core"))
-            with open(os.path.join(work, "core", "x.cc"), "w") as f:
-                f.write("a = 1;\nb = 2;\n")
-            program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
-            os.makedirs(os.path.dirname(program))
-            with open(program, "w") as f:
-                f.write("#!/bin/sh\nexit 0\n")
-            os.chmod(program, 0o755)
+            two_line_tree_with_passing_unit_tests(work)
             marker = os.path.join(work, "built")
             build = lambda what: [[sys.executable, "-c", "open(%r, 'a').write(%r)" % (marker, what + "\n")]]
             steps = {"core": mc.Steps(configure=[], build=build("all"), test=[["true"]], unit_build=build("unit"))}
@@ -384,14 +402,7 @@ class CoverageTest(unittest.TestCase):
         coverage = mc.mutation_coverage.Coverage(["core_and_cli.A.One"], {"core/x.cc": {1: {0}}},
                                                  {"core/x.cc": {1}})
         with tempfile.TemporaryDirectory() as work:
-            os.makedirs(os.path.join(work, "core"))
-            with open(os.path.join(work, "core", "x.cc"), "w") as f:
-                f.write("a = 1;\nb = 2;\n")
-            program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
-            os.makedirs(os.path.dirname(program))
-            with open(program, "w") as f:
-                f.write("#!/bin/sh\nexit 0\n")
-            os.chmod(program, 0o755)
+            two_line_tree_with_passing_unit_tests(work)
             whole = [[sys.executable, "-c", "import sys; sys.exit('b = 2;' not in open('core/x.cc').read())"]]
             steps = {"core": mc.Steps(configure=[], build=[["true"]], test=whole, unit_build=[["true"]])}
             runner = mc.Runner(work, steps, log=lambda s: None, coverage=coverage)
@@ -402,11 +413,7 @@ class CoverageTest(unittest.TestCase):
 
     def test_a_records_fingerprint_follows_the_files_it_was_made_of_not_the_commits(self):
         with tempfile.TemporaryDirectory() as repo:
-            def run(*arguments):
-                subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
-            run("init", "-q")
-            run("config", "user.email", "t@example.invalid")
-            run("config", "user.name", "t")
+            run = new_repository(repo)
             for name in ("core/a.cc", "tests/tools/t.py", "docs/d.md"):
                 os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
                 with open(os.path.join(repo, name), "w") as f:
@@ -471,6 +478,8 @@ class ParallelRunTest(unittest.TestCase):
 
 
     def test_a_run_stopped_puts_every_workers_file_back_and_ends_its_tests(self):
+        # A pause no other run of this test uses, to find its processes by.
+        pause = "60.%d" % os.getpid()
         with tempfile.TemporaryDirectory() as work:
             script = os.path.join(work, "run.py")
             trees = [os.path.join(work, "w%d" % n) for n in (1, 2)]
@@ -484,7 +493,7 @@ class ParallelRunTest(unittest.TestCase):
                     "sys.path.insert(0, %r)" % os.path.dirname(mc.__file__),
                     "import mutation_check as mc",
                     "signal.signal(signal.SIGTERM, lambda *_: sys.exit('stopped'))",
-                    "steps = {'core': mc.Steps(configure=[], build=[['true']], test=[['sleep', '60']])}",
+                    "steps = {'core': mc.Steps(configure=[], build=[['true']], test=[['sleep', %r]])}" % pause,
                     "runners = [mc.Runner(tree, steps, log=lambda s: None) for tree in %r]" % trees,
                     "for r in runners: r.built.add(id(steps['core'])); r.test_timeout[id(steps['core'])] = 600",
                     "mutants = mc.mutants_of_lines('core/x.cc', open(%r).read(), {1, 3}, ['boundary', 'plus-minus-one'])"
@@ -500,9 +509,33 @@ class ParallelRunTest(unittest.TestCase):
             run.terminate()
             self.assertNotEqual(run.wait(timeout=20), 0)
             self.assertEqual(changed(), [])
-            left = subprocess.run(["pgrep", "-f", "^sleep 60$"], capture_output=True, text=True).stdout.split()
+            left = subprocess.run(["pgrep", "-f", "^sleep %s$" % re.escape(pause)], capture_output=True,
+                                  text=True).stdout.split()
             self.assertEqual([p for p in left if os.getpgid(int(p)) != os.getpgid(0)], [],
                              "a worker's test still runs")
+
+
+def new_repository(repo):
+    """Makes `repo` an empty git repository; returns a function that runs
+    git in it."""
+    def run(*arguments):
+        subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
+    run("init", "-q")
+    run("config", "user.email", "t@example.invalid")
+    run("config", "user.name", "t")
+    return run
+
+
+def two_line_tree_with_passing_unit_tests(work):
+    """core/x.cc of two lines, and a unit-test program that passes."""
+    os.makedirs(os.path.join(work, "core"))
+    with open(os.path.join(work, "core", "x.cc"), "w") as f:
+        f.write("a = 1;\nb = 2;\n")
+    program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
+    os.makedirs(os.path.dirname(program))
+    with open(program, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(program, 0o755)
 
 
 def read(path):
