@@ -293,6 +293,18 @@ TEST(NameListLoaderTest, AFailedReadDropsThePartialLineAndCountsItEmpty) {
     EXPECT_EQ(DescribeSlots(load.table), "A 1, '' 2-6");
     EXPECT_EQ(load.table.filled_total(), 2);
   }
+  {
+    SCOPED_TRACE("the first read fails, and the next goes on");
+    MemoryInputFile file(bytes, 4, {0});
+    const NameListLoad load = LoadNameTableFrom(file, 6);
+    EXPECT_EQ(DescribeSlots(load.table), "'' 1, A 2, BBBBBB 3, C 4, '' 5-6");
+  }
+  {
+    SCOPED_TRACE("a line feed after a failed read ends an empty line");
+    MemoryInputFile file("A\r\nBBBBB\nC\r\n", 4, {2});
+    const NameListLoad load = LoadNameTableFrom(file, 6);
+    EXPECT_EQ(DescribeSlots(load.table), "A 1, '' 2-3, C 4, '' 5-6");
+  }
 }
 
 TEST(NameListLoaderTest, OverwrittenNamesDoNotPileUp) {
