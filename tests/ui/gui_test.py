@@ -461,6 +461,14 @@ class RunTests(GuiCase):
         texts = {i: t.driver.info(h)["text"] for h, i, _ in t.driver.children(prompt)}
         check_equal(texts, {101: "10", IDOK: "OK", IDCANCEL: "Cancel",
                             102: "How many names do you want?"}, "count prompt texts")
+        # Moved to its corner, the box keeps the size its template gives, so
+        # that the user sees every control whole.
+        c_left, c_top, c_right, c_bottom = box["client"]
+        for handle, ident, _ in t.driver.children(prompt):
+            left, top, right, bottom = t.driver.info(handle)["rect"]
+            check(c_left <= left < right <= c_right and c_top <= top < bottom <= c_bottom,
+                  f"control {ident} at {(left, top, right, bottom)} outside the count prompt's "
+                  f"client area {box['client']}")
         entry = t.driver.child(prompt, PROMPT_ENTRY_ID)
         check_equal(t.driver.call("focus", prompt)[1], entry, "focus")
         check(t.driver.info(program.main)["enabled"], "main dialog disabled by the count prompt")
