@@ -131,11 +131,7 @@ class ChangedLinesTest(unittest.TestCase):
 
     def test_a_range_in_a_repository_includes_uncommitted_work(self):
         with tempfile.TemporaryDirectory() as repo:
-            def run(*arguments):
-                subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
-            run("init", "-q")
-            run("config", "user.email", "t@example.invalid")
-            run("config", "user.name", "t")
+            run = new_repository(repo)
             os.makedirs(os.path.join(repo, "cli"))
             path = os.path.join(repo, "cli", "a.cc")
             with open(path, "w") as f:
@@ -370,14 +366,7 @@ class CoverageTest(unittest.TestCase):
             ["core_and_cli.A.One", "cli_writes_names_to_standard_output"],
             {"core/x.cc": {1: {0}, 2: {0, 1}}}, {"core/x.cc": {1, 2}})
         with tempfile.TemporaryDirectory() as work:
-            os.makedirs(os.path.join(work, "core"))
-            with open(os.path.join(work, "core", "x.cc"), "w") as f:
-                f.write("a = 1;\nb = 2;\n")
-            program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
-            os.makedirs(os.path.dirname(program))
-            with open(program, "w") as f:
-                f.write("#!/bin/sh\nexit 0\n")
-            os.chmod(program, 0o755)
+            two_line_tree_with_passing_unit_tests(work)
             marker = os.path.join(work, "built")
             build = lambda what: [[sys.executable, "-c", "open(%r, 'a').write(%r)" % (marker, what + "\n")]]
             steps = {"core": mc.Steps(configure=[], build=build("all"), test=[["true"]], unit_build=build("unit"))}
@@ -413,14 +402,7 @@ class CoverageTest(unittest.TestCase):
         coverage = mc.mutation_coverage.Coverage(["core_and_cli.A.One"], {"core/x.cc": {1: {0}}},
                                                  {"core/x.cc": {1}})
         with tempfile.TemporaryDirectory() as work:
-            os.makedirs(os.path.join(work, "core"))
-            with open(os.path.join(work, "core", "x.cc"), "w") as f:
-                f.write("a = 1;\nb = 2;\n")
-            program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
-            os.makedirs(os.path.dirname(program))
-            with open(program, "w") as f:
-                f.write("#!/bin/sh\nexit 0\n")
-            os.chmod(program, 0o755)
+            two_line_tree_with_passing_unit_tests(work)
             whole = [[sys.executable, "-c", "import sys; sys.exit('b = 2;' not in open('core/x.cc').read())"]]
             steps = {"core": mc.Steps(configure=[], build=[["true"]], test=whole, unit_build=[["true"]])}
             runner = mc.Runner(work, steps, log=lambda s: None, coverage=coverage)
@@ -431,11 +413,7 @@ class CoverageTest(unittest.TestCase):
 
     def test_a_records_fingerprint_follows_the_files_it_was_made_of_not_the_commits(self):
         with tempfile.TemporaryDirectory() as repo:
-            def run(*arguments):
-                subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
-            run("init", "-q")
-            run("config", "user.email", "t@example.invalid")
-            run("config", "user.name", "t")
+            run = new_repository(repo)
             for name in ("core/a.cc", "tests/tools/t.py", "docs/d.md"):
                 os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
                 with open(os.path.join(repo, name), "w") as f:
@@ -535,6 +513,29 @@ class ParallelRunTest(unittest.TestCase):
                                   text=True).stdout.split()
             self.assertEqual([p for p in left if os.getpgid(int(p)) != os.getpgid(0)], [],
                              "a worker's test still runs")
+
+
+def new_repository(repo):
+    """Makes `repo` an empty git repository; returns a function that runs
+    git in it."""
+    def run(*arguments):
+        subprocess.run(["git", "-C", repo, *arguments], check=True, capture_output=True)
+    run("init", "-q")
+    run("config", "user.email", "t@example.invalid")
+    run("config", "user.name", "t")
+    return run
+
+
+def two_line_tree_with_passing_unit_tests(work):
+    """core/x.cc of two lines, and a unit-test program that passes."""
+    os.makedirs(os.path.join(work, "core"))
+    with open(os.path.join(work, "core", "x.cc"), "w") as f:
+        f.write("a = 1;\nb = 2;\n")
+    program = os.path.join(work, mc.mutation_coverage.GTEST_PROGRAM)
+    os.makedirs(os.path.dirname(program))
+    with open(program, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(program, 0o755)
 
 
 def read(path):
