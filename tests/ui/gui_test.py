@@ -529,17 +529,27 @@ class RunTests(GuiCase):
     def test_runs_a_second_apart_write_different_names(self):
         t = self.t
         t.write_lists(MANY_FIRST, MANY_LAST, frequency=SIXTEENTH)
+        later = []
         try:
+            # The first run of a program started now, whose draws begin where
+            # those of a program started anew would without a seed.
+            t.start_program_in(t.lists)
             _, first = t.run_to_file("30", "first_run.TXT")
-            # Each run seeds from the time of day after its press, so the
-            # second seed comes more than a second after the first.
-            time.sleep(1.1)
-            _, second = t.run_to_file("30", "second_run.TXT")
+            # Each run seeds from the time of day after its press, so a later
+            # seed comes more than a second after the first, in the same
+            # program and in a program started anew.
+            for name, restart in [("second_run.TXT", False), ("restarted_run.TXT", True)]:
+                time.sleep(1.1)
+                if restart:
+                    t.start_program_in(t.lists)
+                _, lines = t.run_to_file("30", name)
+                later.append((name, lines))
         finally:
             t.restore_lists()
         t.check_names(first, MANY_FIRST, MANY_LAST)
-        t.check_names(second, MANY_FIRST, MANY_LAST)
-        check(first != second, f"two runs a second apart wrote the same names: {first}")
+        for name, lines in later:
+            t.check_names(lines, MANY_FIRST, MANY_LAST)
+            check(first != lines, f"{name}, a second after the first run, has its names: {first}")
 
     def test_closing_message_shows_a_path_beyond_ascii_as_saved(self):
         t = self.t
