@@ -22,6 +22,17 @@ import time
 
 WAIT_BEFORE_READING = 2.0  # seconds; twice what a run waits to show progress
 PROGRESS = b"names/s"      # in every progress line and in the closing one
+# The names each run writes, as its progress line gives them.
+COUNTS = {"a slow pipe": "3000000", "/dev/null": "100000000"}
+DEFAULT_COUNT = "300000"
+
+
+def count_of(names_to):
+    return COUNTS.get(names_to, DEFAULT_COUNT)
+
+
+def total_shown(names_to):
+    return b" of " + f"{int(count_of(names_to)):,}".encode() + b" names ("
 
 
 class Terminal:
@@ -58,7 +69,7 @@ def run(cli, lists, arguments, names_to, errors_on):
     command = [cli, "--seed", "1", "--lists", lists] + arguments
     stderr = errors.slave if errors else subprocess.PIPE
     if names_to == "a slow pipe":
-        shell = " ".join(shlex.quote(word) for word in command + ["--count", "3000000"])
+        shell = " ".join(shlex.quote(word) for word in command + ["--count", count_of(names_to)])
         shell += f" | (sleep {WAIT_BEFORE_READING}; cat > /dev/null)"
         process = subprocess.run(["sh", "-c", shell], stderr=stderr, timeout=120)
     elif names_to == "/dev/null":
@@ -67,14 +78,14 @@ def run(cli, lists, arguments, names_to, errors_on):
         # would say nothing of the rule, so it fails the case.
         started = time.monotonic()
         with open(os.devnull, "wb") as null:
-            process = subprocess.run(command + ["--count", "100000000", "--format", "csv"],
+            process = subprocess.run(command + ["--count", count_of(names_to), "--format", "csv"],
                                      stdout=null, stderr=stderr, timeout=300,
                                      env=dict(os.environ, OSTRELLE_THREADS="1"))
         if time.monotonic() - started < 1.5:
             errors.close()
             return 0, b"too quick to show progress"
     elif names_to == "the same terminal":
-        process = subprocess.run(command + ["--count", "300000"], stdout=errors.slave,
+        process = subprocess.run(command + ["--count", count_of(names_to)], stdout=errors.slave,
                                  stderr=stderr, timeout=120)
     elif names_to == "/dev/tty, the same terminal":
         # The terminal standard error is on is the run's controlling
@@ -82,17 +93,17 @@ def run(cli, lists, arguments, names_to, errors_on):
         def take_terminal():
             os.setsid()
             fcntl.ioctl(2, termios.TIOCSCTTY, 0)
-        process = subprocess.run(command + ["--count", "300000", "--output", "/dev/tty"],
+        process = subprocess.run(command + ["--count", count_of(names_to), "--output", "/dev/tty"],
                                  stdout=subprocess.DEVNULL, stderr=stderr, timeout=120,
                                  preexec_fn=take_terminal)
     elif names_to == "the same terminal by path":
         # --output names the terminal standard error is on; `other` only
         # stands for a terminal that takes nothing.
-        process = subprocess.run(command + ["--count", "300000", "--output", errors.path],
+        process = subprocess.run(command + ["--count", count_of(names_to), "--output", errors.path],
                                  stdout=other.slave, stderr=stderr, timeout=120)
     else:
         assert names_to == "another terminal"
-        process = subprocess.run(command + ["--count", "300000"], stdout=other.slave,
+        process = subprocess.run(command + ["--count", count_of(names_to)], stdout=other.slave,
                                  stderr=stderr, timeout=120)
     if other:
         other.close()
@@ -128,6 +139,8 @@ def main():
                             f"{shown[-300:]!r}")
         elif expected and b" names in " not in shown:
             failures.append(f"{what}: the closing line is missing: {shown[-300:]!r}")
+        elif expected and total_shown(names_to) not in shown:
+            failures.append(f"{what}: no progress {total_shown(names_to)!r}: {shown[-300:]!r}")
     for failure in failures:
         print("FAILED:", failure)
     if failures:

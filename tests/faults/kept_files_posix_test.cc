@@ -112,6 +112,7 @@ TEST_F(KeptFilesTest, StandardErrorOntoAListIsRefusedAndTheListKeepsEveryByte) {
       {"--count", "three", "--lists", lists_.path()},
       {"--count=three", "--lists=" + lists_.path()},
       {"--lists", lists_.path(), "--count", "three", "--lists"},
+      {"--lists", lists_.path(), "--lists", "elsewhere", "--frobnicate"},  // not the last --lists
       WithLists({"--frobnicate"}),
   };
   for (const std::vector<std::string>& arguments : runs) {

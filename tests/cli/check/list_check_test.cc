@@ -8,6 +8,7 @@
 
 #include "cli/check/list_check_report.h"
 #include "core/name_list_loader.h"
+#include "tests/scoped_environment.h"
 #include "tests/test_files.h"
 #include "tests/test_lists.h"
 
@@ -103,6 +104,7 @@ TEST(ListCheckTest, ReportNamesTheFirstLinesThenACount) {
       {{}, "none"},
       {{4}, "1 line: 4"},
       {{4, 9, 12}, "3 lines: 4, 9, 12"},
+      {{1, 2, 3, 4, 5, 6}, "6 lines: 1, 2, 3, 4, 5 and 1 more"},
       {{1, 2, 3, 4, 5, 6, 7}, "7 lines: 1, 2, 3, 4, 5 and 2 more"},
       {{3000000000, 5000000000}, "2 lines: 3000000000, 5000000000"},  // past 32 bits
   };
@@ -235,6 +237,35 @@ TEST(ListCheckTest, RepeatedNamesAreFoundAcrossTemporaryFiles) {
   EXPECT_EQ(Lines(check.repeated_names[1].lines), (std::vector<int64_t>{7, 1100003}));
 }
 
+#ifndef _WIN32
+// When the names cannot go to a temporary file, the repeats are not
+// counted, and the report says so rather than "none"; the rest of the check
+// still stands.
+TEST(ListCheckTest, RepeatsNotCountedWhenNoTemporaryFileCanBeMade) {
+  ScratchFolder folder;
+  const std::string missing = folder.PathOf("missing");
+  ScopedEnvironment temporary_files("TMPDIR", missing.c_str());
+  constexpr int kLines = 600000;  // more than the check keeps in memory
+  std::string bytes;
+  for (int i = 0; i < kLines; ++i) bytes += "N" + std::to_string(i % 1000) + "\n";
+
+  const ListCheck check = CheckBytes(bytes, kLastNameCapacity);
+  EXPECT_EQ(check.lines_read, kLines);
+  EXPECT_EQ(check.repeats_failure.rfind("cannot make a temporary file in " + missing + ": ", 0),
+            0u)
+      << check.repeats_failure;
+  EXPECT_EQ(check.repeated_name_count, 0);
+  EXPECT_TRUE(check.repeated_names.empty());
+  EXPECT_TRUE(check.usable());
+  StringSink out;
+  WriteListCheckReport("LASTNAMES.TXT", check, out);
+  EXPECT_NE(out.str().find("  names on more than one line     not counted: cannot make a "
+                           "temporary file in "),
+            std::string::npos)
+      << out.str();
+}
+#endif
+
 // Coverage stays one short figure whatever the frequencies, and a sum above
 // 100 % says what it means.
 TEST(ListCheckTest, CoverageIsReadableForAnyFrequencies) {
@@ -249,6 +280,14 @@ TEST(ListCheckTest, CoverageIsReadableForAnyFrequencies) {
        "  people covered                  121.000 % (the sum of the frequencies; above 100 %, so "
        "they are weights rather than shares of people: each name still comes up in proportion "
        "to its slots)\n"},
+      {Line("A", "60.5") + "\r\n" + Line("B", "40.0"),
+       "  people covered                  100.500 % (the sum of the frequencies; above 100 %, so "
+       "they are weights rather than shares of people: each name still comes up in proportion "
+       "to its slots)\n"},
+      {Line("BILLION", "1e9"), "  people covered                  1.000e+09 % (the sum of the "
+                               "frequencies; above 100 %"},
+      {Line("NEG", "-1e9"), "  people covered                  -1.000e+09 % (the sum of the "
+                            "frequencies)\n"},
       {Line("BIG", "1e300"),
        "  people covered                  1.000e+300 % (the sum of the frequencies; above 100 %, "
        "so they are weights rather than shares of people: each name still comes up in "
@@ -262,6 +301,51 @@ TEST(ListCheckTest, CoverageIsReadableForAnyFrequencies) {
     WriteListCheckReport("LASTNAMES.TXT", CheckBytes(c.bytes, 1000), out);
     EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
   }
+}
+
+// A frequency whose slot count comes to none or fewer is a negative one,
+// however small; one that still gets a slot is not.
+TEST(ListCheckTest, AFrequencyWithNoSlotIsNegative) {
+  struct Case {
+    const char* frequency;
+    bool negative;
+  };
+  const Case cases[] = {
+      {"-0.003", true},  {"-0.001", true},  // -0.001 gives exactly no slot
+      {"-.0004", false},                    // 0.6 rounds to one slot
+      {"0.000", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frequency);
+    const ListCheck check = CheckBytes(Line("SMITH", c.frequency), 10);
+    EXPECT_EQ(Lines(check.negative_frequencies),
+              c.negative ? std::vector<int64_t>{1} : std::vector<int64_t>{});
+  }
+}
+
+// Six names on many lines: five are named, each with its lines, and the
+// sixth is counted; a count that failed says so rather than "none".
+TEST(ListCheckTest, ReportOfRepeatedNames) {
+  std::string bytes;
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "A", "B", "C", "D", "E", "F"}) {
+    bytes += Line(name, "0.001") + "\r\n";
+  }
+  ListCheck check = CheckBytes(bytes, 100);
+  const auto row = [&check] {
+    StringSink out;
+    WriteListCheckReport("LASTNAMES.TXT", check, out);
+    const std::string label = "  names on more than one line     ";
+    const size_t at = out.str().find(label);
+    if (at == std::string::npos) return out.str();
+    return out.str().substr(at + label.size(), out.str().find('\n', at) - at - label.size());
+  };
+  EXPECT_EQ(row(),
+            "6: A on lines 1, 7; B on lines 2, 8; C on lines 3, 9; D on lines 4, 10; "
+            "E on lines 5, 11; and 1 more names");
+  check.repeats_failure = "a temporary file could not be written: disk full";
+  check.repeated_name_count = 0;
+  check.repeated_names.clear();
+  EXPECT_EQ(row(), "not counted: a temporary file could not be written: disk full");
 }
 
 // A run refuses a list it could not read to its end, and so does the check.

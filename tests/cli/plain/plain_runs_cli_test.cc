@@ -12,43 +12,16 @@
 #include "cli/app/cli_main.h"
 #include "cli/app/drawing_threads.h"
 #include "cli/app/name_generation.h"
+#include "cli/plain/plain_names.h"
 #include "cli/shaping/run_progress.h"
 #include "core/random_draws.h"
 #include "tests/cli_test.h"
 #include "tests/test_files.h"
+#include "tests/scoped_environment.h"
 #include "tests/test_lists.h"
 
 namespace ostrelle {
 namespace {
-
-// Sets an environment variable for the life of the object, then puts back
-// what was there.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* before = std::getenv(name)) before_ = before;
-    Set(value);
-  }
-  ~ScopedEnvironment() { Set(before_ ? before_->c_str() : nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  void Set(const char* value) {
-#ifdef _WIN32
-    _putenv((name_ + "=" + (value ? value : "")).c_str());
-#else
-    if (value) {
-      setenv(name_.c_str(), value, 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-#endif
-  }
-
-  std::string name_;
-  std::optional<std::string> before_;
-};
 
 class PlainRunsCliTest : public CliTest {
  protected:
@@ -122,6 +95,26 @@ TEST_F(PlainRunsCliTest, NoProgressWhereStandardErrorIsNoTerminal) {
   const std::string path = outputs_.PathOf("names.txt");
   ASSERT_EQ(RunOnLists({"--count", "3000000", "--output", path}), kExitSuccess);
   EXPECT_EQ(errors_, "");
+}
+
+// Without --unique, the styled run is the plain run of the same sequence,
+// byte for byte.
+TEST(StyledRunTest, APlainStyleWritesThePlainRun) {
+  const NameTable last = TableOf({{"SMITH", 3}, {"JONES", 2}, {"BROWN", 1}});
+  const NameTable first = TableOf({{"JAMES", 2}, {"JOHN", 1}});
+  NameStyle style;
+  style.writing.format = OutputFormat::kCsv;
+  MemoryOutputFile styled;
+  ASSERT_TRUE(WriteStyledNamesTo(styled, 500, RandomSequence(1.0f), style, first, last).complete);
+  PlainRun run;
+  run.draws = RandomSequence(1.0f);
+  run.count = 500;
+  run.style = style.writing;
+  MemoryOutputFile plain;
+  ASSERT_TRUE(
+      WritePlainNamesTo(plain, run, FirstNameTables{nullptr, &first}, last, nullptr).complete);
+  EXPECT_EQ(styled.bytes(), plain.bytes());
+  EXPECT_EQ(styled.bytes().rfind("first,last\r\n", 0), 0u) << styled.bytes().substr(0, 80);
 }
 
 TEST(UniqueRunProgressTest, AUniqueRunTellsItsProgressAsItsRecordsGoOut) {

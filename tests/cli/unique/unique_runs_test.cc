@@ -81,11 +81,16 @@ TEST_F(UniqueRunsTest, TheSameBytesOnOneThreadAndOnMore) {
                            : c.format == OutputFormat::kJson ? 2
                                                              : 0;
     const size_t lines = static_cast<size_t>(c.count) + framing;
+    // Every line differs: every record is a full name of its own.
     size_t line_ends = 0;
-    for (size_t at = 0; (at = one_thread.bytes().find("\r\n", at)) != std::string::npos; at += 2) {
+    std::set<std::string> different_lines;
+    for (size_t start = 0, end; (end = one_thread.bytes().find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
       ++line_ends;
+      different_lines.insert(one_thread.bytes().substr(start, end - start));
     }
     EXPECT_EQ(line_ends, lines);
+    EXPECT_EQ(different_lines.size(), lines);
     for (const int threads : {2, 3, 7}) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
       MemoryOutputFile more_threads;
