@@ -102,6 +102,15 @@ def data_size(pid):
     raise Failure(f"no VmData for process {pid}")
 
 
+def processor_seconds(pid):
+    """The processor time the process has used so far, in seconds."""
+    with open(f"/proc/{pid}/stat") as stat:
+        # The fields after the parenthesised command name; utime and stime
+        # are the stat file's 14th and 15th.
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def limit_data(pid, size):
     """Sets the process's soft data limit; None lifts it."""
     value = "unlimited" if size is None else str(size)
@@ -313,6 +322,19 @@ class MainDialogTests(GuiCase):
         while t.driver.call("focus", program.main)[1] != program.button:
             check(time.monotonic() < deadline, "focus not back on the button")
             time.sleep(0.05)
+
+    def test_waiting_main_dialog_leaves_the_processor_to_other_programs(self):
+        t = self.t
+        program = t.start_program_in(t.lists)
+        pid = program.process.pid  # Wine runs the program in the process it started
+        # The main loop polls its queue; between polls it must sleep, or the
+        # program would keep a processor busy while it only waits.
+        seconds = 3
+        time.sleep(1)
+        before = processor_seconds(pid)
+        time.sleep(seconds)
+        used = processor_seconds(pid) - before
+        check(used < seconds / 10, f"{used:.2f} s of processor time in {seconds} s of waiting")
 
     def test_closing_while_a_run_waits_in_a_prompt_ends_with_exit_code_0(self):
         t = self.t
