@@ -35,6 +35,7 @@ from gui_harness import (
     check, check_equal, list_bytes, missing_tools, windows_path, write_list)
 
 FORMER_BYTES = b"FORMER BYTES\r\n"
+SC_MINIMIZE, SC_RESTORE = 0xF020, 0xF120
 READ_ONLY_NAME = "read_only.TXT"
 
 # Lists of other names, in a folder the program must not read from.
@@ -359,6 +360,21 @@ class MainDialogTests(GuiCase):
         program = t.start_program_in(t.lists)
         t.activate(program.main)
         t.display.xdotool("key", "--clearmodifiers", "alt+F4")
+        check_equal(program.exit_code(), 0, "exit code")
+        t.forget_program()
+
+    def test_system_commands_reach_the_system_and_close_whatever_their_low_bits(self):
+        t = self.t
+        program = t.start_program_in(t.lists)
+        # Commands other than closing are the system's to carry out.
+        shown = t.driver.info(program.main)["rect"]
+        t.driver.call("send", program.main, WM_SYSCOMMAND, SC_MINIMIZE, 0)
+        t.wait_until(lambda: t.driver.info(program.main)["rect"] != shown, "the main dialog minimized")
+        t.driver.call("send", program.main, WM_SYSCOMMAND, SC_RESTORE, 0)
+        t.wait_until(lambda: t.driver.info(program.main)["rect"] == shown, "the main dialog restored")
+        # The system keeps its own bits in the low four of the command, as a
+        # double-click on the window's icon sends it.
+        t.driver.call("post", program.main, WM_SYSCOMMAND, SC_CLOSE | 3, 0)
         check_equal(program.exit_code(), 0, "exit code")
         t.forget_program()
 
