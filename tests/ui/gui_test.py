@@ -904,6 +904,10 @@ class ClosingTests(GuiCase):
         t.check_no_window(COUNT_CAPTION, SAVE_CAPTION, MESSAGE_CAPTION)
         check(program.running(), "the program ended")
         check(t.driver.info(program.main)["visible"], "the main dialog hidden")
+        # The dialog still answers its button with a whole run.
+        text, lines = t.run_to_file("2", "after_a_close.TXT")
+        check_equal(text, FINISHED + windows_path(t.out / "after_a_close.TXT"), "closing message")
+        check_equal(len(lines), 2, "lines after the close")
 
 
 class FaultTests(GuiCase):
