@@ -679,8 +679,10 @@ class Runner:
             return steps.test
         tests = coverage.tests_for(mutant.path, mutant.line)
         if tests is None:
-            tests = coverage.tests_for_file(mutant.path)
-        if not tests and (tests is None or self.check_unreached or self.chosen_by_file(mutant, steps)):
+            # A constant of a file whose code no test runs may still be read
+            # by code elsewhere: only the whole suite can say.
+            tests = coverage.tests_for_file(mutant.path) or None
+        if tests is None or (not tests and self.check_unreached):
             return steps.test
         return commands(tests)
 

@@ -266,8 +266,9 @@ constexpr bool SaysWhatItTakes(const OptionSpec& option) {
   if (named ? !NamedValuesAreOneSettingsNames(takes.named) : takes.named.count != 0) return false;
   return true;
 }
-constexpr bool EveryOptionSaysWhatItTakes() {
-  for (const OptionSpec& option : kOptions) {
+template <size_t kCount>
+constexpr bool EveryOptionSaysWhatItTakes(const OptionSpec (&options)[kCount]) {
+  for (const OptionSpec& option : options) {
     if (!SaysWhatItTakes(option)) return false;
   }
   return true;
@@ -302,8 +303,11 @@ static_assert(!SaysWhatItTakes(kFlagWithAValueName) && !SaysWhatItTakes(kFlagWit
                   !SaysWhatItTakes(kTextWithoutASetter) && !SaysWhatItTakes(kNamedValuesWithHelp) &&
                   !SaysWhatItTakes(kNamedValuesWithNone) && !SaysWhatItTakes(kNumberWithNamedValues),
               "rows that do not hold what their kind needs are refused");
+constexpr OptionSpec kOneRowAmiss[] = {{"--x", nullptr, Flag(&CliOptions::quiet), false, "", true},
+                                       kTextWithoutASetter};
+static_assert(!EveryOptionSaysWhatItTakes(kOneRowAmiss), "a table with a row amiss is refused");
 
-static_assert(EveryOptionSaysWhatItTakes(),
+static_assert(EveryOptionSaysWhatItTakes(kOptions),
               "a flag names what it turns on; an option with a value has a value name and "
               "a setter, or named values of one setting and no help of its own");
 
@@ -524,7 +528,9 @@ std::string OptionTerm(const OptionHelp& option) {
   return term;
 }
 
-std::string RenderUsage(const CliHelp& help) {
+}  // namespace
+
+std::string CliUsageText(const CliHelp& help) {
   const std::string usage_start = "usage: ostrelle-cli ";
   const std::string indent(usage_start.size(), ' ');
   std::string usage;
@@ -552,6 +558,8 @@ std::string RenderUsage(const CliHelp& help) {
   }
   return usage + "\n" + Wrapped(exit_codes, 0, 0);
 }
+
+namespace {
 
 // A check writes no names, so an option that shapes them would be ignored
 // without a word; saying so is kinder than a silent surprise.
@@ -689,7 +697,7 @@ const CliHelp& CliHelpContent() {
 }
 
 const char* CliUsage() {
-  static const std::string usage = RenderUsage(CliHelpContent());
+  static const std::string usage = CliUsageText(CliHelpContent());
   return usage.c_str();
 }
 

@@ -102,6 +102,12 @@ const CliHelp& CliHelpContent();
 // CliHelpContent().
 const char* CliUsage();
 
+// The usage text of `help`, as CliUsage() renders the program's own.
+std::string CliUsageText(const CliHelp& help);
+
+// The usage text of `help`, as CliUsage() renders the program's own.
+std::string CliUsageText(const CliHelp& help);
+
 }  // namespace ostrelle
 
 #endif  // OSTRELLE_CLI_OPTIONS_COMMAND_LINE_H_

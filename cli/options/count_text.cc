@@ -28,8 +28,10 @@ bool ReadDigits(std::string_view text, size_t* at, bool grouped, std::string* di
 }
 
 // An exponent's digits, held once they are far past any count that could
-// still come to a whole number in range.
-constexpr int64_t kExponentHold = 100000;
+// still come to a whole number in range: past the digits of any text too,
+// since a long enough run of zeros pays for a negative exponent, and far
+// enough below int64_t's limit that the scale cannot overflow.
+constexpr int64_t kExponentHold = int64_t{1} << 50;
 
 }  // namespace
 

@@ -8,7 +8,8 @@ the run ends at once by SIGPIPE, as GNU tools do, saying nothing and leaving
 no file behind, whether the names go to standard output, to --output
 /dev/stdout or to a FIFO; `set -o pipefail` sees 141, as for those tools.
 
---show-seed whose standard error takes nothing is refused the same way.
+--show-seed whose standard error takes nothing is refused the same way, a
+pipe whose reader has gone too: the lost seed is a failure, not SIGPIPE.
 
 Usage: standard_output_failures_test.py OSTRELLE_CLI LISTS_FOLDER
 """
@@ -45,6 +46,12 @@ def seed_failures(cli, lists):
                                                     stderr=full, timeout=60)}
     outcomes["a closed standard error"] = subprocess.run(
         arguments, stdout=subprocess.PIPE, preexec_fn=lambda: os.close(2), timeout=60)
+    # Not SIGPIPE: only a reader of the names that left ends the run that way.
+    reader, writer = os.pipe()
+    os.close(reader)
+    outcomes["a pipe with no reader"] = subprocess.run(arguments, stdout=subprocess.PIPE,
+                                                       stderr=writer, timeout=60)
+    os.close(writer)
     for target, process in outcomes.items():
         if process.returncode != 3 or process.stdout:
             failures.append(f"--show-seed to {target}: exit {process.returncode}, "

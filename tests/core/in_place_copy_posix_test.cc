@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,9 +51,10 @@ TEST_F(InPlaceCopyTest, TheFileHoldsExactlyTheNewBytes) {
   struct Case {
     size_t old_size, new_size;
   };
-  // Shorter, longer, as long, empty, and across the copy's 64 KiB blocks.
-  const Case cases[] = {{300000, 200001}, {8, 200001}, {65536, 65536},
-                        {1000, 0},        {0, 1000},   {131073, 131072}};
+  // Shorter, longer, as long, empty, across the copy's 64 KiB blocks, and
+  // with a last block of one byte.
+  const Case cases[] = {{300000, 200001}, {8, 200001},      {65536, 65536}, {1000, 0},
+                        {0, 1000},        {131073, 131072}, {10, 65537}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.old_size) + " bytes over " + std::to_string(c.new_size));
     const std::string new_bytes = NumberedLines("new", c.new_size);
@@ -91,6 +93,64 @@ TEST_F(InPlaceCopyTest, AFailedReadSaysWhatBecameOfTheFile) {
     EXPECT_EQ(reason,
               "writing it in place failed: Input/output error; part of it was overwritten");
     EXPECT_EQ(ReadWholeFile(Target()).substr(0, 65536), new_bytes.substr(0, 65536));
+  }
+}
+
+// Lowers the process's file size limit to `limit` bytes until destroyed,
+// with SIGXFSZ ignored: a write past the limit then fails (EFBIG) as a
+// write to a full disk does, at the byte the test chooses.
+class FileSizeLimited {
+ public:
+  explicit FileSizeLimited(rlim_t limit) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+    struct rlimit lowered = saved_;
+    lowered.rlim_cur = limit;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0) << std::strerror(errno);
+    saved_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimited() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimited(const FileSizeLimited&) = delete;
+  FileSizeLimited& operator=(const FileSizeLimited&) = delete;
+
+ private:
+  struct rlimit saved_ = {};
+  sighandler_t saved_handler_ = SIG_DFL;
+};
+
+// A write that fails part way, as on a disk that fills during the copy where
+// no room could be taken ahead: the copy stops, says so, and says whether any
+// old byte was overwritten; the file holds the new bytes up to where the
+// writes stopped and the old ones after.
+TEST_F(InPlaceCopyTest, AFailedWriteSaysWhatBecameOfTheFile) {
+  struct Case {
+    const char* what;
+    size_t room;
+    std::string state;
+  };
+  const Case cases[] = {
+      {"no room for the first byte", 0, "it is as it was"},
+      {"room for part of the first block", 1000, "part of it was overwritten"},
+      {"room for part of the second block", 100000, "part of it was overwritten"},
+  };
+  const std::string old_bytes = NumberedLines("old", 150000);
+  const std::string new_bytes = NumberedLines("new", 200000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(old_bytes, new_bytes);
+    std::string reason;
+    bool copied = false;
+    {
+      const FileSizeLimited limited(c.room);
+      copied = CopyIntoFile(from_, to_, &reason);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(reason, "writing it in place failed: File too large; " + c.state);
+    EXPECT_EQ(FirstDifference(ReadWholeFile(Target()),
+                              new_bytes.substr(0, c.room) + old_bytes.substr(c.room)),
+              "");
   }
 }
 

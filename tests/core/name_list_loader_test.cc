@@ -252,6 +252,16 @@ TEST(NameListLoaderTest, TheQuickWayEndsAShortLineAtItsLineEnd) {
   ExpectQuickAndGeneralLoadsEqual(bytes, 1000, 1 << 20);
 }
 
+// A read that ends one byte into a line leaves that byte pending, and the
+// quick way must not take the rest of the line for a line of its own: read
+// one byte late, a field of "  0.90" with a 6 after it has the census shape.
+// Lines of 23 bytes in reads of 24 put the second read one byte into a line.
+TEST(NameListLoaderTest, TheQuickWayWaitsForALineBegunInTheLastRead) {
+  std::string bytes;
+  for (int i = 0; i < 20; ++i) bytes += Line("N" + std::to_string(i), "  0.90") + "6\r\n";
+  ExpectQuickAndGeneralLoadsEqual(bytes, 20000, 24);
+}
+
 // A run that reaches past the table's end is stored as far as it fits, and
 // one that starts past it stores nothing, whichever way a line is read.
 // Every capacity from one slot to more than the list needs, with a first
@@ -292,6 +302,18 @@ TEST(NameListLoaderTest, AFailedReadDropsThePartialLineAndCountsItEmpty) {
     const NameListLoad load = LoadNameTableFrom(file, 6);
     EXPECT_EQ(DescribeSlots(load.table), "A 1, '' 2-6");
     EXPECT_EQ(load.table.filled_total(), 2);
+  }
+  {
+    SCOPED_TRACE("the first read fails, and the next goes on");
+    MemoryInputFile file(bytes, 4, {0});
+    const NameListLoad load = LoadNameTableFrom(file, 6);
+    EXPECT_EQ(DescribeSlots(load.table), "'' 1, A 2, BBBBBB 3, C 4, '' 5-6");
+  }
+  {
+    SCOPED_TRACE("a line feed after a failed read ends an empty line");
+    MemoryInputFile file("A\r\nBBBBB\nC\r\n", 4, {2});
+    const NameListLoad load = LoadNameTableFrom(file, 6);
+    EXPECT_EQ(DescribeSlots(load.table), "A 1, '' 2-3, C 4, '' 5-6");
   }
 }
 

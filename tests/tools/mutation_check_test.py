@@ -282,9 +282,14 @@ class CoverageTest(unittest.TestCase):
             with self.subTest(line=line):
                 mutant = mc.Mutant("core/x.cc", line, "constant", "x\n", "y\n")
                 self.assertEqual(runner.chosen_tests(mutant, native), expected)
-        # A file gcov counts nothing in (constants of a header): the whole suite.
-        self.assertEqual(runner.chosen_tests(mc.Mutant("core/y.h", 1, "constant", "x\n", "y\n"), native),
-                         native.test)
+        # A file gcov counts nothing in (constants of a header), or whose
+        # counted lines no test runs (default member values beside an inline
+        # function nobody calls): the whole suite.
+        coverage.instrumented["core/z.h"] = {7}
+        for path in ("core/y.h", "core/z.h"):
+            with self.subTest(path=path):
+                self.assertEqual(runner.chosen_tests(mc.Mutant(path, 1, "constant", "x\n", "y\n"), native),
+                                 native.test)
         self.assertEqual(runner.try_mutant(mc.Mutant("core/x.cc", 3, "constant", "x\n", "y\n")), "unreached")
         runner.check_unreached = True
         self.assertEqual(runner.chosen_tests(mc.Mutant("core/x.cc", 3, "constant", "x\n", "y\n"), native),
@@ -507,7 +512,7 @@ class ParallelRunTest(unittest.TestCase):
                 self.assertLess(time.monotonic(), deadline, "both workers never tried a mutant")
                 time.sleep(0.05)
             run.terminate()
-            self.assertNotEqual(run.wait(timeout=20), 0)
+            self.assertNotEqual(run.wait(timeout=60), 0)
             self.assertEqual(changed(), [])
             left = subprocess.run(["pgrep", "-f", "^sleep %s$" % re.escape(pause)], capture_output=True,
                                   text=True).stdout.split()

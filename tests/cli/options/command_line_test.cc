@@ -24,6 +24,12 @@ TEST(CliOptionsTest, Defaults) {
   EXPECT_EQ(parse.options.style.format, OutputFormat::kTxt);
   EXPECT_EQ(parse.options.sex, SexChoice::kMale);
   EXPECT_FALSE(parse.options.check_lists);
+  EXPECT_EQ(parse.options.part, 1);
+  EXPECT_EQ(parse.options.parts, 1);
+  EXPECT_FALSE(parse.options.quiet);
+  EXPECT_FALSE(parse.options.show_seed);
+  EXPECT_FALSE(parse.options.show_help);
+  EXPECT_FALSE(parse.options.show_version);
 }
 
 // Each named value chooses its own setting; the others keep their defaults.
@@ -118,6 +124,35 @@ TEST(CliOptionsTest, EveryNamedValueIsTakenAndShownInTheHelp) {
   EXPECT_EQ(options_with_named_values, expected);
 }
 
+// The help's columns: a term too long to leave two spaces before the
+// descriptions' column has its description on the next line, and the exit
+// codes fill whole lines of 80 columns.
+TEST(CliUsageTextTest, DescriptionsStartInOneColumnAndLinesFillTheWidth) {
+  const std::string fits = "--" + std::string(14, 'a');
+  const std::string too_long = "--" + std::string(15, 'b');
+  const std::string word(66, 'w');
+  CliHelp help;
+  help.usage_forms = {"--x"};
+  help.summary = "Writes names.";
+  help.options = {{"--count", "-n", "COUNT", "how many", true},
+                  {"--hidden", "", "", "not listed", false},
+                  {fits, "", "", "two spaces before", true},
+                  {too_long, "", "", "one too few", true}};
+  help.exit_codes = {{0, word + " more"}};
+  EXPECT_EQ(CliUsageText(help),
+            "usage: ostrelle-cli --x\n"
+            "\n"
+            "Writes names.\n"
+            "\n"
+            "  -n, --count COUNT     how many\n"
+            "      --aaaaaaaaaaaaaa  two spaces before\n"
+            "      --bbbbbbbbbbbbbbb\n"
+            "                        one too few\n"
+            "\n"
+            "Exit codes: 0 " + word + "\n"
+            "more.\n");
+}
+
 TEST(CliOptionsTest, OptionsThatShapeTheNames) {
   const CliParse parse =
       ParseCliArguments({"--unique", "--case", "title", "--format=json", "--count", "6"});
@@ -199,6 +234,8 @@ TEST(CliOptionsTest, CountsThatAreNotWholeNumbersAreRefused) {
       {"1e_6", kNotWhole + "'1e_6'"},
       {"1e1_0", kNotWhole + "'1e1_0'"},
       {"1.5_0e3", kNotWhole + "'1.5_0e3'"},
+      {"1_.0", kNotWhole + "'1_.0'"},  // a '_' stands between two digits only
+      {"1_e3", kNotWhole + "'1_e3'"},
       {"1e6.5", kNotWhole + "'1e6.5'"},
       {"1d6", kNotWhole + "'1d6'"},
       {".5e1", kNotWhole + "'.5e1'"},
@@ -306,6 +343,7 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--sed", "1"}, "unknown option '--sed'; did you mean '--sex', '--set' or '--seed'?"},
       {{"--shoseed"}, "unknown option '--shoseed'; did you mean '--show-seed'?"},
       {{"---count", "5"}, "unknown option '---count'; did you mean '--count'?"},
+      {{"---"}, "unknown option '---'"},
       {{"names.txt"}, "unexpected argument 'names.txt'"},
       {{"-"}, "unexpected argument '-'"},
       {{"25"}, "unexpected argument '25'"},
@@ -384,6 +422,7 @@ TEST(CliOptionsTest, BadArgumentsAreNamed) {
       {{"--part", " 1/4"}, kPartFormat + "' 1/4'"},
       {{"--part", "1/9007199254740993"}, kPartFormat + "'1/9007199254740993'"},
       {{"--part", "1/99999999999999999999"}, kPartFormat + "'1/99999999999999999999'"},
+      {{"--part", "1/00000000000000002"}, kPartFormat + "'1/00000000000000002'"},  // 17 digits
       {{"--part", "1/2", "--unique", "--seed", "1"},
        "--part cannot be used with --unique: each part would have to know every other part's "
        "names to leave them out"},

@@ -47,6 +47,8 @@ TEST(DidYouMeanTest, SuggestsTheNearestNamesWhenNearEnough) {
       {"unque", {"unique"}},
       {"uique", {"unique"}},
       {"shwseed", {"show-seed"}},      // two edits, allowed from six letters
+      {"uotptu", {"output"}},
+      {"unxyze", {}},                  // three edits, too many even then
       {"ouptu", {}},                   // two edits, too many for five letters
       {"out", {"output"}},             // an abbreviation
       {"outp", {"output"}},

@@ -65,6 +65,7 @@ TEST(ManualPageTest, HasEverySectionInOrderWithTheSectionsOwnBlocks) {
   for (size_t i = 0; i < places.size(); ++i) {
     SCOPED_TRACE(kSectionOrder[i]);
     ASSERT_NE(places[i], std::string::npos);
+    EXPECT_EQ(page.find(headings[i], places[i] + 1), std::string::npos) << "a second time";
     if (i > 0) {
       EXPECT_LT(places[i - 1], places[i]);
     }
@@ -93,7 +94,11 @@ TEST(ManualTextTest, IsThePageAsPlainTextInLinesOfTheWidthWithTheLineEndsAsked) 
   help.usage_forms = {"[--x | -y]\n[--z]", "--check"};
   help.summary = "one two\nthree";
   help.options = {{"--opt", "-o", "VALUE", "first line\nsecond", true},
-                  {"--flag", "", "", std::string(30, 'w') + " " + std::string(60, 'v'), false}};
+                  {"--flag", "", "", std::string(30, 'w') + " " + std::string(60, 'v'), false},
+                  {"--fill", "", "",
+                   std::string(35, 'a') + " " + std::string(34, 'b') + " " + std::string(35, 'c') +
+                       " " + std::string(35, 'd'),
+                   true}};
   help.exit_codes = {{3, "could not"}};
   const std::string text = ManualText(help, "1.2-3", "\n");
   const struct {
@@ -110,6 +115,9 @@ TEST(ManualTextTest, IsThePageAsPlainTextInLinesOfTheWidthWithTheLineEndsAsked) 
        "OPTIONS\n    -o, --opt VALUE\n        first line second\n\n    --flag\n"},
       {"a word that does not fit goes to the next line",
        "        " + std::string(30, 'w') + "\n        " + std::string(60, 'v') + "\n"},
+      {"a line fills all 78 columns, and not one more",
+       "        " + std::string(35, 'a') + " " + std::string(34, 'b') + "\n        " +
+           std::string(35, 'c') + "\n        " + std::string(35, 'd') + "\n"},
       {"an example: what it does, then its lines as typed",
        "    Load the same file into PostgreSQL:\n\n"
        "        psql -c \"CREATE TABLE people (first text, last text)\"\n"

@@ -234,6 +234,28 @@ TEST_F(PlainNamesTest, EveryFormatAndCaseWritesTheNamesOfTheSequenceOneLineAfter
   }
 }
 
+// A block's room is sized by its longest line: lists of one name each make
+// every line that long, in a run long enough to spell its lists ahead.
+TEST_F(PlainNamesTest, EveryLineAsLongAsTheLongestFitsItsBlock) {
+  const NameTable first_names = TableOf({{"BARTHOLOMEW", 1}});
+  const NameTable last_names = TableOf({{"WASHINGTON", 1}});
+  for (const LineEnd line_end : {LineEnd::kCrLf, LineEnd::kLf}) {
+    SCOPED_TRACE(line_end == LineEnd::kLf ? "lf" : "crlf");
+    PlainRun run;
+    run.count = 70000;
+    run.style = {NameCase::kTitle, OutputFormat::kTxt, TextEncoding::kUtf8, line_end};
+    MemoryOutputFile file;
+    ASSERT_TRUE(
+        WritePlainNamesTo(file, run, FirstNameTables{nullptr, &first_names}, last_names, nullptr)
+            .complete);
+    std::string expected;
+    for (int64_t line = 0; line < run.count; ++line) {
+      expected += "Bartholomew Washington" + std::string(LineEndText(line_end));
+    }
+    ASSERT_PRED_FORMAT2(SameLines, file.bytes(), expected);
+  }
+}
+
 TEST_F(PlainNamesTest, APlainRunOfOneTableTakesTwoValuesALineAndOfBothTablesThree) {
   // Line k's names come from values 2k - 1 and 2k (3k - 2 to 3k with the
   // sex): a run from a sequence two (three) values on is the run from its

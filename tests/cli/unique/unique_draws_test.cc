@@ -66,6 +66,7 @@ TEST(UniqueDrawsTest, CountingStopsOnceEnoughSurnamesAreSeen) {
   const NameTable last = TableOf({{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}});
   EXPECT_EQ(CountDistinctFullNames(first, last, {}, 5), 6);  // 3 surnames are enough
   EXPECT_EQ(CountDistinctFullNames(first, last, {}, 3), 4);
+  EXPECT_EQ(CountDistinctFullNames(first, last, {}, 1), 2);  // a run of one name needs one surname
   EXPECT_EQ(CountDistinctFullNames(first, last, {}, 100), 12);
 }
 

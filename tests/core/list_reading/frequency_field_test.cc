@@ -46,6 +46,30 @@ TEST(FrequencyFieldTest, OnlyTheCensusShapeTakesTheQuickestWay) {
   }
 }
 
+// A field ends where its view ends, whatever bytes lie after it: a short
+// last line's field can sit before bytes an earlier line left behind, here
+// the census shape's last digit and one more.
+TEST(FrequencyFieldTest, NoByteAfterTheFieldIsRead) {
+  struct Case {
+    size_t length;
+    std::optional<int32_t> census, common;
+  };
+  const Case cases[] = {
+      {0, {}, {}},  {1, {}, {}},  {2, {}, 1},    {3, {}, 1},
+      {4, {}, 901}, {5, {}, 901}, {6, 907, 907}, {7, {}, {}},
+  };
+  const std::string_view line = " 0.9061";
+  for (const Case& c : cases) {
+    const std::string_view field = line.substr(0, c.length);
+    SCOPED_TRACE("field: \"" + std::string(field) + "\"");
+    EXPECT_EQ(CensusFrequencyFieldSlotCount(field), c.census);
+    // The common way REQUIRES a field no longer than the frequency field.
+    if (c.length <= kFrequencyFieldLength) {
+      EXPECT_EQ(CommonFrequencyFieldSlotCount(field), c.common);
+    }
+  }
+}
+
 // The census shape is tested on the whole field at once, so every byte
 // value at every position must be told apart, those next to the digits
 // (':' to '?', '/') and those that carry into the next byte included.
