@@ -35,6 +35,7 @@ from gui_harness import (
     check, check_equal, list_bytes, missing_tools, windows_path, write_list)
 
 FORMER_BYTES = b"FORMER BYTES\r\n"
+SC_MINIMIZE, SC_RESTORE = 0xF020, 0xF120
 READ_ONLY_NAME = "read_only.TXT"
 
 # Lists of other names, in a folder the program must not read from.
@@ -100,6 +101,15 @@ def data_size(pid):
             if line.startswith("VmData:"):
                 return int(line.split()[1]) * 1024
     raise Failure(f"no VmData for process {pid}")
+
+
+def processor_seconds(pid):
+    """The processor time the process has used so far, in seconds."""
+    with open(f"/proc/{pid}/stat") as stat:
+        # The fields after the parenthesised command name; utime and stime
+        # are the stat file's 14th and 15th.
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def limit_data(pid, size):
@@ -314,6 +324,19 @@ class MainDialogTests(GuiCase):
             check(time.monotonic() < deadline, "focus not back on the button")
             time.sleep(0.05)
 
+    def test_waiting_main_dialog_leaves_the_processor_to_other_programs(self):
+        t = self.t
+        program = t.start_program_in(t.lists)
+        pid = program.process.pid  # Wine runs the program in the process it started
+        # The main loop polls its queue; between polls it must sleep, or the
+        # program would keep a processor busy while it only waits.
+        seconds = 3
+        time.sleep(1)
+        before = processor_seconds(pid)
+        time.sleep(seconds)
+        used = processor_seconds(pid) - before
+        check(used < seconds / 10, f"{used:.2f} s of processor time in {seconds} s of waiting")
+
     def test_closing_while_a_run_waits_in_a_prompt_ends_with_exit_code_0(self):
         t = self.t
         for stage in ("count prompt", "save dialog"):
@@ -337,6 +360,21 @@ class MainDialogTests(GuiCase):
         program = t.start_program_in(t.lists)
         t.activate(program.main)
         t.display.xdotool("key", "--clearmodifiers", "alt+F4")
+        check_equal(program.exit_code(), 0, "exit code")
+        t.forget_program()
+
+    def test_system_commands_reach_the_system_and_close_whatever_their_low_bits(self):
+        t = self.t
+        program = t.start_program_in(t.lists)
+        # Commands other than closing are the system's to carry out.
+        shown = t.driver.info(program.main)["rect"]
+        t.driver.call("send", program.main, WM_SYSCOMMAND, SC_MINIMIZE, 0)
+        t.wait_until(lambda: t.driver.info(program.main)["rect"] != shown, "the main dialog minimized")
+        t.driver.call("send", program.main, WM_SYSCOMMAND, SC_RESTORE, 0)
+        t.wait_until(lambda: t.driver.info(program.main)["rect"] == shown, "the main dialog restored")
+        # The system keeps its own bits in the low four of the command, as a
+        # double-click on the window's icon sends it.
+        t.driver.call("post", program.main, WM_SYSCOMMAND, SC_CLOSE | 3, 0)
         check_equal(program.exit_code(), 0, "exit code")
         t.forget_program()
 
@@ -461,6 +499,14 @@ class RunTests(GuiCase):
         texts = {i: t.driver.info(h)["text"] for h, i, _ in t.driver.children(prompt)}
         check_equal(texts, {101: "10", IDOK: "OK", IDCANCEL: "Cancel",
                             102: "How many names do you want?"}, "count prompt texts")
+        # Moved to its corner, the box keeps the size its template gives, so
+        # that the user sees every control whole.
+        c_left, c_top, c_right, c_bottom = box["client"]
+        for handle, ident, _ in t.driver.children(prompt):
+            left, top, right, bottom = t.driver.info(handle)["rect"]
+            check(c_left <= left < right <= c_right and c_top <= top < bottom <= c_bottom,
+                  f"control {ident} at {(left, top, right, bottom)} outside the count prompt's "
+                  f"client area {box['client']}")
         entry = t.driver.child(prompt, PROMPT_ENTRY_ID)
         check_equal(t.driver.call("focus", prompt)[1], entry, "focus")
         check(t.driver.info(program.main)["enabled"], "main dialog disabled by the count prompt")
@@ -521,17 +567,27 @@ class RunTests(GuiCase):
     def test_runs_a_second_apart_write_different_names(self):
         t = self.t
         t.write_lists(MANY_FIRST, MANY_LAST, frequency=SIXTEENTH)
+        later = []
         try:
+            # The first run of a program started now, whose draws begin where
+            # those of a program started anew would without a seed.
+            t.start_program_in(t.lists)
             _, first = t.run_to_file("30", "first_run.TXT")
-            # Each run seeds from the time of day after its press, so the
-            # second seed comes more than a second after the first.
-            time.sleep(1.1)
-            _, second = t.run_to_file("30", "second_run.TXT")
+            # Each run seeds from the time of day after its press, so a later
+            # seed comes more than a second after the first, in the same
+            # program and in a program started anew.
+            for name, restart in [("second_run.TXT", False), ("restarted_run.TXT", True)]:
+                time.sleep(1.1)
+                if restart:
+                    t.start_program_in(t.lists)
+                _, lines = t.run_to_file("30", name)
+                later.append((name, lines))
         finally:
             t.restore_lists()
         t.check_names(first, MANY_FIRST, MANY_LAST)
-        t.check_names(second, MANY_FIRST, MANY_LAST)
-        check(first != second, f"two runs a second apart wrote the same names: {first}")
+        for name, lines in later:
+            t.check_names(lines, MANY_FIRST, MANY_LAST)
+            check(first != lines, f"{name}, a second after the first run, has its names: {first}")
 
     def test_closing_message_shows_a_path_beyond_ascii_as_saved(self):
         t = self.t
@@ -848,6 +904,10 @@ class ClosingTests(GuiCase):
         t.check_no_window(COUNT_CAPTION, SAVE_CAPTION, MESSAGE_CAPTION)
         check(program.running(), "the program ended")
         check(t.driver.info(program.main)["visible"], "the main dialog hidden")
+        # The dialog still answers its button with a whole run.
+        text, lines = t.run_to_file("2", "after_a_close.TXT")
+        check_equal(text, FINISHED + windows_path(t.out / "after_a_close.TXT"), "closing message")
+        check_equal(len(lines), 2, "lines after the close")
 
 
 class FaultTests(GuiCase):
