@@ -609,6 +609,9 @@ class Runner:
         self.test_timeout, self.lock = shared if shared else ({}, threading.Lock())
         self.built = set()
         self.in_flight = None  # (path, original text) while a mutant is in its file
+        # Held while the file is written, so that a stopped run's put_back
+        # and the worker's own never cross.
+        self.file_lock = threading.Lock()
 
     def steps(self, path):
         if WINDOWS_ONLY_FILE.search(path) and WINDOWS_ONLY in self.steps_by_folder:
@@ -699,9 +702,12 @@ class Runner:
         if lines[mutant.line - 1] != mutant.original:
             return "stale"
         lines[mutant.line - 1] = mutant.mutated
-        self.in_flight = (path, original)
-        try:
+        with self.file_lock:
+            if STOPPING.is_set():
+                raise SystemExit("mutation check: stopped")
+            self.in_flight = (path, original)
             write_text(path, "".join(lines))
+        try:
             build = steps.build
             if steps.unit_build and all(c[0] == mutation_coverage.GTEST_PROGRAM for c in tests):
                 build = steps.unit_build
@@ -719,20 +725,27 @@ class Runner:
                     code = self.run_all(steps.test, self.test_timeout[id(steps)])
             return "timed out" if code is None else "survived" if code == 0 else "caught"
         finally:
-            write_text(path, original)
-            self.in_flight = None
+            with self.file_lock:
+                write_text(path, original)
+                self.in_flight = None
 
     def put_back(self):
         """Puts back the file of the mutant being tried, for a run stopped
         while a worker thread is inside its build or tests."""
-        in_flight = self.in_flight
-        if in_flight:
-            write_text(*in_flight)
+        with self.file_lock:
+            if self.in_flight:
+                write_text(*self.in_flight)
+                self.in_flight = None
 
 
 def write_text(path, text):
-    with open(path, "w", encoding="utf-8", errors="surrogateescape", newline="") as f:
+    """Writes the file whole or not at all: a run stopped in the middle of a
+    write, whose worker threads end with the process, never leaves it cut
+    short."""
+    scratch = path + ".mutation-writing"
+    with open(scratch, "w", encoding="utf-8", errors="surrogateescape", newline="") as f:
         f.write(text)
+    os.replace(scratch, path)
 
 
 # ---------------------------------------------------------------------------
