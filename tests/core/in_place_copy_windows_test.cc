@@ -119,6 +119,30 @@ TEST(InPlaceCopyTest, AFailedReadBeforeTheFirstByteLeavesTheFileAsItWas) {
   EXPECT_EQ(FirstDifference(ReadWholeFile(target), old_bytes), "");
 }
 
+// A temporary file cut short while it is copied (another program, a disk
+// that went away): the read that finds its end stops the copy with the
+// file's state, rather than reading nothing for ever.
+TEST(InPlaceCopyTest, ASourceThatEndsEarlyStopsTheCopyAndSaysPartWasOverwritten) {
+  const ScratchFolder folder;
+  const std::string new_bytes = NumberedLines("new", 200000);
+  const HANDLE from = OpenForCopy(folder.Write("new.txt", new_bytes), OPEN_EXISTING);
+  const std::string target = folder.Write("old.txt", NumberedLines("old", 300000));
+  const HANDLE to = OpenForCopy(target, OPEN_EXISTING);
+  ASSERT_NE(from, INVALID_HANDLE_VALUE);
+  ASSERT_NE(to, INVALID_HANDLE_VALUE);
+  const InPlaceCopy copy = CopyIntoFile(from, to, 0, [&](uint64_t written) {
+    // Cut where the next read begins, so the reading goes on from there.
+    if (written == 65536) {
+      ASSERT_TRUE(MoveToByte(from, written) && ::SetEndOfFile(from));
+    }
+  });
+  EXPECT_FALSE(copy.ok);
+  EXPECT_EQ(std::string(copy.state), "part of it was overwritten");
+  ::CloseHandle(from);
+  ::CloseHandle(to);
+  EXPECT_EQ(ReadWholeFile(target).substr(0, 65536), new_bytes.substr(0, 65536));
+}
+
 // Ctrl+C in the middle of the copy: the system's thread for the event is
 // held in our handler until the copy is done, and only then lets the
 // process end. Here the handler is called as the system would call it; a
