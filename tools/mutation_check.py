@@ -652,8 +652,11 @@ class Runner:
                 self.log("baseline: %s passes in %.0f s" % ("; ".join(" ".join(c) for c in steps.test), elapsed))
         self.built.add(id(steps))
 
+    def is_native(self, steps):
+        return steps is self.steps_by_folder.get("core")
+
     def coverage_for(self, steps):
-        return self.coverage if steps is self.steps_by_folder.get("core") else self.windows_coverage
+        return self.coverage if self.is_native(steps) else self.windows_coverage
 
     def chosen_by_file(self, mutant, steps):
         """Whether the mutant's tests are those that reach its file, its own
@@ -667,16 +670,16 @@ class Runner:
         """The test commands for a mutant: those of the tests that reach its
         line, [] when none does, those that reach its file when its line
         holds no counted code, or all of its folder's."""
-        if steps is self.steps_by_folder.get("core"):
+        coverage = self.coverage_for(steps)
+        if self.is_native(steps):
             # The tests beside the unit-test program mostly wait (on a slow
             # reader, a service, a timer), so they run several at once even
-            # where the worker has one processor to build with.
+            # where the worker has one processor to build with. CTest's
+            # record of their times is read only for a mutant that runs some.
             at_once = max(self.jobs, TESTS_AT_ONCE)
-            seconds = mutation_coverage.ctest_seconds(os.path.join(self.workdir, "build", "native"))
-            coverage = self.coverage
-            commands = lambda tests: mutation_coverage.test_commands(tests, at_once, seconds)
+            commands = lambda tests: mutation_coverage.test_commands(
+                tests, at_once, mutation_coverage.ctest_seconds(os.path.join(self.workdir, "build", "native")))
         else:
-            coverage = self.windows_coverage
             commands = lambda tests: mutation_coverage.windows_test_commands(tests, coverage.commands, self.workdir)
         if coverage is None:
             return steps.test
